@@ -1,0 +1,5 @@
+#include "app/cli.h"
+
+namespace app {
+int run(int, char**) { return 0; }
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+// A part of a game object. Engine parts (colliders, cameras, renderers, screen elements)
+// and the game's behaviours all derive from it.
+#include <string_view>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+// Names a component class at run time, for the runner's "call CLASS.OPERATION" and the dump.
+#define TILT_TYPE(Name) \
+    std::string_view typeName() const override { return #Name; }
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    virtual std::string_view typeName() const { return "Component"; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+protected:
+    Component() = default;
+    // Engine-side lifecycle, called by the world; behaviours map them to their hooks.
+    virtual void engineAwake() {}
+    virtual void engineEnable() {}
+    virtual void engineDisable() {}
+    virtual void engineDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // between engineEnable and engineDisable
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Draws a primitive mesh with a material. Visibility is computed every frame (also headless)
+// from the mesh's bounds and every enabled camera.
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+#include "engine/material.h"
+
+namespace engine {
+
+enum class MeshKind { Box, Cylinder, Plane, Quad, Sphere };
+
+class MeshRenderer : public Component {
+public:
+    TILT_TYPE(MeshRenderer)
+    MeshRenderer() = default;
+    MeshRenderer(MeshKind kind, MaterialPtr material) : mesh(kind), sharedMaterial(std::move(material)) {}
+
+    MeshKind mesh = MeshKind::Box;
+    MaterialPtr sharedMaterial;
+    bool castShadows = false;
+
+    // This renderer's own material: copies the shared one on first use, as a per-object
+    // change (a colour tween, a scrolling offset) must not touch other objects.
+    Material& material();
+
+    // Unit-sized meshes centred on the origin, in local space: a box of 1x1x1, a cylinder of
+    // diameter 1 and height 1 along y, a plane of 10x10 in xz, a quad of 1x1 in xy.
+    glm::vec3 localBoundsMin() const;
+    glm::vec3 localBoundsMax() const;
+
+    bool isVisible() const { return visible_; }
+
+private:
+    friend class CameraSystem;
+    bool visible_ = false;
+    bool ownsMaterial_ = false;
+};
+
+}  // namespace engine

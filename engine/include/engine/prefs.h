@@ -1,0 +1,45 @@
+#pragma once
+// The progress store: integers, floats and texts under case-sensitive keys, the only state
+// that survives from one launch to the next. Reads are served from memory; every set is
+// written to disk by the end of its frame (commit()), one transaction a frame.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    enum class Kind { Int, Float, Text };
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    // A store held in memory only (tests, or when the data folder cannot be written).
+    PlayerPrefs();
+    // Opens (or creates) the SQLite file. A file that cannot be opened or read is moved aside
+    // and the game starts on an empty store; an unwritable folder leaves the store in memory.
+    // Each of these is reported in one log line.
+    static std::unique_ptr<PlayerPrefs> open(const std::string& path);
+    ~PlayerPrefs();
+
+    std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const;
+    void setInt(const std::string& key, std::int32_t value);
+    float getFloat(const std::string& key, float fallback = 0.0f) const;
+    void setFloat(const std::string& key, float value);
+    std::string getString(const std::string& key, const std::string& fallback = {}) const;
+    void setString(const std::string& key, const std::string& value);
+    void deleteAll();
+
+    // Writes what changed since the last commit in one transaction. The frame loop calls it.
+    void commit();
+    bool persistent() const;
+    const std::map<std::string, Value>& all() const { return values_; }
+
+private:
+    struct Db;
+    std::map<std::string, Value> values_;
+    std::unique_ptr<Db> db_;
+};
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#pragma once
+// The world: every live object, the services the game uses, and the frame loop.
+// One world is current at a time; the game reaches it through World::get().
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "engine/prefab.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class CameraSystem;
+class TweenSystem;
+class Input;
+class AudioSystem;
+class UiSystem;
+class PlayerPrefs;
+class Platform;
+
+// Draws a frame; the window backend implements it, headless runs have none.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void render(World& world) = 0;
+};
+
+// Feeds the frame's input (device events or a script) before anything else runs.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void poll(World& world) = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current world (the most recently constructed one still alive).
+    static World& get();
+    static World* tryGet();
+
+    // [Objects]
+    GameObject* createObject(std::string name, Transform* parent = nullptr);
+    // A fresh copy of a template: built, placed, then woken and enabled at once.
+    GameObject* instantiate(const Prefab& prefab);
+    GameObject* instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    // Deferred to the end of the frame, or later by `delay` seconds of game time.
+    void destroy(Object* object, float delay = 0);
+
+    // Active objects only, in creation order.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (auto& o : objects_)
+            if (!o->destroyRequested() && o->activeInHierarchy())
+                if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyRequested() && o->activeInHierarchy())
+                for (auto* t : o->getComponents<T>()) out.push_back(t);
+        return out;
+    }
+    // First live (active and enabled) behaviour whose class has this name.
+    Behaviour* findBehaviourByType(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // While a build is open, new components wait to wake until it closes, so that a scene or
+    // template builder can fill their fields first. Nested builds close with the outermost.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w) : w_(w) { ++w_.buildDepth_; }
+        ~BuildScope() { w_.endBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& w_;
+    };
+
+    // [Scenes]
+    SceneRegistry& scenes() { return scenes_; }
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneBuildIndex() const { return sceneIndex_; }
+    // Replaces the current scene at the end of this frame. Unknown names are logged and ignored.
+    void loadScene(std::string_view name);
+    // Progress runs 0 to 0.9 while the scene is read, then 1 once it is active.
+    std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+    // Builds a scene right now, outside the frame (start-up and tests).
+    bool loadSceneNow(std::string_view name);
+
+    // [Time]
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+
+    // [Services]
+    Random& random() { return random_; }
+    PhysicsWorld& physics() { return *physics_; }
+    CameraSystem& cameras() { return *cameras_; }
+    TweenSystem& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+    AudioSystem& audio() { return *audio_; }
+    UiSystem& ui() { return *ui_; }
+    Platform& platform() { return *platform_; }
+    // The progress store; a memory-only one until the program opens the real file.
+    PlayerPrefs& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<PlayerPrefs> prefs);
+
+    void setRenderer(FrameRenderer* r) { renderer_ = r; }
+    void setInputSource(InputSource* s) { inputSource_ = s; }
+
+    // [Frame] Runs one frame of `dt` unscaled seconds (the order is written out in step()).
+    void step(float dt);
+    void runFrames(int frames, float dt = 1.0f / 60.0f);
+    void advanceSeconds(double seconds, float dt = 1.0f / 60.0f);
+
+    // Extra sections of the state dump, added by subsystems; they outlive scenes.
+    void addDumpSection(std::string name, std::function<nlohmann::json()> section);
+    nlohmann::ordered_json dump() const;
+
+    // [Internal, for behaviours]
+    void addInvocation(Behaviour& b, const std::string& name, double delay, double period);
+    void cancelInvocations(const Behaviour& b, const std::string* name);
+    bool isInvoking(const Behaviour& b, const std::string& name) const;
+    void addRoutine(Behaviour& b, Routine routine);
+    void stopRoutines(const Behaviour& b);
+    void componentAttached(Component& c);
+    void activationChanged(GameObject& o, bool nowActive);
+    void componentEnabledChanged(Component& c);
+
+private:
+    struct Invocation {
+        Ref<Behaviour> owner;
+        std::string name;
+        double due;
+        double period;  // < 0: once
+        std::uint64_t seq;
+        bool cancelled = false;
+    };
+    struct RunningRoutine {
+        Ref<Behaviour> owner;
+        Routine::Handle handle;
+        std::string who;
+        bool stopRequested = false;
+    };
+    struct DelayedDestroy {
+        std::shared_ptr<Object*> target;
+        double due;
+    };
+
+    void endBuild();
+    void wake(Component& c);
+    void setLive(Component& c, bool live);
+    void runStarts();
+    void runInvocations();
+    void runRoutines();
+    void stepRoutine(std::size_t index);
+    void sweep();
+    void flushDestroyed();
+    void destroyNow(GameObject& o);
+    void destroyComponentNow(Component& c);
+    void switchScene();
+    void clearScene();
+
+    static World* current_;
+    World* previous_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Behaviour*> behaviours_;  // every woken behaviour, in wake order
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Component>> pendingWake_;
+    std::vector<std::shared_ptr<Object*>> destroyQueue_;
+    std::vector<Routine::Handle> running_;  // routines being stepped right now, innermost last
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::vector<Invocation> invocations_;
+    std::vector<RunningRoutine> routines_;
+    std::uint64_t nextObjectId_ = 1;
+    std::uint64_t nextInvocationSeq_ = 1;
+    int buildDepth_ = 0;
+    bool destroyedThisFrame_ = false;
+
+    SceneRegistry scenes_;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+    std::string pendingScene_;
+    std::shared_ptr<SceneLoad> asyncLoad_;
+
+    Time time_;
+    double fixedAccumulator_ = 0;
+    Random random_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<CameraSystem> cameras_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<PlayerPrefs> prefs_;
+    FrameRenderer* renderer_ = nullptr;
+    InputSource* inputSource_ = nullptr;
+    std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
+
+    friend class GameObject;
+};
+
+}  // namespace engine

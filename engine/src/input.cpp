@@ -1,0 +1,55 @@
+#include "engine/input.h"
+
+#include <array>
+
+namespace engine {
+
+void Input::beginFrame() {
+    pressed_.clear();
+    released_.clear();
+    pointerPressed_ = false;
+    pointerReleased_ = false;
+}
+
+void Input::keyDown(const std::string& name) {
+    if (held_.insert(name).second) pressed_.insert(name);
+}
+
+void Input::keyUp(const std::string& name) {
+    if (held_.erase(name)) released_.insert(name);
+}
+
+void Input::pointerPress(glm::vec2 at) {
+    pointer_ = at;
+    if (!pointerHeld_) pointerPressed_ = true;
+    pointerHeld_ = true;
+}
+
+void Input::pointerRelease(glm::vec2 at) {
+    pointer_ = at;
+    if (pointerHeld_) pointerReleased_ = true;
+    pointerHeld_ = false;
+}
+
+void Input::releaseAll() {
+    for (auto& k : held_) released_.insert(k);
+    held_.clear();
+    if (pointerHeld_) pointerReleased_ = true;
+    pointerHeld_ = false;
+    acceleration_ = glm::vec3(0.0f);
+}
+
+bool Input::isKnownKey(std::string_view name) {
+    if (name.size() == 1) {
+        const char c = name[0];
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    }
+    static constexpr std::array<std::string_view, 18> named{
+        "up", "down", "left", "right", "space", "escape", "rctrl", "lctrl", "lshift",
+        "rshift", "enter", "tab", "backspace", "f1", "f3", "f11", "p", "c"};
+    for (auto n : named)
+        if (n == name) return true;
+    return false;
+}
+
+}  // namespace engine

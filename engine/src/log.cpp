@@ -1,0 +1,59 @@
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+std::vector<std::shared_ptr<LogSink>>& sinks() {
+    static std::vector<std::shared_ptr<LogSink>> all;
+    return all;
+}
+}  // namespace
+
+void StderrSink::write(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+FileSink::FileSink(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) std::fprintf(stderr, "tiltride: cannot open log file %s\n", path.c_str());
+}
+
+FileSink::~FileSink() {
+    if (file_) std::fclose(file_);
+}
+
+void FileSink::write(std::string_view line) {
+    if (!file_) return;
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+}
+
+bool CaptureSink::contains(std::string_view needle) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(needle) != std::string::npos; });
+}
+
+int CaptureSink::count(std::string_view exact) const {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), exact));
+}
+
+void Log::addSink(std::shared_ptr<LogSink> sink) { sinks().push_back(std::move(sink)); }
+
+void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
+    auto& all = sinks();
+    all.erase(std::remove(all.begin(), all.end(), sink), all.end());
+}
+
+void Log::clearSinks() { sinks().clear(); }
+
+void Log::write(std::string_view line) {
+    for (auto& sink : sinks()) sink->write(line);
+}
+
+ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Log::addSink(sink_); }
+ScopedLogCapture::~ScopedLogCapture() { Log::removeSink(sink_); }
+
+}  // namespace engine

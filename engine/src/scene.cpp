@@ -1,0 +1,31 @@
+#include "engine/scene.h"
+
+#include <cctype>
+
+namespace engine {
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+void SceneRegistry::add(std::string name, SceneBuilder build) {
+    for (auto& e : entries_)
+        if (equalsIgnoreCase(e.name, name)) {
+            e.build = std::move(build);
+            return;
+        }
+    const int index = static_cast<int>(entries_.size());
+    entries_.push_back({std::move(name), index, std::move(build)});
+}
+
+const SceneRegistry::Entry* SceneRegistry::find(std::string_view name) const {
+    for (auto& e : entries_)
+        if (equalsIgnoreCase(e.name, name)) return &e;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,578 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+namespace {
+constexpr int kMaxFixedStepsPerFrame = 8;  // a long frame must not spiral into ever more steps
+constexpr int kAsyncReadFrames = 6;        // frames an asynchronous load spends "reading"
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+World::World()
+    : physics_(std::make_unique<PhysicsWorld>(*this)),
+      cameras_(std::make_unique<CameraSystem>(*this)),
+      tweens_(std::make_unique<TweenSystem>(*this)),
+      input_(std::make_unique<Input>()),
+      audio_(std::make_unique<AudioSystem>(*this)),
+      ui_(std::make_unique<UiSystem>(*this)),
+      platform_(std::make_unique<Platform>()),
+      prefs_(std::make_unique<PlayerPrefs>()) {
+    previous_ = current_;
+    current_ = this;
+}
+
+World::~World() {
+    // Everything goes, persistent objects too, while the services are still there for
+    // the objects' last hooks.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* o = objects_[i].get(); !o->transform().parent() && !o->destroyRequested()) destroyNow(*o);
+    sweep();
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    if (prefs_) prefs_->commit();
+    current_ = previous_;
+}
+
+World& World::get() {
+    assert(current_ && "no world");
+    return *current_;
+}
+
+World* World::tryGet() { return current_; }
+
+// [Objects] -----------------------------------------------------------------------------
+
+GameObject* World::createObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* o = owned.get();
+    objects_.push_back(std::move(owned));
+    if (parent) o->transform().setParent(parent, false);
+    return o;
+}
+
+GameObject* World::instantiate(const Prefab& prefab) {
+    GameObject* root = nullptr;
+    {
+        BuildScope build(*this);
+        root = prefab.build ? prefab.build(*this) : nullptr;
+        if (root) root->name += "(Clone)";
+    }
+    if (!root) Log::line("cannot copy template \"", prefab.name, "\": it builds nothing");
+    return root;
+}
+
+GameObject* World::instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+    GameObject* root = nullptr;
+    {
+        BuildScope build(*this);
+        root = prefab.build ? prefab.build(*this) : nullptr;
+        if (root) {
+            root->name += "(Clone)";
+            if (parent) root->transform().setParent(parent, false);
+            root->transform().setPosition(position);
+            root->transform().setRotation(rotation);
+        }
+    }
+    if (!root) Log::line("cannot copy template \"", prefab.name, "\": it builds nothing");
+    return root;
+}
+
+void World::destroy(Object* object, float delay) {
+    if (!object || object->destroyRequested_) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({object->lifeToken(), time_.time + static_cast<double>(delay)});
+        return;
+    }
+    object->destroyRequested_ = true;
+    destroyQueue_.push_back(object->lifeToken());
+}
+
+GameObject* World::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyRequested() && o->name == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyRequested() && o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyRequested() && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+Behaviour* World::findBehaviourByType(std::string_view typeName) const {
+    Behaviour* dormant = nullptr;
+    for (Behaviour* b : behaviours_) {
+        if (b->destroyRequested() || b->typeName() != typeName) continue;
+        if (b->live_) return b;
+        if (!dormant) dormant = b;
+    }
+    if (dormant) return dormant;
+    // Behaviours of objects that have never been active have not woken yet.
+    for (auto& o : objects_)
+        for (auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->destroyRequested() && b->typeName() == typeName)
+                return b;
+    return nullptr;
+}
+
+// [Lifecycle] ---------------------------------------------------------------------------
+
+void World::componentAttached(Component& c) {
+    if (buildDepth_ > 0) {
+        pendingWake_.push_back(Ref<Component>(&c));
+        return;
+    }
+    if (c.gameObject().activeInHierarchy()) wake(c);
+}
+
+void World::wake(Component& c) {
+    if (c.destroyRequested()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+            behaviours_.push_back(b);
+            pendingStart_.push_back(Ref<Behaviour>(b));
+        }
+        c.engineAwake();
+    }
+    if (c.enabled_ && !c.live_ && !c.destroyRequested() && c.gameObject().activeInHierarchy()) setLive(c, true);
+}
+
+void World::setLive(Component& c, bool live) {
+    c.live_ = live;
+    if (live) c.engineEnable();
+    else c.engineDisable();
+}
+
+void World::endBuild() {
+    if (--buildDepth_ > 0) return;
+    auto pending = std::move(pendingWake_);
+    pendingWake_.clear();
+    for (auto& ref : pending)
+        if (Component* c = ref.get(); c && c->gameObject().activeInHierarchy()) wake(*c);
+}
+
+void World::activationChanged(GameObject& root, bool nowActive) {
+    // Collect first: hooks may reparent or create objects while we walk.
+    std::vector<Ref<Component>> affected;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o != &root && !o->activeSelf()) continue;  // its subtree keeps its own state
+        for (auto& c : o->components_) affected.emplace_back(c.get());
+        for (auto it = o->transform().children().rbegin(); it != o->transform().children().rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    for (auto& ref : affected) {
+        Component* c = ref.get();
+        if (!c) continue;
+        if (nowActive) {
+            if (c->awoken_ || buildDepth_ == 0) wake(*c);
+        } else {
+            if (c->live_) setLive(*c, false);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) stopRoutines(*b);
+        }
+    }
+}
+
+void World::componentEnabledChanged(Component& c) {
+    if (!c.awoken_) return;
+    if (c.enabled_ && !c.live_ && c.gameObject().activeInHierarchy() && !c.destroyRequested()) setLive(c, true);
+    else if (!c.enabled_ && c.live_) setLive(c, false);
+}
+
+void World::runStarts() {
+    if (pendingStart_.empty()) return;
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : pending) {
+        Behaviour* b = ref.get();
+        if (!b || b->destroyRequested() || b->started_) continue;
+        if (!b->live_) {
+            pendingStart_.push_back(ref);  // starts when it is first enabled and active
+            continue;
+        }
+        b->started_ = true;
+        b->start();
+    }
+}
+
+// [Destruction] -------------------------------------------------------------------------
+
+void World::destroyNow(GameObject& root) {
+    std::vector<GameObject*> subtree{&root};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
+    for (GameObject* o : subtree) {
+        o->destroyRequested_ = true;
+        for (auto& c : o->components_) c->destroyRequested_ = true;
+    }
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_)
+            if (c->live_) setLive(*c, false);
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_)
+            if (c->awoken_) c->engineDestroy();
+    if (Transform* p = root.transform().parent()) std::erase(p->children_, &root.transform());
+    root.transform().parent_ = nullptr;
+    destroyedThisFrame_ = true;
+}
+
+void World::destroyComponentNow(Component& c) {
+    c.destroyRequested_ = true;
+    if (c.live_) setLive(c, false);
+    if (c.awoken_) c.engineDestroy();
+    destroyedThisFrame_ = true;
+}
+
+void World::flushDestroyed() {
+    for (auto& d : delayedDestroy_)
+        if (d.target && *d.target && d.due <= time_.time + kTimeEpsilon) {
+            destroy(*d.target);
+            d.target.reset();
+        }
+    std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.target || !*d.target; });
+
+    // Hooks of the dying may destroy more; a bounded number of rounds settles it.
+    for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& token : queue) {
+            Object* o = token ? *token : nullptr;
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) destroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(*c);
+        }
+    }
+    if (destroyedThisFrame_) sweep();
+}
+
+void World::sweep() {
+    destroyedThisFrame_ = false;
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyRequested() && !b->live_; });
+    for (auto& o : objects_)
+        if (!o->destroyRequested_)
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyRequested_; });
+    // Children go before their parents' destructors could look at them.
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) {
+        if (!o->destroyRequested_) return false;
+        o->transform().children_.clear();
+        o->transform().parent_ = nullptr;
+        return true;
+    });
+}
+
+// [Invocations and routines] ------------------------------------------------------------
+
+void World::addInvocation(Behaviour& b, const std::string& name, double delay, double period) {
+    invocations_.push_back({Ref<Behaviour>(&b), name, time_.time + std::max(0.0, delay), period, nextInvocationSeq_++});
+}
+
+void World::cancelInvocations(const Behaviour& b, const std::string* name) {
+    for (auto& inv : invocations_)
+        if (inv.owner.get() == &b && (!name || inv.name == *name)) inv.cancelled = true;
+}
+
+bool World::isInvoking(const Behaviour& b, const std::string& name) const {
+    return std::any_of(invocations_.begin(), invocations_.end(), [&](const Invocation& inv) {
+        return !inv.cancelled && inv.owner.get() == &b && inv.name == name;
+    });
+}
+
+void World::runInvocations() {
+    const double now = time_.time + kTimeEpsilon;
+    std::vector<std::size_t> due;
+    for (std::size_t i = 0; i < invocations_.size(); ++i)
+        if (!invocations_[i].cancelled && invocations_[i].due <= now) due.push_back(i);
+    std::sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
+        const auto& x = invocations_[a];
+        const auto& y = invocations_[b];
+        return x.due != y.due ? x.due < y.due : x.seq < y.seq;
+    });
+    // Invocations added by the calls wait for the next frame; the vector may grow meanwhile,
+    // so entries are reached by index.
+    for (std::size_t i : due) {
+        for (int fired = 0; fired < 64; ++fired) {
+            if (invocations_[i].cancelled || invocations_[i].due > now) break;
+            Behaviour* b = invocations_[i].owner.get();
+            if (!b || b->destroyRequested()) {
+                invocations_[i].cancelled = true;
+                break;
+            }
+            const std::string name = invocations_[i].name;
+            if (invocations_[i].period < 0) invocations_[i].cancelled = true;
+            else invocations_[i].due += std::max(invocations_[i].period, 1e-4);
+            if (!b->call(name)) Log::line("invoke: ", b->typeName(), " has no operation ", name);
+        }
+    }
+    std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled || !inv.owner; });
+}
+
+void World::addRoutine(Behaviour& b, Routine routine) {
+    if (!routine.valid()) return;
+    if (b.destroyRequested() || !b.gameObject().activeInHierarchy()) {
+        Log::line("routine not started: ", b.typeName(), " on \"", b.gameObject().name, "\" is inactive");
+        return;
+    }
+    std::string who = std::string(b.typeName()) + " on \"" + b.gameObject().name + "\"";
+    Routine::Handle h = routine.release();
+    routines_.push_back({Ref<Behaviour>(&b), h, std::move(who)});
+    stepRoutine(routines_.size() - 1);
+}
+
+void World::stepRoutine(std::size_t index) {
+    Routine r(routines_[index].handle);
+    const std::string who = routines_[index].who;
+    running_.push_back(routines_[index].handle);
+    const bool goesOn = r.step(who);
+    running_.pop_back();
+    Routine::Handle h = r.release();
+    // The vector may have grown while the routine ran.
+    RunningRoutine& entry = routines_[index];
+    if (!goesOn || entry.stopRequested) {
+        h.destroy();
+        entry.handle = nullptr;
+    }
+}
+
+void World::stopRoutines(const Behaviour& b) {
+    for (auto& r : routines_) {
+        if (!r.handle || r.owner.get() != &b) continue;
+        // A routine that stops itself finishes its current step first.
+        if (std::find(running_.begin(), running_.end(), r.handle) != running_.end()) {
+            r.stopRequested = true;
+            continue;
+        }
+        r.handle.destroy();
+        r.handle = nullptr;
+    }
+}
+
+void World::runRoutines() {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!routines_[i].handle) continue;
+        Behaviour* b = routines_[i].owner.get();
+        if (!b || b->destroyRequested() || !b->gameObject().activeInHierarchy()) {
+            routines_[i].handle.destroy();
+            routines_[i].handle = nullptr;
+            continue;
+        }
+        stepRoutine(i);
+    }
+    if (running_.empty()) std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+}
+
+// [Scenes] ------------------------------------------------------------------------------
+
+void World::loadScene(std::string_view name) {
+    const auto* entry = scenes_.find(name);
+    if (!entry) {
+        Log::line("scene \"", name, "\" is not registered");
+        return;
+    }
+    pendingScene_ = entry->name;
+}
+
+std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
+    auto load = std::make_shared<SceneLoad>();
+    const auto* entry = scenes_.find(name);
+    if (!entry) {
+        Log::line("scene \"", name, "\" is not registered");
+        load->scene = std::string(name);
+        return load;  // never progresses, like a load that cannot find its scene
+    }
+    load->scene = entry->name;
+    asyncLoad_ = load;
+    return load;
+}
+
+bool World::loadSceneNow(std::string_view name) {
+    const auto* entry = scenes_.find(name);
+    if (!entry) {
+        Log::line("scene \"", name, "\" is not registered");
+        return false;
+    }
+    pendingScene_ = entry->name;
+    switchScene();
+    return true;
+}
+
+void World::clearScene() {
+    // By index: the hooks of the dying may create objects.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* o = objects_[i].get(); !o->transform().parent() && !o->persistent() && !o->destroyRequested_)
+            destroyNow(*o);
+    destroyQueue_.clear();
+    delayedDestroy_.clear();
+    sweep();
+}
+
+void World::switchScene() {
+    if (asyncLoad_) {
+        SceneLoad& load = *asyncLoad_;
+        if (load.progress < 0.9f) {
+            ++load.framesRead;
+            load.progress = std::min(0.9f, 0.9f * static_cast<float>(load.framesRead) / kAsyncReadFrames);
+        } else if (load.allowSceneActivation && pendingScene_.empty()) {
+            pendingScene_ = load.scene;
+        }
+    }
+    if (pendingScene_.empty()) return;
+    const std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    const auto* entry = scenes_.find(name);
+    clearScene();
+    sceneName_ = entry->name;
+    sceneIndex_ = entry->buildIndex;
+    {
+        BuildScope build(*this);
+        entry->build(*this);
+    }
+    if (asyncLoad_ && equalsIgnoreCase(asyncLoad_->scene, name)) {
+        asyncLoad_->progress = 1.0f;
+        asyncLoad_->isDone = true;
+        asyncLoad_.reset();
+    }
+}
+
+// [Services] ----------------------------------------------------------------------------
+
+void World::setPrefs(std::unique_ptr<PlayerPrefs> prefs) { prefs_ = std::move(prefs); }
+
+void World::addDumpSection(std::string name, std::function<nlohmann::json()> section) {
+    for (auto& s : dumpSections_)
+        if (s.first == name) {
+            s.second = std::move(section);
+            return;
+        }
+    dumpSections_.emplace_back(std::move(name), std::move(section));
+}
+
+nlohmann::ordered_json World::dump() const {
+    nlohmann::ordered_json out;
+    out["frame"] = time_.frameCount;
+    out["time"] = time_.time;
+    out["unscaledTime"] = time_.unscaledTime;
+    out["timeScale"] = time_.timeScale;
+    out["scene"] = sceneName_;
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : prefs_->all()) {
+        nlohmann::ordered_json v;
+        if (auto* i = std::get_if<std::int32_t>(&value)) v = {{"kind", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value)) v = {{"kind", "float"}, {"value", *f}};
+        else v = {{"kind", "text"}, {"value", std::get<std::string>(value)}};
+        prefs[key] = v;
+    }
+    out["prefs"] = prefs;
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    for (auto& o : objects_) {
+        if (o->destroyRequested()) continue;
+        const glm::vec3 p = o->transform().position();
+        objects.push_back({{"name", o->name},
+                           {"tag", o->tag},
+                           {"active", o->activeInHierarchy()},
+                           {"position", {p.x, p.y, p.z}}});
+    }
+    out["objects"] = objects;
+    for (auto& [name, section] : dumpSections_) out[name] = section();
+    return out;
+}
+
+// [Frame] -------------------------------------------------------------------------------
+
+void World::step(float dt) {
+    World* outer = current_;
+    current_ = this;
+
+    // 1. Time: game time follows the scale; unscaled time is what the clock (or the step) says.
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.unscaledTime += dt;
+    time_.time += time_.deltaTime;
+
+    // 2. Input: the source writes this frame's edges, then screen elements see the pointer.
+    input_->beginFrame();
+    if (inputSource_) inputSource_->poll(*this);
+    ui_->update();
+
+    // 3. Behaviours that became live since the last frame start before anything else of theirs.
+    runStarts();
+
+    // 4. Fixed physics steps through the accumulator; contacts are delivered inside each
+    //    physics step, after detection.
+    fixedAccumulator_ += time_.deltaTime;
+    const float frameDelta = time_.deltaTime;
+    time_.deltaTime = time_.fixedDeltaTime;
+    for (int steps = 0; fixedAccumulator_ + 1e-6 >= time_.fixedDeltaTime; ++steps) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+        for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
+            if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested()) b->fixedUpdate();
+        physics_->step(time_.fixedDeltaTime);
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+    }
+    time_.deltaTime = frameDelta;
+
+    // 5. Update, then late update. Behaviours added meanwhile wait for the next frame.
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
+        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested()) b->update();
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
+        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested()) b->lateUpdate();
+
+    // 6. Timed invocations, routines, tweens, then sound.
+    runInvocations();
+    runRoutines();
+    tweens_->update();
+    audio_->update(dt);
+
+    // 7. Visibility (headless too), then drawing.
+    cameras_->updateVisibility();
+    if (renderer_) renderer_->render(*this);
+
+    // 8. Deferred destruction last, then the pending scene change, then the frame's writes.
+    flushDestroyed();
+    switchScene();
+    prefs_->commit();
+    ++time_.frameCount;
+
+    current_ = outer;
+}
+
+void World::runFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) step(dt);
+}
+
+void World::advanceSeconds(double seconds, float dt) {
+    const double end = time_.unscaledTime + seconds - 1e-7;
+    while (time_.unscaledTime < end) step(dt);
+}
+
+}  // namespace engine
