@@ -1,17 +1,79 @@
 #pragma once
-// Clips, sources and the listener. (Being filled in.)
+// Sound: clips by name, the voices that sources play, and the listener volume.
+//
+// The system decides what is playing, in unscaled time and from each clip's length, the same
+// way with or without a sound card; the device (headless by default) only renders it.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio_clip.h"
+#include "engine/audio_device.h"
+#include "engine/object.h"
+
 namespace engine {
 
 class World;
+class AudioSource;
+class HeadlessAudioDevice;
 
 class AudioSystem {
-public:
+  public:
     explicit AudioSystem(World& world);
     ~AudioSystem();
+
+    // Once a frame: drops finished voices and passes volume changes to the device.
     void update(float unscaledDt);
 
-private:
+    // [Clips] Loaded once through the device. A name the device does not know gives null and
+    // one log line.
+    AudioClipPtr clip(const std::string& name);
+
+    // [Listener] Global, 0..1; it stays as set across scenes.
+    void setListenerVolume(float volume);
+    float listenerVolume() const { return listenerVolume_; }
+
+    // [Device] Replacing the device stops every voice on the old one.
+    AudioDevice& device() { return *device_; }
+    void setDevice(std::unique_ptr<AudioDevice> device);
+    HeadlessAudioDevice* headless() const;  // the device when it is the headless one
+
+    // Voices sounding now, over every source.
+    int playingCount() const;
+
+    // [For AudioSource]
+    VoiceId startVoice(AudioSource& source, const AudioClipPtr& clip, float volumeScale, bool loop,
+                       bool oneShot);
+    void stopVoices(const AudioSource& source, bool oneShotsToo);
+    void pauseVoices(const AudioSource& source, bool paused);
+    bool isPlaying(const AudioSource& source) const;
+    float playbackTime(const AudioSource& source) const;
+
+  private:
+    struct Voice {
+        VoiceId id;
+        Ref<AudioSource> source;
+        AudioClipPtr clip;
+        float volumeScale;
+        float sentVolume;
+        double started;   // unscaled time, moved on by the time spent paused
+        double length;    // seconds at the voice's pitch
+        double pausedAt;  // < 0 while not paused
+        bool loop;
+        bool oneShot;
+    };
+    double now() const;
+    bool sounding(const Voice& v) const;
+    bool finished(const Voice& v) const;
+    float volumeFor(const Voice& v) const;
+
     World& world_;
+    std::unique_ptr<AudioDevice> device_;
+    std::unordered_map<std::string, AudioClipPtr> clips_;
+    std::vector<Voice> voices_;
+    VoiceId nextVoice_ = 1;
+    float listenerVolume_ = 1.0f;
 };
 
 }  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Where sound goes: the sound card (the window build's mixer) or, headless, a recorder.
+// The audio system keeps the truth about what plays (in unscaled time, from the clips' lengths)
+// and tells the device what to start, change and stop. A voice that reaches its end is simply
+// dropped by the system; the device lets its sound finish on its own.
+#include <cstdint>
+#include <string>
+
+#include "engine/audio_clip.h"
+
+namespace engine {
+
+using VoiceId = std::uint64_t;
+
+class AudioDevice {
+  public:
+    virtual ~AudioDevice() = default;
+
+    // The clip of that name with its length, or null when the device has no such sound.
+    virtual AudioClipPtr loadClip(const std::string& name) = 0;
+
+    // volume 0..1 is the source's (times a one-shot's scale, 0 when muted); the listener volume
+    // comes separately and applies to everything.
+    virtual void play(VoiceId voice, const AudioClip& clip, float volume, float pitch,
+                      bool loop) = 0;
+    virtual void stop(VoiceId voice) = 0;
+    virtual void setVolume(VoiceId voice, float volume) = 0;
+    virtual void pause(VoiceId voice) = 0;
+    virtual void resume(VoiceId voice) = 0;
+    virtual void setListenerVolume(float volume) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The audio device of headless runs and tests: plays nothing and records what was asked.
+// Every clip name exists; its length comes from setClipLength or, failing that, a plausible
+// length guessed from the name (clicks are short, sirens and ambient loops long).
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio_device.h"
+
+namespace engine {
+
+class HeadlessAudioDevice final : public AudioDevice {
+  public:
+    struct Played {
+        VoiceId voice;
+        std::string clip;
+        float volume;
+        float pitch;
+        bool loop;
+    };
+
+    void setClipLength(const std::string& name, float seconds) { lengths_[name] = seconds; }
+    static float guessLength(const std::string& name);
+
+    // [Record]
+    const std::vector<Played>& played() const { return played_; }
+    int timesPlayed(const std::string& clip) const;
+    const std::vector<VoiceId>& stopped() const { return stopped_; }
+    float listenerVolume() const { return listenerVolume_; }
+    float volumeOf(VoiceId voice) const;  // last volume sent for a voice, -1 if never played
+    void clearRecord();
+
+    // [AudioDevice]
+    AudioClipPtr loadClip(const std::string& name) override;
+    void play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
+    void stop(VoiceId voice) override { stopped_.push_back(voice); }
+    void setVolume(VoiceId voice, float volume) override { volumes_[voice] = volume; }
+    void pause(VoiceId) override {}
+    void resume(VoiceId) override {}
+    void setListenerVolume(float volume) override { listenerVolume_ = volume; }
+
+  private:
+    std::unordered_map<std::string, float> lengths_;
+    std::vector<Played> played_;
+    std::vector<VoiceId> stopped_;
+    std::unordered_map<VoiceId, float> volumes_;
+    float listenerVolume_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+// Sound on the headless device: what plays and for how long (unscaled time, clip lengths),
+// loops, one-shots, volumes and the listener volume.
+#include <gtest/gtest.h>
+
+#include "engine/audio.h"
+#include "engine/audio_source.h"
+#include "engine/headless_audio_device.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+using engine::AudioSource;
+using engine::World;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+struct AudioWorld : ::testing::Test {
+    World world;
+    engine::AudioSystem& audio = world.audio();
+    engine::HeadlessAudioDevice& device = *audio.headless();
+    AudioSource* source = nullptr;
+
+    void SetUp() override {
+        device.setClipLength("hit", 0.5f);
+        device.setClipLength("siren", 2.0f);
+        source = world.createObject("speaker")->addComponent<AudioSource>();
+        source->playOnAwake = false;
+    }
+};
+
+}  // namespace
+
+TEST_F(AudioWorld, ClipPlaysForItsLengthInUnscaledTime) {
+    source->clip = audio.clip("hit");
+    source->play();
+    world.setTimeScale(0);  // a paused game does not pause its sounds
+    world.runFrames(29);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 29 * kStep, 1e-5f);
+    world.step(kStep);
+    EXPECT_FALSE(source->isPlaying()) << "0.5 s clip ends after 30 frames at 60 fps";
+    EXPECT_EQ(audio.playingCount(), 0);
+    ASSERT_EQ(device.played().size(), 1u);
+    EXPECT_EQ(device.played()[0].clip, "hit");
+    EXPECT_FALSE(device.played()[0].loop);
+}
+
+TEST_F(AudioWorld, PlayRestartsLoopsGoOnUntilStopped) {
+    source->clip = audio.clip("siren");
+    source->loop = true;
+    source->play();
+    world.advanceSeconds(10);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.0f, 1e-3f) << "10 s into a 2 s loop is its start";
+    source->stop();
+    EXPECT_FALSE(source->isPlaying());
+
+    source->loop = false;
+    source->play();
+    world.advanceSeconds(1.5);
+    source->play();  // from the start again: another full 2 s
+    world.advanceSeconds(1.9);
+    EXPECT_TRUE(source->isPlaying());
+    world.advanceSeconds(0.1);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(device.timesPlayed("siren"), 3);
+}
+
+TEST_F(AudioWorld, OneShotsPlayOverEachOtherAndCountAsPlaying) {
+    auto hit = audio.clip("hit");
+    source->playOneShot(hit, 0.5f);
+    world.runFrames(15);
+    source->volume = 0.8f;
+    source->clip = audio.clip("siren");
+    source->play();  // the one-shot goes on beside it
+    source->playOneShot(hit);
+    EXPECT_EQ(audio.playingCount(), 3);
+    world.runFrames(15);
+    EXPECT_EQ(audio.playingCount(), 2) << "the first one-shot is over";
+    source->stop();
+    EXPECT_FALSE(source->isPlaying()) << "stop ends one-shots too";
+
+    ASSERT_EQ(device.played().size(), 3u);
+    EXPECT_FLOAT_EQ(device.played()[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(device.played()[1].volume, 0.8f);
+    EXPECT_FLOAT_EQ(device.played()[2].volume, 0.8f);
+    source->playOneShot(nullptr);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioWorld, VolumeAndMuteReachPlayingSoundsAndTheListenerVolumeIsGlobal) {
+    source->clip = audio.clip("siren");
+    source->play();
+    const auto voice = device.played().back().voice;
+    source->volume = 0.25f;
+    world.step(kStep);
+    EXPECT_FLOAT_EQ(device.volumeOf(voice), 0.25f);
+    source->mute = true;
+    world.step(kStep);
+    EXPECT_FLOAT_EQ(device.volumeOf(voice), 0.0f);
+    EXPECT_TRUE(source->isPlaying()) << "muted, not stopped";
+    source->volume = 7.0f;
+    source->mute = false;
+    world.step(kStep);
+    EXPECT_FLOAT_EQ(device.volumeOf(voice), 1.0f) << "volumes stay within 0..1";
+
+    struct Case {
+        float set, expect;
+    };
+    for (auto c : {Case{0, 0}, Case{1, 1}, Case{0.5f, 0.5f}, Case{-3, 0}, Case{4, 1}}) {
+        audio.setListenerVolume(c.set);
+        EXPECT_EQ(audio.listenerVolume(), c.expect);
+        EXPECT_EQ(device.listenerVolume(), c.expect);
+    }
+}
+
+TEST_F(AudioWorld, PauseHoldsThePlaceAndUnpauseGoesOn) {
+    source->clip = audio.clip("hit");
+    source->play();
+    world.runFrames(15);
+    source->pause();
+    EXPECT_FALSE(source->isPlaying());
+    world.runFrames(120);
+    source->unPause();
+    EXPECT_TRUE(source->isPlaying());
+    world.runFrames(14);
+    EXPECT_TRUE(source->isPlaying());
+    world.step(kStep);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioWorld, SourcesFollowTheirObjectsLife) {
+    // playOnAwake plays when the source comes alive, and again each time it is enabled.
+    engine::GameObject* ambient = world.createObject("ambient");
+    AudioSource* bg = nullptr;
+    {
+        World::BuildScope build(world);
+        bg = ambient->addComponent<AudioSource>();
+        bg->clip = audio.clip("bgCity");
+        bg->loop = true;
+    }
+    EXPECT_TRUE(bg->isPlaying());
+    ambient->setActive(false);
+    EXPECT_FALSE(bg->isPlaying()) << "deactivating the object stops its sounds";
+    ambient->setActive(true);
+    EXPECT_TRUE(bg->isPlaying());
+    EXPECT_EQ(device.timesPlayed("bgCity"), 2);
+
+    engine::ScopedLogCapture log;
+    ambient->setActive(false);
+    bg->play();
+    EXPECT_FALSE(bg->isPlaying());
+    EXPECT_TRUE(log.contains("cannot play while disabled"));
+
+    source->clip = audio.clip("siren");
+    source->play();
+    world.destroy(&source->gameObject());
+    world.step(kStep);
+    world.step(kStep);
+    EXPECT_EQ(audio.playingCount(), 0);
+    EXPECT_FALSE(device.stopped().empty());
+}
+
+TEST_F(AudioWorld, ClipLibraryLoadsEachNameOnce) {
+    auto coin = audio.clip("coin");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(audio.clip("coin"), coin);
+    EXPECT_EQ(audio.clip("hit")->length, 0.5f) << "a length set on the device wins";
+    EXPECT_EQ(audio.clip(""), nullptr);
+    // Headless lengths are plausible for what the name says.
+    EXPECT_LT(engine::HeadlessAudioDevice::guessLength("ButtonClick"), 0.5f);
+    EXPECT_GT(engine::HeadlessAudioDevice::guessLength("policeSiren"), 2.0f);
+    EXPECT_GT(engine::HeadlessAudioDevice::guessLength("BgSounds"), 10.0f);
+    EXPECT_EQ(engine::HeadlessAudioDevice::guessLength("whatever"), 1.0f);
+
+    // A device that has no such sound: null and one log line, also when asked again.
+    struct Silent final : engine::AudioDevice {
+        engine::AudioClipPtr loadClip(const std::string&) override { return nullptr; }
+        void play(engine::VoiceId, const engine::AudioClip&, float, float, bool) override {}
+        void stop(engine::VoiceId) override {}
+        void setVolume(engine::VoiceId, float) override {}
+        void pause(engine::VoiceId) override {}
+        void resume(engine::VoiceId) override {}
+        void setListenerVolume(float) override {}
+    };
+    audio.setDevice(std::make_unique<Silent>());
+    EXPECT_EQ(audio.headless(), nullptr);
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(audio.clip("missing"), nullptr);
+    EXPECT_EQ(audio.clip("missing"), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
