@@ -1,0 +1,60 @@
+#pragma once
+// Every enabled camera, and the visibility of renderers, computed every frame (also headless).
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class World;
+
+class CameraSystem {
+  public:
+    explicit CameraSystem(World& world);
+    ~CameraSystem();
+    CameraSystem(const CameraSystem&) = delete;
+    CameraSystem& operator=(const CameraSystem&) = delete;
+
+    // Marks every renderer of an active object visible when some enabled camera whose culling
+    // mask holds the object's layer has the renderer's world bounds in its view, and invisible
+    // otherwise (renderers that are disabled or on inactive objects are never visible). An
+    // active object that had a visible renderer of its own in the last pass and has none now
+    // hears onBecameInvisible once, on each of its behaviours (disabled ones too, as with
+    // contacts), after the pass. Objects that are inactive or being destroyed hear nothing.
+    void updateVisibility();
+
+    // The first enabled camera whose object's tag is "MainCamera", or none.
+    Camera* main() const;
+    // Enabled cameras in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    // Enabled cameras in drawing order: lowest depth first, ties in enabling order.
+    std::vector<Camera*> camerasByDepth() const;
+
+    // The size in pixels of the screen that cameras draw to; aspect ratios come from it.
+    // Screen points are always given in reference pixels (1280x720), whatever this size is.
+    glm::vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(glm::vec2 pixels);
+
+  private:
+    friend class Camera;
+    void addCamera(Camera& c);
+    void removeCamera(Camera& c);
+
+    World& world_;
+    std::vector<Camera*> cameras_;
+    glm::vec2 screenSize_;
+    // Objects with a visible renderer after the last pass, by object id.
+    struct Seen {
+        std::uint64_t id;
+        Ref<GameObject> object;
+    };
+    std::vector<Seen> seen_, seenNow_;
+    std::vector<Ref<GameObject>> leaving_;
+};
+
+}  // namespace engine
