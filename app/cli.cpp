@@ -1,5 +1,68 @@
 #include "app/cli.h"
 
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "app/headless_runner.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+
 namespace app {
-int run(int, char**) { return 0; }
+
+int run(int argc, char** argv) {
+    CLI::App cli{"tiltride: ride an endless road through traffic.\n"
+                 "Without options it opens the game window; --headless drives the game without one."};
+    cli.set_version_flag("--version", std::string("tiltride ") + TILTRIDE_VERSION);
+
+    HeadlessOptions headless;
+    bool isHeadless = false;
+    bool verbose = false;
+    std::string dataDir, logFile;
+    long long frames = 0;
+    double seconds = 0;
+
+    cli.add_flag("--headless", isHeadless, "Run without window or sound on a fixed step");
+    cli.add_option("--scene", headless.scene, "Scene to start in (names match in any letter case)");
+    auto* framesOpt = cli.add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Unscaled seconds to run")->check(CLI::PositiveNumber)->excludes(framesOpt);
+    framesOpt->excludes(secondsOpt);
+    cli.add_option("--fps", headless.fps, "Frames per second of the fixed step (default 60)")
+        ->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--seed", headless.seed, "Seed of the random source (default 1)");
+    cli.add_option("--input", headless.inputFile, "Scripted input, one \"T VERB ARGS\" event a line")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--data-dir", dataDir, "Folder for the progress store and caches");
+    cli.add_option("--dump", headless.dumpFile, "Write the final state as JSON to this file");
+    cli.add_option("--log", logFile, "Write the engine log to this file");
+    cli.add_flag("--verbose", verbose, "Also write the engine log to standard error");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
+    std::shared_ptr<engine::FileSink> fileSink;
+    if (!logFile.empty()) {
+        fileSink = std::make_shared<engine::FileSink>(logFile);
+        if (!fileSink->ok()) return 2;
+        engine::Log::addSink(fileSink);
+    }
+    if (verbose || !isHeadless) engine::Log::addSink(std::make_shared<engine::StderrSink>());
+
+    if (!isHeadless) {
+        std::cerr << "tiltride: the game window is not built yet; run with --headless\n";
+        return 2;
+    }
+    if (*framesOpt) headless.frames = frames;
+    if (*secondsOpt) headless.seconds = seconds;
+    const int code = runHeadless(headless);
+    engine::Log::clearSinks();
+    return code;
+}
+
 }  // namespace app

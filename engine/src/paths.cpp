@@ -27,8 +27,14 @@ std::string persistentDataDir() {
 
 std::string shippedDataDir() {
     if (auto d = env("TILTRIDE_SHIPPED_DATA_DIR"); !d.empty()) return d;
+    // An installed program finds its data beside it (bin/../share/tiltride/data); one run from
+    // the build tree uses the source tree's, so edits to data/ show at once.
     std::error_code ec;
-    if (std::filesystem::is_directory(TILTRIDE_INSTALL_DATA_DIR, ec)) return TILTRIDE_INSTALL_DATA_DIR;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share/tiltride/data";
+        if (std::filesystem::is_directory(installed, ec)) return installed.string();
+    }
     return TILTRIDE_SOURCE_DATA_DIR;
 }
 

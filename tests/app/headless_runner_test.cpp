@@ -1,0 +1,91 @@
+// The headless runner as people and scripts use it: arguments, input files, the dump.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/run_binary.h"
+
+using testing_support::runTiltride;
+using testing_support::TempDir;
+
+TEST(HeadlessRunner, RunsFramesAndWritesTheDump) {
+    TempDir dir;
+    auto r = runTiltride({"--headless", "--frames", "30", "--data-dir", dir.path(), "--dump", dir.file("d.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dump = nlohmann::json::parse(dir.read("d.json"));
+    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_NEAR(dump["unscaledTime"].get<double>(), 0.5, 1e-4);
+    EXPECT_EQ(dump["scene"], "Empty");
+    EXPECT_TRUE(dump["prefs"].is_object());
+    ASSERT_FALSE(dump["objects"].empty());
+    EXPECT_TRUE(dump["objects"][0].contains("position"));
+}
+
+TEST(HeadlessRunner, SecondsCountUnscaledTimeAtTheGivenStep) {
+    TempDir dir;
+    auto r = runTiltride({"--headless", "--seconds", "2", "--fps", "30", "--data-dir", dir.path(), "--dump",
+                          dir.file("d.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(dir.read("d.json"))["frame"], 60);
+}
+
+TEST(HeadlessRunner, QuitLineEndsTheRunAndCommentsAreIgnored) {
+    TempDir dir;
+    dir.write("in.txt", "# a ride that ends early\n0.0 key down w\n0.5 tilt -0.8   # lean left\n1.0 quit\n");
+    auto r = runTiltride({"--headless", "--input", dir.file("in.txt"), "--data-dir", dir.path(), "--dump",
+                          dir.file("d.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(dir.read("d.json"))["frame"], 61);
+}
+
+TEST(HeadlessRunner, BadInputLinesAreNamedAndExitTwo) {
+    struct Case {
+        std::string line;
+        std::string says;
+    };
+    for (const Case& c : {Case{"x key down w", "not a time"}, Case{"0 key sideways w", "key down NAME"},
+                          Case{"0 key down banana", "unknown key"}, Case{"0 tilt far", "tilt X"},
+                          Case{"0 pointer down 2000 10", "outside"}, Case{"0 call NoDot", "CLASS.OPERATION"},
+                          Case{"0 scene Atlantis", "Atlantis"}, Case{"0 dance", "unknown event"},
+                          Case{"0 call Nobody.Home", "no live behaviour"}}) {
+        TempDir dir;
+        dir.write("in.txt", "0 key down w\n" + c.line + "\n");
+        auto r = runTiltride({"--headless", "--frames", "5", "--input", dir.file("in.txt"), "--data-dir", dir.path()});
+        EXPECT_EQ(r.exitCode, 2) << c.line;
+        EXPECT_NE(r.err.find("in.txt:2"), std::string::npos) << c.line << " -> " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.line << " -> " << r.err;
+    }
+}
+
+TEST(HeadlessRunner, BadArgumentsExitTwoAndHelpAndVersionExitZero) {
+    TempDir dir;
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--headless", "--frames", "-3"},
+             {"--headless", "--frames", "3", "--seconds", "2"},
+             {"--headless", "--frames", "3", "--scene", "Atlantis", "--data-dir", dir.path()},
+             {"--headless", "--input", "/nonexistent/input.txt", "--frames", "3"},
+             {"--headless", "--data-dir", dir.path()},
+             {"--no-such-option"}}) {
+        auto r = runTiltride(args);
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        EXPECT_FALSE(r.err.empty()) << args.back();
+    }
+    auto help = runTiltride({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    auto version = runTiltride({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.out.find("tiltride"), std::string::npos);
+}
+
+TEST(HeadlessRunner, SameSeedInputAndStepGiveTheSameDump) {
+    TempDir a, b;
+    const std::string input = "0 key down w\n0.3 tilt 0.7\n1.2 key up w\n2 quit\n";
+    a.write("in.txt", input);
+    b.write("in.txt", input);
+    for (auto* d : {&a, &b}) {
+        auto r = runTiltride({"--headless", "--seed", "9", "--input", d->file("in.txt"), "--data-dir", d->path(),
+                              "--dump", d->file("d.json")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    EXPECT_EQ(a.read("d.json"), b.read("d.json"));
+}
