@@ -1,0 +1,96 @@
+// Scripted input reaching the game the way a player's would: taps land where the object is
+// shown, on a screen button or on a 3D control seen by a camera.
+#include <gtest/gtest.h>
+
+#include "app/input_script.h"
+#include "engine/box_collider.h"
+#include "engine/button.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/rect_transform.h"
+#include "engine/world.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// Casts a ray through every press, as a 3D control would be found.
+struct PressProbe : engine::Behaviour {
+    std::string hit;
+    void update() override {
+        if (!world().input().pointerDown()) return;
+        auto* camera = engine::Camera::main();
+        auto result = world().physics().raycast(camera->screenPointToRay(world().input().pointerPosition()), 100);
+        hit = result ? result->collider->gameObject().name : "nothing";
+    }
+};
+
+app::InputScript parse(const std::string& text, engine::World& w) {
+    app::ScriptError error;
+    auto script = app::InputScript::parse(text, "in.txt", w.scenes(), error);
+    EXPECT_TRUE(script) << error.message;
+    return std::move(*script);
+}
+
+}  // namespace
+
+TEST(InputScript, TapPressesAScreenButtonAndReleasesItAFrameLater) {
+    engine::World w;
+    engine::GameObject* b = w.createObject("PauseButton");
+    auto* rect = b->addComponent<engine::RectTransform>();
+    rect->setAnchor({1, 0});
+    rect->anchoredPosition = {-60, 60};
+    auto* button = b->addComponent<engine::Button>();
+    int clicks = 0;
+    auto s = button->onClick.subscribe([&] { ++clicks; });
+    auto script = parse("0.1 tap PauseButton\n", w);
+    w.setInputSource(&script);
+    w.runFrames(7);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(button->isPressed());
+    w.step(kStep);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(InputScript, TapAimsAtAWorldObjectThroughTheCameraThatShowsIt) {
+    engine::World w;
+    engine::GameObject* cam = w.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->addComponent<engine::Camera>();
+    for (float x : {-3.0f, 2.0f}) {
+        engine::GameObject* control = w.createObject(x < 0 ? "BrakeControl" : "NitrousControl");
+        control->transform().localPosition = {x, -1.0f, 8.0f};
+        control->addComponent<engine::BoxCollider>()->isTrigger = true;
+    }
+    auto* probe = w.createObject("probe")->addComponent<PressProbe>();
+    auto script = parse("0 tap NitrousControl\n", w);
+    w.setInputSource(&script);
+    w.runFrames(2);
+    EXPECT_EQ(probe->hit, "NitrousControl");
+}
+
+TEST(InputScript, ATapOnSomethingAbsentOrUnseenIsARunTimeFailureNamingTheLine) {
+    engine::World w;
+    engine::GameObject* cam = w.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->addComponent<engine::Camera>();
+    w.createObject("Behind")->transform().localPosition = {0, 0, -20};
+    for (const std::string& line : {"0 tap Nobody", "0 tap Behind"}) {
+        auto script = parse("# first\n" + line + "\n", w);
+        w.setInputSource(&script);
+        w.step(kStep);
+        ASSERT_TRUE(script.failure()) << line;
+        EXPECT_NE(script.failure()->find("in.txt:2"), std::string::npos) << *script.failure();
+        w.setInputSource(nullptr);
+    }
+}
+
+TEST(InputScript, CallArgumentsKeepTheirKind) {
+    EXPECT_EQ(app::parseArg(" 12"), engine::Arg(12));
+    EXPECT_EQ(app::parseArg("-0.5"), engine::Arg(-0.5f));
+    EXPECT_EQ(app::parseArg("true"), engine::Arg(true));
+    EXPECT_EQ(app::parseArg("Gameplay"), engine::Arg(std::string("Gameplay")));
+    EXPECT_EQ(app::parseArg("\"two words\""), engine::Arg(std::string("two words")));
+    EXPECT_EQ(app::parseArg(""), engine::Arg());
+}
