@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/behaviour.h"
 #include "engine/camera.h"
@@ -58,6 +59,17 @@ std::vector<Camera*> CameraSystem::camerasByDepth() const {
     return out;
 }
 
+MeshRenderer* CameraSystem::asRenderer(Component& c) {
+    // A failed dynamic_cast walks the class tree and compares type names, and most components
+    // are not renderers; the answer is remembered per concrete class instead (a handful).
+    const std::type_info* type = &typeid(c);
+    for (const auto& [known, isRenderer] : rendererTypes_)
+        if (known == type) return isRenderer ? static_cast<MeshRenderer*>(&c) : nullptr;
+    auto* r = dynamic_cast<MeshRenderer*>(&c);
+    rendererTypes_.emplace_back(type, r != nullptr);
+    return r;
+}
+
 void CameraSystem::updateVisibility() {
     struct View {
         Frustum frustum;
@@ -81,7 +93,7 @@ void CameraSystem::updateVisibility() {
         bool placed = false;
         glm::mat4 toWorld;
         for (const auto& component : o.components()) {
-            auto* r = dynamic_cast<MeshRenderer*>(component.get());
+            MeshRenderer* r = asRenderer(*component);
             if (!r) continue;
             if (active < 0) active = o.activeInHierarchy() ? 1 : 0;
             bool visible = false;

@@ -1,5 +1,6 @@
 #include "engine/physics.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -70,6 +71,11 @@ struct PhysicsWorld::Impl {
     struct Dispatcher : btCollisionDispatcher {
         explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {
             setNearCallback(&Dispatcher::nearCallback);
+            // Spheres against boxes in closed form rather than by the general convex search,
+            // which is several times slower on deep overlaps.
+            boxSphere.m_swapped = true;
+            registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+            registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         }
         static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                                  const btDispatcherInfo& info) {
@@ -84,6 +90,7 @@ struct PhysicsWorld::Impl {
             }
             btCollisionDispatcher::defaultNearCallback(pair, d, info);
         }
+        btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
         std::uint64_t step = 0;
         btManifoldArray scratch;
     };

@@ -1,6 +1,8 @@
 #pragma once
 // Every enabled camera, and the visibility of renderers, computed every frame (also headless).
 #include <cstdint>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,11 +12,13 @@
 namespace engine {
 
 class Camera;
+class Component;
 class GameObject;
+class MeshRenderer;
 class World;
 
 class CameraSystem {
-  public:
+public:
     explicit CameraSystem(World& world);
     ~CameraSystem();
     CameraSystem(const CameraSystem&) = delete;
@@ -40,10 +44,11 @@ class CameraSystem {
     glm::vec2 screenSize() const { return screenSize_; }
     void setScreenSize(glm::vec2 pixels);
 
-  private:
+private:
     friend class Camera;
     void addCamera(Camera& c);
     void removeCamera(Camera& c);
+    MeshRenderer* asRenderer(Component& c);
 
     World& world_;
     std::vector<Camera*> cameras_;
@@ -55,6 +60,7 @@ class CameraSystem {
     };
     std::vector<Seen> seen_, seenNow_;
     std::vector<Ref<GameObject>> leaving_;
+    std::vector<std::pair<const std::type_info*, bool>> rendererTypes_;  // is it a renderer?
 };
 
 }  // namespace engine
