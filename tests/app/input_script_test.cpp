@@ -76,7 +76,7 @@ TEST(InputScript, ATapOnSomethingAbsentOrUnseenIsARunTimeFailureNamingTheLine) {
     cam->tag = "MainCamera";
     cam->addComponent<engine::Camera>();
     w.createObject("Behind")->transform().localPosition = {0, 0, -20};
-    for (const std::string& line : {"0 tap Nobody", "0 tap Behind"}) {
+    for (const std::string line : {"0 tap Nobody", "0 tap Behind"}) {
         auto script = parse("# first\n" + line + "\n", w);
         w.setInputSource(&script);
         w.step(kStep);
