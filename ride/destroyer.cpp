@@ -1,0 +1,7 @@
+#include "ride/destroyer.h"
+
+#include "engine/world.h"
+
+void Destroyer::onBecameInvisible() {
+    world().destroy(&gameObject());
+}

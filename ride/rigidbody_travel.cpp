@@ -1,0 +1,3 @@
+#include "ride/rigidbody_travel.h"
+
+// A marker: nothing to do.

@@ -1,0 +1,41 @@
+#include "ride/traffic_car.h"
+
+#include "engine/physics.h"
+#include "engine/world.h"
+#include "ride/player_bike_control.h"
+#include "ride/ride_helpers.h"
+
+trafficCar::trafficCar() {
+    operation("StopCar", &trafficCar::StopCar);
+}
+
+void trafficCar::start() {
+    // Moved by its own steps only, yet it still takes part in contacts.
+    engine::Rigidbody* body = gameObject().getComponent<engine::Rigidbody>();
+    if (!body) body = gameObject().addComponent<engine::Rigidbody>();
+    body->constraints = engine::RigidbodyConstraints::FreezeAll;
+}
+
+void trafficCar::update() {
+    const float dt = world().time().deltaTime;
+    transform().translate(transform().rotation() * glm::vec3(0.0f, 0.0f, speed * dt));
+    for (const auto& wheel : wheelObjs)
+        if (engine::GameObject* w = wheel.get())
+            w->transform().rotate({2.0f * wheelTurnSpeed * dt, 0.0f, 0.0f});
+}
+
+void trafficCar::onCollisionEnter(const engine::Collision& collision) {
+    const engine::Collider* other = collision.collider;
+    if (other && ride::containsText(other->gameObject().tag, "traffic"))
+        world().destroy(&gameObject());
+}
+
+void trafficCar::onBecameInvisible() {
+    if (playerBIKEControl::thisPosition.z > transform().position().z)
+        world().destroy(&gameObject(), 0.5f);
+}
+
+void trafficCar::StopCar() {
+    speed = 0;
+    wheelTurnSpeed = 0;
+}
