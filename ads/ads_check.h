@@ -1,0 +1,10 @@
+#pragma once
+// `tiltride ads-check FILE`: reads an ad settings document the way the game does and prints
+// what the game would apply (events with their draw ranges and skip counts, the failure
+// stack, identifier overrides with secrets masked, brand, delay, update dialogue), or the
+// reason the game would reject it. Applies nothing and writes no file.
+#include <ostream>
+#include <string>
+
+// 0 when the game would accept the document, 1 when it would reject it or it cannot be read.
+int adsCheck(const std::string& path, std::ostream& out, std::ostream& err);

@@ -1,0 +1,389 @@
+#include "ads/advertisement_handler.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ads/ad_initializer.h"
+#include "ads/ad_server_address.h"
+#include "ads/chartboost_settings.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "shell/vexa_settings.h"
+
+namespace {
+
+using engine::Log;
+
+// The built-in document: one line, no declaration, no whitespace between elements.
+constexpr const char* kBuiltInDocument =
+    R"(<Pembrook_SERVER><Advertisement Name="GameComplete" ><SkipCount>0</SkipCount>)"
+    R"(<AdvertisementType Name="UnityAd" ><Percentage>50</Percentage></AdvertisementType>)"
+    R"(<AdvertisementType Name="Admob" ><Percentage>50</Percentage></AdvertisementType>)"
+    R"(</Advertisement><Advertisement Name="GameFail" ><AdvertisementType Name="UnityAd" >)"
+    R"(<Percentage>50</Percentage></AdvertisementType><AdvertisementType Name="Admob" >)"
+    R"(<Percentage>50</Percentage></AdvertisementType></Advertisement>)"
+    R"(<Advertisement Name="PlayButtonPress" ><AdvertisementType Name="Chartboost" >)"
+    R"(<Percentage>100</Percentage></AdvertisementType></Advertisement>)"
+    R"(<Advertisement Name="GameplayHome" ><AdvertisementType Name="UnityAd" >)"
+    R"(<Percentage>50</Percentage></AdvertisementType><AdvertisementType Name="Admob" >)"
+    R"(<Percentage>50</Percentage></AdvertisementType></Advertisement></Pembrook_SERVER>)";
+
+engine::HttpOptions& options() {
+    static engine::HttpOptions o;
+    return o;
+}
+
+// The whole file, or empty with `why` (empty for a missing file).
+std::optional<std::string> readTextFile(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = "not a file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        why = "could not be read";
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+// Writes the whole text to `fd`; false on any error.
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+// [Creation]
+
+std::unique_ptr<AdvertisementHandler>& AdvertisementHandler::slot() {
+    static std::unique_ptr<AdvertisementHandler> instance;
+    return instance;
+}
+
+AdvertisementHandler& AdvertisementHandler::GetInstance() {
+    auto& instance = slot();
+    if (!instance) {
+        Log::line("Creating Ads Handler Instance");
+        instance.reset(new AdvertisementHandler());
+    }
+    Log::line("returning instance");
+    return *instance;
+}
+
+AdvertisementHandler* AdvertisementHandler::existingInstance() {
+    return slot().get();
+}
+
+void AdvertisementHandler::discardInstance() {
+    slot().reset();
+}
+
+AdvertisementHandler::AdvertisementHandler() {
+    PersistanceStoragePath = engine::paths::persistentDataDir();
+
+    // The cache, else the shipped copy (which then becomes the cache), else the built-in
+    // text, which goes to the cache for the next launch and is not applied in this one.
+    // A file that is not well-formed or is rejected counts as not there.
+    std::string text, why;
+    const std::string cachePath = GetAdSettingsPersistanceSotorageLocalFilePath();
+    std::optional<AdSettingsContent> content = readDocumentFile(cachePath, text, why);
+    if (!content) {
+        if (!why.empty()) Log::line("Ad settings cache ", cachePath, " unusable: ", why);
+        Log::line("No File Found At Persistance Storage... Trying To Save Assets File To Storage");
+        const std::string assetsPath = GetAdSettingsAssetsFilePath();
+        why.clear();
+        content = readDocumentFile(assetsPath, text, why);
+        if (content) {
+            ReplaceLocalXMLFileWithFileData(text);
+        } else {
+            if (!why.empty()) Log::line("Shipped ad settings ", assetsPath, " unusable: ", why);
+            Log::line(
+                "No File Found At Assets As Well... Trying To Save Hard Coded XML To Storage");
+            ReplaceLocalXMLFileWithFileData(GetFileXMLData());
+            content = AdSettingsContent{};  // the empty working document
+        }
+    }
+    apply(*content);
+}
+
+std::optional<AdSettingsContent> AdvertisementHandler::readDocumentFile(const std::string& path,
+                                                                        std::string& text,
+                                                                        std::string& why) {
+    std::optional<std::string> file = readTextFile(path, why);
+    if (!file) return std::nullopt;
+    pugi::xml_document document;
+    if (!AdSettingsContent::parse(*file, document, why)) return std::nullopt;
+    std::optional<AdSettingsContent> content = AdSettingsContent::read(document, why, *file);
+    if (content) text = std::move(*file);
+    return content;
+}
+
+// [Locations]
+
+std::string AdvertisementHandler::GetFileXMLData() {
+    return kBuiltInDocument;
+}
+
+std::string AdvertisementHandler::GetAdSettingsPersistanceSotorageLocalFilePath() const {
+    return PersistanceStoragePath + "/" + VEXASettings::getANDROID_PACKAGE() + ".xml";
+}
+
+std::string AdvertisementHandler::GetAdSettingsAssetsFilePath() {
+    return engine::paths::shippedDataDir() + "/VEXAAds/ManualXML/" +
+           VEXASettings::getANDROID_PACKAGE() + ".xml";
+}
+
+std::string AdvertisementHandler::packageDocumentAddress() {
+    const std::string base = adServerBaseAddress();
+    if (base.empty()) return {};
+    return base + "/advertisement_settings/" +
+           engine::percentEncode(VEXASettings::getANDROID_PACKAGE()) + ".xml";
+}
+
+std::string AdvertisementHandler::brandDefaultDocumentAddress(Brand brand) {
+    const std::string base = adServerBaseAddress();
+    if (base.empty()) return {};
+    return base + "/advertisement_settings/Default_" + engine::percentEncode(brand.name()) + ".xml";
+}
+
+void AdvertisementHandler::setDownloadOptions(const engine::HttpOptions& o) {
+    options() = o;
+}
+
+const engine::HttpOptions& AdvertisementHandler::downloadOptions() {
+    return options();
+}
+
+// [Download]
+
+engine::Routine AdvertisementHandler::LoadAdvertisementSettingsOnline() {
+    // One document: downloaded, then parsed, checked, applied and cached. Any failure on the
+    // way (no server configured, no answer, an error status, a document that is not
+    // well-formed or is rejected) sends the routine on to the next fallback.
+    //
+    // The waits are named variables, not temporaries: GCC 12 destroys a temporary awaited
+    // argument twice when it holds a lambda with a non-trivial capture.
+    auto fetch = [](const std::string& address) {
+        return engine::HttpRequest::get(address, options());
+    };
+
+    Log::line("Requesting For Online File");
+    bool applied = false;
+    const std::string packageAddress = packageDocumentAddress();
+    if (packageAddress.empty()) {
+        Log::line("No ad settings server configured");
+    } else {
+        std::shared_ptr<engine::HttpRequest> request = fetch(packageAddress);
+        engine::WaitUntil answered{[request] { return request->poll(); }};
+        co_await std::move(answered);
+        if (request->succeeded())
+            applied = ReadFileFromXMLData(request->body());
+        else
+            Log::line("Ad settings download ", packageAddress, " failed: ", request->error());
+    }
+
+    if (!applied) {
+        const std::string brandAddress =
+            brandDefaultDocumentAddress(AdInitializer::ApplicationUploadBrand);
+        Log::line("No Ads File With Package Name Found  Trying To Read Default XML File With Path ",
+                  brandAddress);
+        if (!brandAddress.empty()) {
+            std::shared_ptr<engine::HttpRequest> request = fetch(brandAddress);
+            engine::WaitUntil answered{[request] { return request->poll(); }};
+            co_await std::move(answered);
+            if (request->succeeded())
+                applied = ReadFileFromXMLData(request->body());
+            else
+                Log::line("Ad settings download ", brandAddress, " failed: ", request->error());
+        }
+        if (!applied) Log::line("Error Retrieving Server Ads File");
+    }
+    AdInitializer::AdFileDidLoaded();
+}
+
+bool AdvertisementHandler::ReadFileFromXMLData(const std::string& text) {
+    pugi::xml_document document;
+    std::string why;
+    if (!AdSettingsContent::parse(text, document, why)) {
+        Log::line("Downloaded ad settings document unusable: ", why);
+        return false;
+    }
+    if (!LoadAdsSettingsFromXMLDocument(document, text)) return false;
+    ReplaceLocalXMLFileWithFileData(text);
+    return true;
+}
+
+bool AdvertisementHandler::ReplaceLocalXMLFileWithFileData(const std::string& text) {
+    Log::line("File write Start");
+    const std::string path = GetAdSettingsPersistanceSotorageLocalFilePath();
+    const std::string temporary = path + ".tmp";
+    auto failed = [&](const std::string& what) {
+        Log::line("Ad settings cache ", path, " not written: ", what, ": ", std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    };
+
+    std::error_code ec;
+    std::filesystem::create_directories(PersistanceStoragePath, ec);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return failed("cannot create " + temporary);
+    // Synced before the rename, so that after a crash the cache is the old file or the new one.
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return failed("cannot write " + temporary);
+    }
+    if (::close(fd) != 0) return failed("cannot write " + temporary);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return failed("cannot replace it");
+    Log::line("File written.");
+    return true;
+}
+
+// [Applying a document]
+
+bool AdvertisementHandler::LoadAdsSettingsFromXMLDocument(const pugi::xml_document& document,
+                                                          std::string_view source) {
+    std::string why;
+    std::optional<AdSettingsContent> content = AdSettingsContent::read(document, why, source);
+    if (!content) {
+        Log::line("Ad settings document rejected: ", why);
+        return false;
+    }
+    apply(*content);
+    return true;
+}
+
+void AdvertisementHandler::apply(const AdSettingsContent& content) {
+    VEXASettings& settings = VEXASettings::Instance();
+
+    // Events: a new table, computed in full before it replaces the old one.
+    std::vector<AdvertisementEvent> events = content.events;
+    for (const std::string& problem : content.skipCountProblems) Log::line(problem);
+
+    if (content.failureStackNodes == 0) {
+        FailureStack = AdSettingsContent::defaultFailureStack();
+    } else {
+        Log::line("Reading Failure Stack From Online File");
+        FailureStack = content.failureStack;
+    }
+
+    if (!content.hasIdentifierTable)
+        Log::line("Using Hard Coded Ads ", 0);
+    else
+        Log::line("Using Ads From XML");
+    using C = AdSettingsContent;
+    auto present = [&](C::Identifier id) -> const std::string* {
+        const auto& value = content.identifiers[id];
+        return value && !value->empty() ? &*value : nullptr;
+    };
+    if (auto* v = present(C::UnityAds)) settings.SetUNITY_ADS_ANDROID(*v);
+    if (auto* v = present(C::ChartboostAppID)) ChartboostSettings::setAndroidAppId(*v);
+    if (auto* v = present(C::ChartboostAppSignature))
+        ChartboostSettings::setAndroidAppSignature(*v);
+    if (auto* v = present(C::AdmobBanner)) settings.SetAD_UNIT_ID_ANDROID(*v);
+    if (auto* v = present(C::AdmobInterstitial)) settings.SetAD_UNIT_ID_INTERSTETIAL_ANDROID(*v);
+    if (auto* v = present(C::AdColonyApp)) settings.SetADCOLONY_APP_ID_ANDROID(*v);
+    if (auto* v = present(C::AdColonyZone)) settings.SetADCOLONY_APP_ZONE_ID_ANDROID(*v);
+    if (auto* v = present(C::VungleApp)) settings.SetVUNGLE_APP_ID_ANDROID(*v);
+    if (auto* v = present(C::FlurryApi)) settings.SetFLURRY_API_ANDROID(*v);
+
+    if (!content.brandText.empty()) {
+        const Brand brand =
+            AdInitializer::FindApplicationUploadBrandNameWithString(content.brandText);
+        Log::line("Setting Brand From XML ", brand.name());
+        settings.SetAPPLICATION_UPLOAD_BRAND_ANDROID(brand);
+    } else {
+        Log::line("No Brand Passed In XML");
+    }
+
+    if (content.delay) settings.SetAD_SHOW_DELAY(*content.delay);
+
+    if (content.updateDialogue.found) {
+        AdInitializer::ShouldShowUpdateDialogue = true;
+        AdInitializer::UpdateDialogueSkipCount = content.updateDialogue.skipCount;
+        AdInitializer::UpdateDialogueText = content.updateDialogue.text;
+        AdInitializer::UpdateDialogueVersion = content.updateDialogue.liveVersion;
+    }
+
+    for (AdvertisementEvent& event : events) event.RefreshAdvertisementRandomRangeLimits();
+    AdEvents = std::move(events);
+}
+
+// [Lookups]
+
+AdvertisementEventType AdvertisementHandler::GetAdEventType(std::string_view name) {
+    return AdSettingsContent::eventTypeFromName(name);
+}
+
+AdvertisementType AdvertisementHandler::GetAdType(std::string_view name) {
+    return AdSettingsContent::adTypeFromName(name);
+}
+
+std::string AdvertisementHandler::GetNamedTagFromNodeList(
+    const std::vector<pugi::xml_node>& elements, const char* key) {
+    if (elements.empty()) return {};
+    return elements.front().attribute(key).value();
+}
+
+std::optional<std::string> AdvertisementHandler::GetValueFromInnerNode(
+    const pugi::xml_node& advertisementID, std::string_view key) {
+    for (pugi::xml_node entry : advertisementID.children("AdvertisementIDName"))
+        if (std::string_view(entry.attribute("Name").value()) == key)
+            return AdSettingsContent::textOf(entry.child("Value"));
+    return std::nullopt;
+}
+
+int AdvertisementHandler::GetAdvertisementTypeNodesCountInNodes(const pugi::xml_node& parent) {
+    int n = 0;
+    for (pugi::xml_node child : parent.children("AdvertisementType")) {
+        (void)child;
+        ++n;
+    }
+    return n;
+}
+
+AdvertisementEvent* AdvertisementHandler::GetAdvertisementEventWithType(
+    AdvertisementEventType type) {
+    for (AdvertisementEvent& event : AdEvents)
+        if (event.DefinedName == type) return &event;
+    return nullptr;
+}
+
+AdvertisementType AdvertisementHandler::GetAdTypeToShowAtAdEvent(AdvertisementEventType type) {
+    Log::line("Get Ad Type ", type);
+    AdvertisementEvent* event = GetAdvertisementEventWithType(type);
+    if (!event) {
+        Log::line("No Ad Event With Type ", type, " Added. Please Ad One(If Required)");
+        return AdvertisementType::NONE;
+    }
+    return event->GetRandomAdTypeShownThisTime();
+}
+
+void AdvertisementHandler::ShowAllAds() {
+    for (AdvertisementEvent& event : AdEvents) (void)event.GetRandomAdTypeShownThisTime();
+}

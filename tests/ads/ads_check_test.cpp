@@ -1,0 +1,161 @@
+#include "ads/ads_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ads/advertisement_handler.h"
+#include "engine/log.h"
+#include "shell/vexa_settings.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+class AdsCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VEXASettings::discardInstance();
+        std::string names;
+        for (int i = 0; i < Brand::Count; ++i)
+            names += (i ? ",\"Brand" : "\"Brand") + std::to_string(i) + "\"";
+        shipped.write(VEXASettings::AssetFile,
+                      R"({"asset": "VEXASettings", "Brands": [)" + names + "]}");
+    }
+    void TearDown() override { VEXASettings::discardInstance(); }
+
+    Result check(const std::string& text) { return checkFile(dir.write("doc.xml", text)); }
+    Result checkFile(const std::string& path) {
+        std::ostringstream out, err;
+        const int code = adsCheck(path, out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    TempDir dir, shipped;
+    ScopedEnv env{"TILTRIDE_SHIPPED_DATA_DIR", shipped.path().string()};
+};
+
+const char* kFullDocument = R"(<?xml version="1.0"?>
+<Pembrook_SERVER>
+  <ApplicationBrandName Value="brand7"/>
+  <AdShowDelay Value="45"/>
+  <Advertisement Name="GamePause">
+    <SkipCount>2</SkipCount>
+    <AdvertisementType Name="Chartboost"><Percentage>30</Percentage></AdvertisementType>
+    <AdvertisementType Name="vungle"><Percentage>70</Percentage></AdvertisementType>
+  </Advertisement>
+  <Advertisement Name="Bonus"><AdvertisementType Name="Zap"><Percentage>0</Percentage></AdvertisementType></Advertisement>
+  <FailureStack>
+    <AdvertisementType Name="Vungle"/><AdvertisementType Name="AppLovin"/><AdvertisementType Name="AdColony"/>
+  </FailureStack>
+  <AdvertisementIDs>
+    <AdvertisementID Name="Vungle"><AdvertisementIDName Name="VungleAppIDs"><Value>vungle-app-1</Value></AdvertisementIDName></AdvertisementID>
+    <AdvertisementID Name="Flurry"><AdvertisementIDName Name="FlurryAPI"><Value>top-secret-key</Value></AdvertisementIDName></AdvertisementID>
+    <AdvertisementID Name="Chartboost"><AdvertisementIDName Name="AppSignature"><Value>hidden-signature</Value></AdvertisementIDName></AdvertisementID>
+  </AdvertisementIDs>
+  <UpdateVersionDialogue><SkipCount>3</SkipCount><Text>New roads!</Text><LiveVersion Value="1.4"/></UpdateVersionDialogue>
+</Pembrook_SERVER>
+)";
+
+}  // namespace
+
+TEST_F(AdsCheckTest, PrintsWhatTheGameWouldApply) {
+    engine::ScopedLogCapture log;
+    Result r = check(kFullDocument);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* expected : {
+             ": accepted",
+             "Events (2):",
+             "GamePause: skip count 2 (one occurrence in 3 is drawn), draw 0 to 99",
+             "Chartboost Percentage 30, draws 0 to 29 (30.0%)",
+             "Vungle     Percentage 70, draws 30 to 99 (70.0%) (written \"vungle\")",
+             "Default (written \"Bonus\")",
+             "Percentage 0, never drawn (written \"Zap\")",
+             "Default (written \"Bonus\"): skip count 0, nothing to draw",
+             "Failure stack: Vungle, AppLovin, AdColony",
+             "Vungle/VungleAppIDs -> VUNGLE_APP_ID_ANDROID: \"vungle-app-1\"",
+             "Flurry/FlurryAPI -> FLURRY_API_ANDROID: ******** (secret, not shown)",
+             "UnityAd/UnityAds -> UNITY_ADS_ANDROID: not given (unchanged)",
+             "Brand: \"brand7\" -> brand 7 (Brand7)",
+             "Ad show delay: 45 s",
+             "Update dialogue: live version 1.4, skip count 3, text \"New roads!\"",
+             "unknown event name",
+             "unknown network name, read as Admob",
+         }) {
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("top-secret-key"), std::string::npos);
+    EXPECT_EQ(r.out.find("hidden-signature"), std::string::npos);
+    EXPECT_TRUE(log.lines().empty()) << "the tool applies nothing and logs nothing";
+    EXPECT_EQ(VEXASettings::getAD_SHOW_DELAY(), 60.0f);
+}
+
+TEST_F(AdsCheckTest, SaysWhatIsMissingFromASmallDocument) {
+    Result r = check(AdvertisementHandler::GetFileXMLData());
+    EXPECT_EQ(r.code, 0);
+    for (const char* expected :
+         {"Events (4):", "PlayButtonPress: skip count 0",
+          "Failure stack (none in the document; the default): Vungle, UnityAd, AppLovin, AdColony, "
+          "Admob",
+          "Identifier overrides: none", "Brand: not given", "Ad show delay: not given",
+          "Update dialogue: not announced", "no SkipCount"}) {
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+    }
+    r = check("<Root/>");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("none: every ad event shows no ad"), std::string::npos);
+}
+
+TEST_F(AdsCheckTest, AnUnknownBrandIsShownAsBrandTwelve) {
+    Result r = check(R"(<Root><ApplicationBrandName Value="Acme"/></Root>)");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("Brand: \"Acme\" -> brand 12 (Brand12): no brand has this name"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(AdsCheckTest, GivesTheReasonForARejection) {
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"<Root><Advertisement Name=\"GameFail\">", "rejected: not well-formed XML at line 1"},
+        {"<Root>\n<Advertisement Name=\"GameFail\">\n<AdvertisementType "
+         "Name=\"Admob\"/>\n</Advertisement>\n</Root>",
+         "rejected: <AdvertisementType Name=\"Admob\"> (line 3) in <Advertisement "
+         "Name=\"GameFail\"> (line 2) has no Percentage"},
+        {"<Root><FailureStack><!-- later --></FailureStack></Root>",
+         "rejected: a comment inside <FailureStack>"},
+        {"<Root><AdShowDelay Value=\"a minute\"/></Root>", "is not a decimal number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Result r = check(c.text);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(AdsCheckTest, AFileThatCannotBeReadIsAnError) {
+    Result missing = checkFile(dir.file("nope.xml"));
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("no such file"), std::string::npos);
+    Result folder = checkFile(dir.path().string());
+    EXPECT_EQ(folder.code, 1);
+    EXPECT_NE(folder.err.find("not a file"), std::string::npos);
+}
+
+TEST_F(AdsCheckTest, TheShippedDocumentIsAccepted) {
+    Result r = checkFile(std::string(TILTRIDE_SOURCE_DATA_DIR) +
+                         "/VEXAAds/ManualXML/com.pembrook.tiltride.xml");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find("Notes:"), std::string::npos) << r.out;
+}
