@@ -32,6 +32,8 @@ public:
         auto actions = std::move(pending_);
         pending_.clear();
         for (auto& a : actions) a(world.input());
+        pending_ = std::move(next_);
+        next_.clear();
     }
     void press(const std::string& key) {
         pending_.push_back([key](engine::Input& in) { in.keyDown(key); });
@@ -39,12 +41,20 @@ public:
     void release(const std::string& key) {
         pending_.push_back([key](engine::Input& in) { in.keyUp(key); });
     }
+    // A press at a reference-pixel point, released on the frame after.
+    void tap(glm::vec2 at) {
+        pending_.push_back([at](engine::Input& in) { in.pointerPress(at); });
+        pending_.push_back([this, at](engine::Input&) {
+            next_.push_back([at](engine::Input& in) { in.pointerRelease(at); });
+        });
+    }
     void tilt(float x) {
         pending_.push_back([x](engine::Input& in) { in.setAcceleration({x, 0.0f, 0.0f}); });
     }
 
 private:
     std::vector<std::function<void(engine::Input&)>> pending_;
+    std::vector<std::function<void(engine::Input&)>> next_;  // for the frame after
 };
 
 // Process-wide state back to a new process's.
