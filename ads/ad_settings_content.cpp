@@ -67,20 +67,22 @@ std::string quoted(std::string_view text) {
 }
 
 // Names an element for a message: <Advertisement Name="GameFail"> (line 3). The line breaks are
-// indexed once, so that naming many elements of a large document stays cheap.
+// indexed on the first message, so that naming many elements of a large document stays cheap.
 class Describer {
 public:
-    explicit Describer(std::string_view source) : size_(source.size()) {
-        for (std::size_t i = 0; i < source.size(); ++i)
-            if (source[i] == '\n') breaks_.push_back(i);
-    }
+    explicit Describer(std::string_view source) : source_(source) {}
     std::string operator()(const pugi::xml_node& node) const {
         std::string out = "<" + std::string(node.name());
         if (pugi::xml_attribute name = node.attribute("Name"))
             out += " Name=" + quoted(name.value());
         out += ">";
         const std::ptrdiff_t offset = node.offset_debug();
-        if (size_ > 0 && offset >= 0 && std::size_t(offset) <= size_) {
+        if (!source_.empty() && offset >= 0 && std::size_t(offset) <= source_.size()) {
+            if (!indexed_) {
+                for (std::size_t i = 0; i < source_.size(); ++i)
+                    if (source_[i] == '\n') breaks_.push_back(i);
+                indexed_ = true;
+            }
             const auto line =
                 std::lower_bound(breaks_.begin(), breaks_.end(), std::size_t(offset)) -
                 breaks_.begin() + 1;
@@ -90,8 +92,9 @@ public:
     }
 
 private:
-    std::size_t size_;
-    std::vector<std::size_t> breaks_;
+    std::string_view source_;
+    mutable bool indexed_ = false;
+    mutable std::vector<std::size_t> breaks_;
 };
 
 bool isContainer(std::string_view name) {
@@ -277,6 +280,8 @@ bool AdSettingsContent::parse(std::string_view text, pugi::xml_document& documen
     // The parser takes a repeated attribute; XML does not allow one, and Name="x" Name="y"
     // would be ambiguous.
     forEachElement(document, [&](const pugi::xml_node& node) {
+        const pugi::xml_attribute first = node.first_attribute();
+        if (!first || !first.next_attribute()) return true;  // nothing to repeat
         std::unordered_set<std::string_view> seen;
         for (pugi::xml_attribute a : node.attributes()) {
             if (!seen.insert(a.name()).second) {
