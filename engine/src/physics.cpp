@@ -57,6 +57,7 @@ struct PhysicsWorld::Impl {
         std::uint32_t serial = 0;    // registration order; contact pairs are keyed and sorted by it
         std::uint64_t testStep = 0;  // the step whose narrow phase must test this proxy's pairs
         std::size_t liveIndex = 0;
+        int touches = 0;  // pairs in `touching` that name this proxy
         btCollisionObject object;
         std::unique_ptr<btCollisionShape> shape;
         ColliderShape builtShape;
@@ -143,6 +144,17 @@ struct PhysicsWorld::Impl {
     bool stillThere(const Ref<Collider>& c, std::uint32_t serial) const;
     void deliver(Message& m, bool fromA);
     void deliverAll();
+    void keepTreesShallow();
+    // Now and then, and soon after many leaves arrived in a tree (new colliders, or resting
+    // ones that Bullet moves to its tree of still leaves).
+    bool treesMayHaveGrownDeep() {
+        if (++stepsSinceTreeCheck >= 30 || addsSinceTreeCheck >= 64) return true;
+        for (int i = 0; i < 2; ++i)
+            if (broadphase.m_sets[i].m_leaves - leavesAtTreeCheck[i] >
+                std::max(32, leavesAtTreeCheck[i] / 4))
+                return true;
+        return false;
+    }
 
     PhysicsWorld& owner;
     // Declared before Bullet's objects so that they outlive the collision world.
@@ -150,6 +162,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeSlots;
     std::vector<Proxy*> live;
     std::uint32_t nextSerial = 1;
+    int stepsSinceTreeCheck = 0;
+    int addsSinceTreeCheck = 0;
+    int leavesAtTreeCheck[2] = {0, 0};
 
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
@@ -206,6 +221,7 @@ bool PhysicsWorld::Impl::place(Proxy& p, std::uint64_t testStep) {
         p.shape = makeShape(shape);
         p.object.setCollisionShape(p.shape.get());
         world.addCollisionObject(&p.object);
+        ++addsSinceTreeCheck;
         p.builtShape = shape;
     } else {
         world.updateSingleAabb(&p.object);
@@ -214,6 +230,23 @@ bool PhysicsWorld::Impl::place(Proxy& p, std::uint64_t testStep) {
     p.placedCenter = c.center;
     p.testStep = testStep;
     return true;
+}
+
+void PhysicsWorld::Impl::keepTreesShallow() {
+    // Bullet's broad-phase trees grow one leaf at a time. Colliders made in order along the road,
+    // as scenes and spawners make them, build a tree nearly as deep as a list, and every query
+    // then walks most of it. So the depth is checked now and then, and a tree gone deep is
+    // rebuilt from the top (its leaves, which the proxies point at, stay).
+    stepsSinceTreeCheck = 0;
+    addsSinceTreeCheck = 0;
+    for (int i = 0; i < 2; ++i) {
+        btDbvt& tree = broadphase.m_sets[i];
+        leavesAtTreeCheck[i] = tree.m_leaves;
+        if (tree.m_leaves < 32) continue;
+        const int balanced =
+            static_cast<int>(std::ceil(std::log2(static_cast<double>(tree.m_leaves))));
+        if (btDbvt::maxdepth(tree.m_root) > 2 * balanced + 8) tree.optimizeTopDown();
+    }
 }
 
 void PhysicsWorld::Impl::collectTouching() {
@@ -254,6 +287,8 @@ void PhysicsWorld::Impl::compareWithLastStep() {
     while (i < touching.size() || j < current.size()) {
         if (j == current.size() || (i < touching.size() && touching[i].key < current[j].key)) {
             const Touch& ended = touching[i++];
+            --ended.a->touches;
+            --ended.b->touches;
             if (ended.report == Report::Trigger)
                 messages.push_back({Kind::TriggerExit,
                                     ended.a->collider,
@@ -289,6 +324,8 @@ void PhysicsWorld::Impl::compareWithLastStep() {
                 messages.push_back(std::move(msg));
             }
             began.manifold = nullptr;
+            ++began.a->touches;
+            ++began.b->touches;
             next.push_back(began);
             continue;
         }
@@ -415,7 +452,13 @@ void PhysicsWorld::removeCollider(Collider& c) {
     Impl& s = *impl_;
     Impl::Proxy* p = s.slots[c.slot_].get();
     s.world.removeCollisionObject(&p->object);
-    std::erase_if(s.touching, [p](const Impl::Touch& t) { return t.a == p || t.b == p; });
+    if (p->touches > 0) {
+        std::erase_if(s.touching, [p](const Impl::Touch& t) {
+            if (t.a != p && t.b != p) return false;
+            --(t.a == p ? t.b : t.a)->touches;
+            return true;
+        });
+    }
     Impl::Proxy* last = s.live.back();
     s.live[p->liveIndex] = last;
     last->liveIndex = p->liveIndex;
@@ -442,6 +485,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody& b) {
 void PhysicsWorld::step(float dt) {
     Impl& s = *impl_;
     ++s.dispatcher.step;
+    if (s.treesMayHaveGrownDeep()) s.keepTreesShallow();
 
     // [Bodies] No game code runs here, so the list holds still.
     for (Rigidbody* b : bodies_) b->integrate(dt, gravity);

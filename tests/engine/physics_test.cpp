@@ -28,7 +28,7 @@ using Log = std::vector<std::string>;
 
 // Writes "<object>:<event>:<other object>" for every contact message it gets.
 class ContactLog : public Behaviour {
-  public:
+public:
     TILT_TYPE(ContactLog)
     explicit ContactLog(Log* log) : log_(log) {}
     void onTriggerEnter(Collider& other) override { note("enter", other.gameObject().name); }
@@ -39,7 +39,7 @@ class ContactLog : public Behaviour {
     }
     Collision last;
 
-  private:
+private:
     void note(const char* what, const std::string& other) {
         log_->push_back(gameObject().name + ":" + what + ":" + other);
     }
@@ -286,7 +286,7 @@ namespace {
 
 // Disables its own collider at the first contact, as the bike does when it crashes.
 class StopsAtFirstContact : public Behaviour {
-  public:
+public:
     TILT_TYPE(StopsAtFirstContact)
     void onTriggerEnter(Collider&) override {
         gameObject().getComponent<BoxCollider>()->setEnabled(false);
@@ -295,7 +295,7 @@ class StopsAtFirstContact : public Behaviour {
 
 // Destroys its own object on touching, as traffic vehicles do with each other.
 class DestroysItself : public Behaviour {
-  public:
+public:
     TILT_TYPE(DestroysItself)
     void onCollisionEnter(const Collision&) override { world().destroy(&gameObject()); }
 };
@@ -420,6 +420,30 @@ TEST(Contacts, BigVolumeHoldingTheBodyWhollyCountsAsOverlap) {
     segment->addComponent<BoxCollider>(glm::vec3(10, 2, 40), true);
     w.step(kStep);
     EXPECT_EQ(log, (Log{"bike:enter:zone", "bike:enter:segment"}));
+}
+
+TEST(Contacts, ARideThroughARowOfManyVolumesEntersAndLeavesEachOnce) {
+    // Volumes made one after another along the road, as spawners make them, many more than a
+    // handful: the broad phase must keep finding each pair exactly once.
+    World w;
+    Log log;
+    constexpr int kVolumes = 300;
+    GameObject* bike = makeBox(w, log, "bike", {0, 0, -3}, {.rigidbody = true});
+    for (int i = 0; i < kVolumes; ++i) {
+        GameObject* v = w.createObject("v" + std::to_string(i));
+        v->transform().localPosition = {(i % 3) * 0.3f - 0.3f, 0, i * 2.0f};
+        v->addComponent<BoxCollider>(glm::vec3(1.0f), true);
+    }
+    bike->getComponent<Rigidbody>()->velocity = {0, 0, 30};
+    w.advanceSeconds(kVolumes * 2.0f / 30.0f + 0.5f);
+    ASSERT_EQ(log.size(), 2u * kVolumes);
+    for (int i = 0; i < kVolumes; ++i) {
+        EXPECT_EQ(log[2 * i], "bike:enter:v" + std::to_string(i));
+        EXPECT_EQ(log[2 * i + 1], "bike:exit:v" + std::to_string(i));
+    }
+    w.runFrames(30);
+    EXPECT_EQ(log.size(), 2u * kVolumes);
+    EXPECT_EQ(w.physics().contactCount(), 0);
 }
 
 // [Ray casts] ---------------------------------------------------------------------------
