@@ -11,7 +11,8 @@
 //   onTriggerExit when it ends. Otherwise both get onCollisionEnter when it begins, provided at
 //   least one side's rigid body is not kinematic (a kinematic body touching a static or another
 //   kinematic collider is silent).
-// - Once per contact: a pair that stays in contact reports nothing more.
+// - Once per contact: a pair that stays in contact reports nothing more. Whether and how a pair
+//   reports is settled when its overlap begins (a body added later changes the next contact).
 // - Messages are collected during the step and delivered after it, in a fixed order (by the
 //   colliders' registration order), to every behaviour of the collider's object that is not
 //   being destroyed (disabled behaviours too, so that a contact can enable them), and also to
