@@ -27,7 +27,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Sways its object sideways; half of them through their rigid body's velocity, the other half
 // by kinematic moves, which are the two ways the game moves things.
 class Sway : public engine::Behaviour {
-  public:
+public:
     TILT_TYPE(Sway)
     Sway(float phase, bool kinematic) : phase_(phase), kinematic_(kinematic) {}
     void start() override {
@@ -48,7 +48,7 @@ class Sway : public engine::Behaviour {
     static inline long enters = 0;
     static inline long exits = 0;
 
-  private:
+private:
     float phase_;
     bool kinematic_;
     engine::Rigidbody* body_ = nullptr;

@@ -198,7 +198,7 @@ TEST(Camera, OutOfRangeSceneValuesStillGiveAUsableView) {
 namespace {
 
 class InvisibleCounter : public Behaviour {
-  public:
+public:
     TILT_TYPE(InvisibleCounter)
     explicit InvisibleCounter(int* total = nullptr) : total_(total) {}
     void onBecameInvisible() override {
@@ -207,7 +207,7 @@ class InvisibleCounter : public Behaviour {
     }
     int count = 0;
 
-  private:
+private:
     int* total_;
 };
 
@@ -345,7 +345,7 @@ namespace {
 // Leaves view and, on hearing it, spawns a replacement and destroys itself, as a thrown
 // projectile does.
 class Respawner : public Behaviour {
-  public:
+public:
     TILT_TYPE(Respawner)
     explicit Respawner(int* spawned) : spawned_(spawned) {}
     void onBecameInvisible() override {
@@ -356,7 +356,7 @@ class Respawner : public Behaviour {
         world().destroy(&gameObject());
     }
 
-  private:
+private:
     int* spawned_;
 };
 

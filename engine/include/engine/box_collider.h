@@ -5,7 +5,7 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-  public:
+public:
     TILT_TYPE(BoxCollider)
     BoxCollider() = default;
     explicit BoxCollider(const glm::vec3& boxSize, bool trigger = false) : size(boxSize) {

@@ -22,7 +22,7 @@ struct ViewportRect {
 };
 
 class Camera : public Component {
-  public:
+public:
     TILT_TYPE(Camera)
     Camera() = default;
     ~Camera() override;
@@ -69,11 +69,11 @@ class Camera : public Component {
     glm::vec2 screenToViewportPoint(const glm::vec2& screenPoint) const;
     glm::vec2 viewportToScreenPoint(const glm::vec2& viewportPoint) const;
 
-  protected:
+protected:
     void engineEnable() override;
     void engineDisable() override;
 
-  private:
+private:
     friend class CameraSystem;
     CameraSystem* system_ = nullptr;  // set while enabled
 };

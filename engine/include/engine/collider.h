@@ -27,7 +27,7 @@ struct ColliderShape {
 };
 
 class Collider : public Component {
-  public:
+public:
     ~Collider() override;
 
     // A trigger reports onTriggerEnter/onTriggerExit instead of onCollisionEnter.
@@ -42,12 +42,12 @@ class Collider : public Component {
     // The shape for an object of world scale `scale` (absolute values per axis).
     virtual ColliderShape worldShape(const glm::vec3& scale) const = 0;
 
-  protected:
+protected:
     Collider() = default;
     void engineEnable() override;
     void engineDisable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;  // set while registered
     std::uint32_t slot_ = 0;           // the physics world's record of this collider

@@ -73,7 +73,7 @@ struct RaycastHit {
 };
 
 class PhysicsWorld {
-  public:
+public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -98,7 +98,7 @@ class PhysicsWorld {
     // Pairs of colliders overlapping at the end of the last step (reporting or not).
     int contactCount() const;
 
-  private:
+private:
     friend class Collider;
     friend class Rigidbody;
     struct Impl;

@@ -41,7 +41,7 @@ struct RigidbodyConstraints {
 };
 
 class Rigidbody : public Component {
-  public:
+public:
     TILT_TYPE(Rigidbody)
     Rigidbody() = default;
     ~Rigidbody() override;
@@ -68,11 +68,11 @@ class Rigidbody : public Component {
     void movePosition(const glm::vec3& p) { pendingPosition_ = p; }
     void moveRotation(const glm::quat& q) { pendingRotation_ = q; }
 
-  protected:
+protected:
     void engineEnable() override;
     void engineDisable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
     // One physics step of `dt` seconds with the world's gravity.
     void integrate(float dt, const glm::vec3& gravity);

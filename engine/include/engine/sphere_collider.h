@@ -5,7 +5,7 @@
 namespace engine {
 
 class SphereCollider : public Collider {
-  public:
+public:
     TILT_TYPE(SphereCollider)
     SphereCollider() = default;
     explicit SphereCollider(float r, bool trigger = false) : radius(r) { isTrigger = trigger; }
