@@ -58,6 +58,13 @@ MaterialPtr colour(float r, float g, float b, std::string texture = {}) {
     return engine::makeMaterial({r, g, b, 1.0f}, std::move(texture));
 }
 
+// A building's walls: a grid of windows, some lit, repeated up and along the facade.
+MaterialPtr facade(float r, float g, float b) {
+    MaterialPtr m = colour(r, g, b, "windows");
+    m->setTextureScale("_MainTex", {3.0f, 4.0f});
+    return m;
+}
+
 MaterialPtr lamp(float r, float g, float b) {
     MaterialPtr m = colour(r, g, b);
     m->emissive = {r, g, b};
@@ -66,9 +73,9 @@ MaterialPtr lamp(float r, float g, float b) {
 
 // The materials of the scene, shared by every object and template that uses them.
 struct Palette {
-    MaterialPtr asphalt = colour(0.18f, 0.18f, 0.2f, "road");
+    MaterialPtr asphalt = colour(0.18f, 0.18f, 0.2f);
     MaterialPtr laneMark = lamp(0.92f, 0.92f, 0.88f);
-    MaterialPtr kerb = colour(0.55f, 0.55f, 0.55f);
+    MaterialPtr kerb = colour(1.0f, 1.0f, 1.0f, "kerb");
     MaterialPtr pavement = colour(0.42f, 0.41f, 0.4f);
     MaterialPtr grass = colour(0.24f, 0.5f, 0.2f, "grass");
     MaterialPtr hill = colour(0.2f, 0.42f, 0.18f);
@@ -76,12 +83,12 @@ struct Palette {
     MaterialPtr leaves = colour(0.12f, 0.4f, 0.14f);
     MaterialPtr pine = colour(0.08f, 0.3f, 0.16f);
     MaterialPtr rock = colour(0.45f, 0.43f, 0.4f);
-    std::array<MaterialPtr, 4> buildings{colour(0.55f, 0.5f, 0.45f), colour(0.35f, 0.4f, 0.5f),
-                                         colour(0.6f, 0.58f, 0.55f), colour(0.45f, 0.3f, 0.28f)};
+    std::array<MaterialPtr, 4> buildings{facade(0.75f, 0.7f, 0.62f), facade(0.55f, 0.62f, 0.75f),
+                                         facade(0.85f, 0.82f, 0.78f), facade(0.7f, 0.5f, 0.45f)};
     MaterialPtr windowLight = lamp(0.95f, 0.85f, 0.5f);
     MaterialPtr lampPost = colour(0.25f, 0.25f, 0.28f);
     MaterialPtr sky = [] {
-        MaterialPtr m = colour(0.45f, 0.68f, 0.95f);
+        MaterialPtr m = colour(1.0f, 1.0f, 1.0f, "sky");
         m->unlit = true;
         return m;
     }();
@@ -102,7 +109,11 @@ struct Palette {
     MaterialPtr chassis = colour(0.1f, 0.1f, 0.1f);
     MaterialPtr glass = colour(0.2f, 0.3f, 0.38f);
     MaterialPtr tailLamp = lamp(0.7f, 0.05f, 0.05f);
-    MaterialPtr coin = lamp(1.0f, 0.8f, 0.15f);
+    MaterialPtr coin = [] {
+        MaterialPtr m = colour(1.0f, 0.78f, 0.1f);
+        m->emissive = {0.35f, 0.25f, 0.0f};
+        return m;
+    }();
     MaterialPtr sparkle = lamp(1.0f, 1.0f, 0.7f);
     MaterialPtr magnet = lamp(0.9f, 0.15f, 0.2f);
     MaterialPtr multiplier = lamp(0.2f, 0.85f, 0.3f);
@@ -541,8 +552,6 @@ void cityProps(World& w, const Palette& p, Transform* seg, int salt) {
                                  p.buildings[static_cast<std::size_t>(k) % p.buildings.size()],
                                  {side * (24.0f + width * 0.5f), h * 0.5f, z}, {width, h, 40.0f});
             b->addComponent<sideStaticObjects>();
-            part(w, seg, "Windows", MeshKind::Box, p.windowLight, {side * (23.9f), h * 0.55f, z},
-                 {0.1f, h * 0.6f, 30.0f});
         }
         for (float side : {-1.0f, 1.0f}) {
             GameObject* post =
@@ -689,8 +698,8 @@ void buildGameplayScene(World& world) {
     camera->backgroundColor = {0.45f, 0.68f, 0.95f, 1.0f};
     auto* chase = cameraObject->addComponent<BIKECamera>();
     // Modes: chase, first person (the bike's own view), high chase.
-    chase->OffectTypes = {{0.0f, 5.0f, -12.0f}, {0.0f, 1.65f, -0.1f}, {0.0f, 12.0f, -24.0f}};
-    chase->camRotations = {{12.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, {22.0f, 0.0f, 0.0f}};
+    chase->OffectTypes = {{0.0f, 3.4f, -8.0f}, {0.0f, 1.65f, -0.1f}, {0.0f, 9.0f, -17.0f}};
+    chase->camRotations = {{10.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}};
 
     GameObject* sky = part(w, nullptr, "Sky", MeshKind::Quad, p.sky, {0.0f, 150.0f, 950.0f},
                            {3200.0f, 900.0f, 1.0f});
