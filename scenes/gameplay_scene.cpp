@@ -816,8 +816,9 @@ void buildGameplayScene(World& world) {
     GameObject* controls = w.createObject("RideControls");
     controls->addComponent<RideKeyboardControls>()->controller = controller;
 
-    // The lamp and siren buttons; the siren plays while its source is enabled.
-    GameObject* lights = w.createObject("LightAndSiren");
+    // The lamp and siren buttons, part of the in-run HUD; the siren plays while its source is
+    // enabled.
+    GameObject* lights = w.createObject("LightAndSiren", ui);
     auto* siren = lights->addComponent<engine::AudioSource>();
     siren->loop = true;
     siren->setEnabled(false);
