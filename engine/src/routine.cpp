@@ -23,9 +23,9 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+std::suspend_always Routine::promise_type::await_transform(const WaitUntil& w) {
     wait = WaitKind::Condition;
-    condition = std::move(w.condition);
+    condition = w.condition;
     return {};
 }
 
@@ -46,12 +46,14 @@ bool ready(Routine::promise_type& p, const std::string& who) {
         case Routine::WaitKind::Frame: return t.frameCount > p.frame;
         case Routine::WaitKind::Condition: return !p.condition || p.condition();
         case Routine::WaitKind::Nested: {
+            if (!p.nested) return true;
             Routine child(p.nested);
             const bool running = child.step(who);
             p.nested = child.release();
             if (running) return false;
             p.nested.destroy();
             p.nested = nullptr;
+            p.wait = Routine::WaitKind::None;
             return true;
         }
     }

@@ -269,6 +269,33 @@ TEST(Routines, RunToEachWaitAndNest) {
                                                        "inner done", "end"}));
 }
 
+TEST(Routines, ConditionsMayOwnWhatTheyCaptureAndNestedRoutinesMayEndAtOnce) {
+    struct Owner : Behaviour {
+        std::shared_ptr<bool> flag = std::make_shared<bool>(false);
+        int steps = 0;
+        engine::Routine run() {
+            auto local = flag;
+            engine::WaitUntil set{[local] { return *local; }};
+            co_await std::move(set);
+            ++steps;
+            co_await quick();
+            ++steps;
+        }
+        engine::Routine quick() {
+            ++steps;
+            co_return;
+        }
+    };
+    World w;
+    auto* owner = w.createObject("o")->addComponent<Owner>();
+    owner->startCoroutine(owner->run());
+    w.runFrames(2);
+    EXPECT_EQ(owner->steps, 0);
+    *owner->flag = true;
+    w.runFrames(2);
+    EXPECT_EQ(owner->steps, 3);
+}
+
 TEST(Routines, FollowTheTimeScale) {
     struct Case {
         float scale;

@@ -6,9 +6,15 @@
 //   engine::Routine Loader::download() {
 //       co_await engine::WaitSeconds{1.0f};          // game time: frozen at time scale 0
 //       co_await engine::NextFrame{};
-//       co_await engine::WaitUntil{[this] { return request_->done(); }};
+//       co_await engine::WaitUntil{[this] { return done_; }};
+//       engine::WaitUntil finished{[request] { return request->done(); }};
+//       co_await std::move(finished);                  // see below
 //       co_await other();                              // a nested routine, to its end
 //   }
+//
+// GCC 12 destroys a temporary awaited object twice when the condition holds captured values
+// that own something (a shared_ptr, a string): await a named WaitUntil then, as above. A
+// condition that captures only `this` or plain pointers may be written in place.
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -51,7 +57,7 @@ public:
         std::suspend_always await_transform(WaitSeconds w);
         std::suspend_always await_transform(WaitUnscaledSeconds w);
         std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(WaitUntil w);
+        std::suspend_always await_transform(const WaitUntil& w);
         std::suspend_always await_transform(Routine&& child);
     };
 
