@@ -1,0 +1,196 @@
+// The window build's frame: the Showcase scene drawn at 1280x720 (World::step with the GL
+// renderer, then presenting the frame), and the time from starting the program to its first
+// presented frame. Run it under a display; on a machine without a GPU:
+//
+//   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24"
+//       build/bench/tiltride_bench --benchmark_filter=Window
+//
+// Mesa's llvmpipe then renders in software on as many threads as LP_NUM_THREADS allows.
+// Aims: a frame in under half the 16.7 ms budget of 60 frames a second with software rendering
+// on 2 cores (the "budget" counter is the share of 16.7 ms), and the first frame presented in
+// under 300 ms from the program's start.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "engine/audio.h"
+#include "engine/camera_system.h"
+#include "engine/sdl/gl_renderer.h"
+#include "engine/sdl/sdl_audio_device.h"
+#include "engine/sdl/sdl_input_source.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/world.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60.0;
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool haveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+// Everything a window run has, without the progress store (a memory one serves).
+struct WindowRun {
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<engine::SdlInputSource> input;
+    std::string error;
+
+    bool open(int width, int height) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        world = std::make_unique<engine::World>();
+        app::setUpGame(*world);
+        engine::WindowConfig config;
+        config.width = width;
+        config.height = height;
+        config.vsync = false;  // the figure is the frame's cost, not the display's pace
+        auto opened = engine::SdlWindow::open(config);
+        if (!opened.window) {
+            error = "no window: " + opened.message;
+            return false;
+        }
+        window = std::move(opened.window);
+        renderer = engine::GlRenderer::create(*window, error);
+        if (!renderer) return false;
+        if (auto sound = engine::SdlAudioDevice::open(); sound.device)
+            world->audio().setDevice(std::move(sound.device));
+        input = std::make_unique<engine::SdlInputSource>(*window);
+        world->setRenderer(renderer.get());
+        world->setInputSource(input.get());
+        world->cameras().setScreenSize(glm::vec2(window->drawableSize()));
+        if (!world->loadSceneNow("Showcase")) {
+            error = "no Showcase scene";
+            return false;
+        }
+        return true;
+    }
+    void frame() {
+        world->step(kFrame);
+        window->present();
+    }
+    ~WindowRun() {
+        if (world) {
+            world->setRenderer(nullptr);
+            world->setInputSource(nullptr);
+        }
+        input.reset();
+        renderer.reset();
+        window.reset();
+        world.reset();
+    }
+};
+
+// One frame of the Showcase at 1280x720: the frame loop and the drawing, then presenting.
+void BM_WindowShowcaseFrame(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
+        return;
+    }
+    WindowRun run;
+    if (!run.open(1280, 720)) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    // The driver compiles shader variants on first use; the figure is the steady frame.
+    for (int i = 0; i < 30; ++i) run.frame();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) run.frame();
+    const double ms =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const auto& stats = run.renderer->stats();
+    state.counters["frame_ms"] = ms;
+    state.counters["budget"] = ms / kBudgetMs;  // share of a 60 Hz frame
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["objects"] = stats.objects;
+    state.SetLabel(run.window->glRenderer());
+}
+BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// From opening the window (SDL, the GL context, shaders, procedural textures, the font, the
+// sound device and its synthesised clips) to the first frame presented, in this process.
+void BM_WindowOpenToFirstFrame(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
+        return;
+    }
+    for (auto _ : state) {
+        auto run = std::make_unique<WindowRun>();
+        if (!run->open(1280, 720)) {
+            state.SkipWithError(run->error.c_str());
+            return;
+        }
+        run->frame();
+        state.PauseTiming();  // closing is not part of the figure
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowOpenToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The whole program, `tiltride --scene Showcase --frames 1`: from starting the process to its
+// exit after the first presented frame (an upper bound of the time to the first frame; the
+// exit adds a few milliseconds).
+void BM_WindowProgramStartToFirstFrame(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
+        return;
+    }
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string program = (self.parent_path().parent_path() / "tiltride").string();
+    if (ec || !std::filesystem::exists(program)) {
+        state.SkipWithError("the tiltride program is not next to the bench folder");
+        return;
+    }
+    const auto data = std::filesystem::temp_directory_path() / "tiltride-window-bench";
+    std::filesystem::create_directories(data, ec);
+    std::vector<std::string> args{program, "--scene",    "Showcase",   "--frames",
+                                  "1",     "--data-dir", data.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (auto _ : state) {
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        int status = 0;
+        const bool started =
+            posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ) == 0;
+        if (started) waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("tiltride --scene Showcase --frames 1 did not run to the end");
+            break;
+        }
+    }
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_WindowProgramStartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+}  // namespace

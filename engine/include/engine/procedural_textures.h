@@ -1,0 +1,41 @@
+#pragma once
+// Textures made in code when the renderer starts, so the game needs no art files. Materials
+// and images name them ("road", "grass", ...); the pictures are the same on every run.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct TextureImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // 4 bytes a pixel, rows from the top
+    bool repeat = true;              // tiles when its texture scale is above 1; else clamps
+
+    struct Pixel {
+        std::uint8_t r, g, b, a;
+    };
+    Pixel at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+// The names known, in a fixed order:
+//   "road"     asphalt with solid white edge lines and dashed lane marks between three lanes;
+//              u runs across the road, v along it (one dash a tile)
+//   "kerb"     red and white kerb blocks along u
+//   "grass"    mottled green
+//   "windows"  a building facade: a grid of windows, some lit
+//   "sky"      a gradient from a pale horizon (bottom) to a deep blue zenith (top), clamped
+//   "white"    plain white (a material colour alone)
+//   "circle"   a white disc with a soft edge on transparent ground (round buttons, dots)
+const std::vector<std::string_view>& proceduralTextureNames();
+
+// The picture of that name, or none for a name that is not known.
+std::optional<TextureImage> makeProceduralTexture(std::string_view name);
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Draws the world with OpenGL 3.3 core: every enabled camera in depth order (its viewport,
+// clear mode and culling layers), the meshes it sees with their materials under the scene's
+// directional light, ambient light and distance fog, world-space texts, then the screen
+// elements over everything, and the F3 overlay (frame rate, frame time, object and draw counts).
+//
+// Screen elements are laid out on the 1280x720 reference and stretched to the window; text is
+// rendered at the pixel size it is shown at, so it stays crisp at any window size.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+
+namespace engine {
+
+class SdlWindow;
+
+struct RenderStats {
+    int objects = 0;    // live objects in the world
+    int meshes = 0;     // mesh renderers drawn, over every camera
+    int texts = 0;      // texts drawn, world and screen
+    int drawCalls = 0;  // GL draw calls of the frame
+    int cameras = 0;    // cameras drawn
+};
+
+class GlRenderer final : public FrameRenderer {
+public:
+    // Needs the window's GL context current. Builds shaders, meshes and the procedural
+    // textures; null (with the reason) if the driver refuses them. A missing font is not fatal:
+    // it is logged and text is left out.
+    static std::unique_ptr<GlRenderer> create(SdlWindow& window, std::string& error);
+    ~GlRenderer() override;
+
+    void render(World& world) override;
+
+    const RenderStats& stats() const;
+    // The overlay toggles with F3.
+    bool overlayVisible() const;
+    void setOverlayVisible(bool on);
+    bool textAvailable() const;
+
+    // The frame last drawn, RGBA rows from the top. Valid between render() and the window's
+    // present().
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // Writes that frame as a PNG; false (with the reason) if the file cannot be written.
+    bool saveScreenshot(const std::string& path, std::string& error) const;
+
+private:
+    GlRenderer();
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The primitive meshes, made in code: the unit shapes MeshRenderer names, in local space.
+// Front faces wind counter-clockwise as a viewer outside sees them (the left-handed world seen
+// through a camera looking along its +z), so back faces can be culled.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/mesh_renderer.h"
+
+namespace engine {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;  // unit length, pointing out of the surface
+    glm::vec2 uv;      // 0..1 across each face, u to the viewer's right, v up
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles
+};
+
+// A box of 1x1x1, a cylinder of diameter 1 and height 1 along y, a 10x10 plane in xz facing
+// +y, a 1x1 quad in xy facing -z (towards a camera looking along +z), a sphere of diameter 1.
+MeshData buildMesh(MeshKind kind);
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The sound card, through SDL2_mixer. Clips are synthesised when the device opens (see
+// sound_synth.h); every voice plays on a mixer channel of its own, reading its clip at its
+// pitch, so a playing sound's pitch can follow the game (an engine hum following the speed).
+// SDL stays out of this header.
+#include <memory>
+#include <string>
+
+#include "engine/audio_device.h"
+
+namespace engine {
+
+class SdlAudioDevice final : public AudioDevice {
+public:
+    struct OpenResult {
+        std::unique_ptr<SdlAudioDevice> device;
+        std::string message;  // why there is no device, one line
+    };
+    // Opens the default output (SDL_AUDIODRIVER picks the driver) at 44.1 kHz stereo.
+    static OpenResult open();
+    ~SdlAudioDevice() override;
+
+    // [AudioDevice]
+    AudioClipPtr loadClip(const std::string& name) override;
+    void play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
+    void stop(VoiceId voice) override;
+    void setVolume(VoiceId voice, float volume) override;
+    void pause(VoiceId voice) override;
+    void resume(VoiceId voice) override;
+    void setListenerVolume(float volume) override;
+
+    // Changes the pitch of a sound that is playing; 2 is an octave up.
+    void setPitch(VoiceId voice, float pitch);
+    // The same for every sound of that clip name playing now (the engine hum of a scene).
+    void setPitchOfClip(const std::string& clipName, float pitch);
+
+    // [Inspection]
+    // True while the voice's channel still produces its sound (not after a one-shot's end).
+    bool sounding(VoiceId voice) const;
+    // The loudest sample the mixer sent to the card since the last call, 0..1.
+    float takePeak();
+    std::string driverName() const;
+    static constexpr int kChannels = 32;
+
+private:
+    SdlAudioDevice();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// The devices' input for the window build: keyboard, mouse, touch, gamepads and the
+// accelerometer, read from SDL's event queue at the start of every frame and written into the
+// world's Input under the engine's names. It also answers the window's own events: closing it
+// quits, F11 toggles fullscreen, a resize updates the cameras' screen size, and losing the
+// focus releases everything held.
+//
+// Bindings (also in the README):
+//   keys            SDL's keys under lower-case names: letters, digits, "up", "down", "left",
+//                   "right", "space", "escape", "enter", "tab", "backspace", "lshift", "rshift",
+//                   "lctrl", "rctrl", "f1".."f12"; Escape is the back key
+//   tilt            A/D or Left/Right ease toward -1 / +1 while held and back to 0 when released;
+//                   a gamepad's left stick and a device's accelerometer add to it
+//   mouse, touch    the left button or the first finger is the primary pointer, given in
+//                   reference pixels (1280x720) whatever the window's size
+//   gamepad         right trigger = "up" (throttle), left trigger = "down" (brake),
+//                   A = "lshift" (boost), Y = "c" (camera), Start = "p" (pause),
+//                   B and Back = "escape"; the d-pad's left/right = "left"/"right"
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/world.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class SdlWindow;
+
+class SdlInputSource final : public InputSource {
+public:
+    // Opens the game controller and sensor parts of SDL; either missing is fine.
+    explicit SdlInputSource(SdlWindow& window);
+    ~SdlInputSource() override;
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    void poll(World& world) override;
+
+    // One event, as poll() handles each of the queue (tests push events through SDL's queue).
+    void handle(const SDL_Event& event, World& world);
+
+    // The sideways tilt as the keys make it, -1..1.
+    float keyboardTilt() const { return keyTilt_; }
+    // Seconds-based rate of the keys' easing: about 95 % of the way in half a second.
+    static constexpr float kTiltEaseRate = 6.0f;
+
+private:
+    struct Devices;
+    void press(World& world, const std::string& name, std::uint64_t source);
+    void release(World& world, const std::string& name, std::uint64_t source);
+    void releaseEverything(World& world);
+    glm::vec2 toReference(float windowX, float windowY) const;
+    void updateTilt(World& world, float dt);
+
+    SdlWindow& window_;
+    std::unique_ptr<Devices> devices_;
+    float keyTilt_ = 0.0f;
+    float stickTilt_ = 0.0f;
+    glm::vec3 sensor_{0.0f};
+    bool hasSensorData_ = false;
+    std::int64_t primaryFinger_ = -1;
+    bool fingerDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The game's sound effects, synthesised when the sound device opens: no sound files needed.
+//
+//   "coinCollect"      a two-note chime          "coinTick"     a short high blip
+//   "crashHit"         a noisy thump             "closeCallWhoosh"  filtered noise passing by
+//   "pickup"           a rising arpeggio         "buttonClick"  a soft click
+//   "boost"            a rising roar             "siren"        a two-tone siren (loops)
+//   "engineHum"        a motor's hum (loops; its pitch follows the bike's speed)
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct SynthClip {
+    int sampleRate = 44100;
+    std::vector<float> samples;  // mono, -1..1
+    bool loops = false;          // made to repeat without a seam
+
+    float length() const {
+        return static_cast<float>(samples.size()) / static_cast<float>(sampleRate);
+    }
+};
+
+const std::vector<std::string_view>& synthesizedClipNames();
+
+// The sound of one of those names; none for any other name.
+std::optional<SynthClip> synthesizeClip(std::string_view name, int sampleRate = 44100);
+
+// Which synthesised sound a clip name of the game plays: its own name, or the sound its words
+// suggest ("BIKECrashSound" -> "crashHit", "ButtonAudioClip" -> "buttonClick"). Empty when
+// nothing fits.
+std::string_view synthesizedClipFor(std::string_view clipName);
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/procedural_textures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// A well-mixed 32-bit hash: the same pictures on every machine, without touching the game's
+// seeded random source.
+std::uint32_t hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float hash01(std::uint32_t a, std::uint32_t b, std::uint32_t salt) {
+    return static_cast<float>(hash(a * 73856093U ^ hash(b * 19349663U ^ salt))) / 4294967295.0f;
+}
+
+// Value noise on a lattice that wraps every `period` cells, so the texture tiles seamlessly.
+float tileNoise(float x, float y, int period, std::uint32_t salt) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - x0, fy = y - y0;
+    auto lattice = [&](int i, int j) {
+        const auto wi = static_cast<std::uint32_t>(((i % period) + period) % period);
+        const auto wj = static_cast<std::uint32_t>(((j % period) + period) % period);
+        return hash01(wi, wj, salt);
+    };
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float top = lattice(x0, y0) + (lattice(x0 + 1, y0) - lattice(x0, y0)) * sx;
+    const float bottom = lattice(x0, y0 + 1) + (lattice(x0 + 1, y0 + 1) - lattice(x0, y0 + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+// Octaves of tiling noise over a square picture of `size` pixels, in 0..1.
+float fractal(int px, int py, int size, int baseCells, std::uint32_t salt) {
+    float sum = 0, weight = 0, amplitude = 1;
+    for (int cells = baseCells, octave = 0; cells <= size && octave < 4; cells *= 2, ++octave) {
+        const float scale = static_cast<float>(cells) / size;
+        sum += amplitude * tileNoise(px * scale, py * scale, cells, salt + octave);
+        weight += amplitude;
+        amplitude *= 0.5f;
+    }
+    return sum / weight;
+}
+
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+struct Canvas {
+    TextureImage image;
+    Canvas(int w, int h, bool repeat) {
+        image.width = w;
+        image.height = h;
+        image.repeat = repeat;
+        image.rgba.assign(static_cast<std::size_t>(w) * h * 4, 255);
+    }
+    void set(int x, int y, float r, float g, float b, float a = 255) {
+        const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
+        image.rgba[i] = byte(r);
+        image.rgba[i + 1] = byte(g);
+        image.rgba[i + 2] = byte(b);
+        image.rgba[i + 3] = byte(a);
+    }
+};
+
+TextureImage road() {
+    constexpr int kSize = 256;
+    Canvas c(kSize, kSize, true);
+    for (int y = 0; y < kSize; ++y) {
+        // One dash a tile along the road; v = 0 is the bottom row.
+        const float v = 1.0f - (y + 0.5f) / kSize;
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (x + 0.5f) / kSize;
+            const float grain = fractal(x, y, kSize, 32, 11) - 0.5f;
+            const float speck = hash01(x, y, 5) > 0.97f ? 14.0f : 0.0f;
+            float r = 68 + grain * 26 + speck, g = 70 + grain * 26 + speck,
+                  b = 74 + grain * 26 + speck;
+            const bool edge = (u > 0.035f && u < 0.065f) || (u > 0.935f && u < 0.965f);
+            const bool dash =
+                (std::abs(u - 1.0f / 3) < 0.014f || std::abs(u - 2.0f / 3) < 0.014f) && v > 0.25f &&
+                v < 0.75f;
+            if (edge || dash) {
+                const float wear = 0.88f + 0.12f * fractal(x, y, kSize, 16, 23);
+                r = g = b = 235 * wear;
+            }
+            c.set(x, y, r, g, b);
+        }
+    }
+    return std::move(c.image);
+}
+
+TextureImage kerb() {
+    constexpr int kW = 128, kH = 32;
+    Canvas c(kW, kH, true);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool red = x < kW / 2;
+            const float shade = (y < 3        ? 1.12f
+                                 : y > kH - 4 ? 0.75f
+                                              : 1.0f) *
+                                (x % (kW / 2) < 2 ? 0.7f : 1.0f) *
+                                (0.94f + 0.06f * hash01(x, y, 7));
+            if (red)
+                c.set(x, y, 200 * shade, 36 * shade, 32 * shade);
+            else
+                c.set(x, y, 236 * shade, 236 * shade, 230 * shade);
+        }
+    return std::move(c.image);
+}
+
+TextureImage grass() {
+    constexpr int kSize = 128;
+    Canvas c(kSize, kSize, true);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float n = fractal(x, y, kSize, 8, 31);
+            const float blade = hash01(x, y, 41) * 0.18f;
+            c.set(x, y, 52 + n * 40 + blade * 40, 112 + n * 60 + blade * 50, 38 + n * 22);
+        }
+    return std::move(c.image);
+}
+
+TextureImage windows() {
+    constexpr int kW = 128, kH = 256, kCols = 4, kRows = 8;
+    Canvas c(kW, kH, true);
+    const int cellW = kW / kCols, cellH = kH / kRows;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int col = x / cellW, row = y / cellH;
+            const int cx = x % cellW, cy = y % cellH;
+            const float wall = 0.9f + 0.1f * fractal(x, y, kW, 16, 53);
+            float r = 150 * wall, g = 140 * wall, b = 128 * wall;
+            const bool glass = cx >= 6 && cx < cellW - 6 && cy >= 7 && cy < cellH - 5;
+            const bool frame = !glass && cx >= 4 && cx < cellW - 4 && cy >= 5 && cy < cellH - 3;
+            if (frame) r = g = b = 70;
+            if (glass) {
+                const bool lit = hash01(col, row, 61) > 0.55f;
+                const float t = static_cast<float>(cy) / cellH;
+                if (lit) {
+                    r = 250;
+                    g = 214 - t * 30;
+                    b = 130 - t * 30;
+                } else {
+                    r = 42 + t * 30;
+                    g = 58 + t * 34;
+                    b = 80 + t * 40;
+                }
+            }
+            c.set(x, y, r, g, b);
+        }
+    return std::move(c.image);
+}
+
+TextureImage sky() {
+    constexpr int kW = 4, kH = 256;
+    Canvas c(kW, kH, false);
+    for (int y = 0; y < kH; ++y) {
+        const float t = 1.0f - (y + 0.5f) / kH;  // 0 at the horizon (bottom), 1 at the zenith
+        const float s = std::pow(t, 0.6f);
+        for (int x = 0; x < kW; ++x)
+            c.set(x, y, 196 + (38 - 196) * s, 220 + (92 - 220) * s, 238 + (178 - 238) * s);
+    }
+    return std::move(c.image);
+}
+
+TextureImage white() {
+    Canvas c(4, 4, true);
+    return std::move(c.image);
+}
+
+TextureImage circle() {
+    constexpr int kSize = 64;
+    Canvas c(kSize, kSize, false);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = x + 0.5f - kSize / 2.0f, dy = y + 0.5f - kSize / 2.0f;
+            const float edge = kSize / 2.0f - std::sqrt(dx * dx + dy * dy);
+            c.set(x, y, 255, 255, 255, 255 * std::clamp(edge / 1.5f, 0.0f, 1.0f));
+        }
+    return std::move(c.image);
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& proceduralTextureNames() {
+    static const std::vector<std::string_view> names{"road", "kerb",  "grass", "windows",
+                                                     "sky",  "white", "circle"};
+    return names;
+}
+
+std::optional<TextureImage> makeProceduralTexture(std::string_view name) {
+    if (name == "road") return road();
+    if (name == "kerb") return kerb();
+    if (name == "grass") return grass();
+    if (name == "windows") return windows();
+    if (name == "sky") return sky();
+    if (name == "white") return white();
+    if (name == "circle") return circle();
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// A linked GLSL program and its uniform locations, looked up once by name.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // Compiles and links GLSL 3.30 sources, each preceded by `defines` (lines of "#define");
+    // on failure `error` holds the driver's log and the program is empty.
+    bool build(const char* name, const std::string& defines, const char* vertexSource,
+               const char* fragmentSource, std::string& error);
+    void use() const { glUseProgram(id_); }
+    GLint at(const char* uniform);  // -1 (ignored by GL) for an unknown name
+
+    void set(const char* u, float v) { glUniform1f(at(u), v); }
+    void set(const char* u, int v) { glUniform1i(at(u), v); }
+    void set(const char* u, const glm::vec2& v) { glUniform2f(at(u), v.x, v.y); }
+    void set(const char* u, const glm::vec3& v) { glUniform3f(at(u), v.x, v.y, v.z); }
+    void set(const char* u, const glm::vec4& v) { glUniform4f(at(u), v.x, v.y, v.z, v.w); }
+    void set(const char* u, const glm::mat3& m) {
+        glUniformMatrix3fv(at(u), 1, GL_FALSE, &m[0][0]);
+    }
+    void set(const char* u, const glm::mat4& m) {
+        glUniformMatrix4fv(at(u), 1, GL_FALSE, &m[0][0]);
+    }
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace engine

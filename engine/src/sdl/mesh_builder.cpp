@@ -1,0 +1,125 @@
+#include "engine/sdl/mesh_builder.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSegments = 24;  // round shapes: smooth enough on screen, few vertices
+constexpr int kStacks = 16;
+
+void addQuad(MeshData& m, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
+             const MeshVertex& d) {
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {a, b, c, d});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// A flat face: `u` points to the right and `v` up as a viewer outside sees it, so that
+// cross(u, v) = -n in the numbers of a left-handed world.
+void addFace(MeshData& m, glm::vec3 center, glm::vec3 n, glm::vec3 u, glm::vec3 v) {
+    addQuad(m, {center - u - v, n, {0, 0}}, {center + u - v, n, {1, 0}},
+            {center + u + v, n, {1, 1}}, {center - u + v, n, {0, 1}});
+}
+
+MeshData box() {
+    MeshData m;
+    const float h = 0.5f;
+    addFace(m, {h, 0, 0}, {1, 0, 0}, {0, 0, h}, {0, h, 0});
+    addFace(m, {-h, 0, 0}, {-1, 0, 0}, {0, 0, -h}, {0, h, 0});
+    addFace(m, {0, 0, h}, {0, 0, 1}, {-h, 0, 0}, {0, h, 0});
+    addFace(m, {0, 0, -h}, {0, 0, -1}, {h, 0, 0}, {0, h, 0});
+    addFace(m, {0, h, 0}, {0, 1, 0}, {h, 0, 0}, {0, 0, h});
+    addFace(m, {0, -h, 0}, {0, -1, 0}, {h, 0, 0}, {0, 0, -h});
+    return m;
+}
+
+MeshData plane() {
+    MeshData m;
+    addFace(m, {0, 0, 0}, {0, 1, 0}, {5, 0, 0}, {0, 0, 5});
+    return m;
+}
+
+MeshData quad() {
+    MeshData m;
+    addFace(m, {0, 0, 0}, {0, 0, -1}, {0.5f, 0, 0}, {0, 0.5f, 0});
+    return m;
+}
+
+MeshData cylinder() {
+    MeshData m;
+    const float r = 0.5f, h = 0.5f;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = 2 * kPi * i / kSegments, a1 = 2 * kPi * (i + 1) / kSegments;
+        const glm::vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
+        const float u0 = static_cast<float>(i) / kSegments,
+                    u1 = static_cast<float>(i + 1) / kSegments;
+        addQuad(m, {n0 * r + glm::vec3(0, -h, 0), n0, {u0, 0}},
+                {n1 * r + glm::vec3(0, -h, 0), n1, {u1, 0}},
+                {n1 * r + glm::vec3(0, h, 0), n1, {u1, 1}},
+                {n0 * r + glm::vec3(0, h, 0), n0, {u0, 1}});
+    }
+    // Caps as fans around their centres.
+    for (int side = 0; side < 2; ++side) {
+        const float y = side == 0 ? h : -h;
+        const glm::vec3 n{0, side == 0 ? 1.0f : -1.0f, 0};
+        const auto center = static_cast<std::uint32_t>(m.vertices.size());
+        m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
+        for (int i = 0; i <= kSegments; ++i) {
+            const float a = 2 * kPi * i / kSegments;
+            const float c = std::cos(a), s = std::sin(a);
+            m.vertices.push_back({{c * r, y, s * r}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * s * n.y}});
+        }
+        for (std::uint32_t i = 0; i < kSegments; ++i) {
+            if (side == 0)
+                m.indices.insert(m.indices.end(), {center, center + 1 + i, center + 2 + i});
+            else
+                m.indices.insert(m.indices.end(), {center, center + 2 + i, center + 1 + i});
+        }
+    }
+    return m;
+}
+
+MeshData sphere() {
+    MeshData m;
+    const float r = 0.5f;
+    for (int j = 0; j <= kStacks; ++j) {
+        const float phi = -kPi / 2 + kPi * j / kStacks;
+        for (int i = 0; i <= kSegments; ++i) {
+            const float theta = 2 * kPi * i / kSegments;
+            const glm::vec3 n{std::cos(phi) * std::cos(theta), std::sin(phi),
+                              std::cos(phi) * std::sin(theta)};
+            m.vertices.push_back(
+                {n * r, n, {static_cast<float>(i) / kSegments, static_cast<float>(j) / kStacks}});
+        }
+    }
+    const std::uint32_t row = kSegments + 1;
+    for (std::uint32_t j = 0; j < kStacks; ++j)
+        for (std::uint32_t i = 0; i < kSegments; ++i) {
+            const std::uint32_t p0 = j * row + i, p1 = p0 + 1, p2 = p1 + row, p3 = p0 + row;
+            m.indices.insert(m.indices.end(), {p0, p1, p2, p0, p2, p3});
+        }
+    return m;
+}
+
+}  // namespace
+
+MeshData buildMesh(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Box:
+            return box();
+        case MeshKind::Cylinder:
+            return cylinder();
+        case MeshKind::Plane:
+            return plane();
+        case MeshKind::Quad:
+            return quad();
+        case MeshKind::Sphere:
+            return sphere();
+    }
+    return box();
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "sdl/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kDebianFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr std::int64_t kKeepFrames = 300;  // about five seconds at 60 frames a second
+constexpr int kMinPixels = 4, kMaxPixels = 400;
+
+// Asks fontconfig where DejaVu Sans lives; the command line is fixed, nothing from outside.
+std::string askFontconfig() {
+    std::FILE* pipe = popen("fc-match -f '%{file}' 'DejaVu Sans:style=Book' 2>/dev/null", "r");
+    if (!pipe) return {};
+    char buffer[1024] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    pclose(pipe);
+    std::string path(buffer, n);
+    // fc-match answers with its closest match even for a missing family: insist on DejaVu.
+    if (path.find("DejaVuSans") == std::string::npos) return {};
+    return path;
+}
+
+}  // namespace
+
+TextCache::~TextCache() {
+    for (auto& [key, e] : entries_) glDeleteTextures(1, &e.texture.id);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();
+}
+
+bool TextCache::init(std::string& error) {
+    std::error_code ec;
+    std::string path = std::filesystem::exists(kDebianFont, ec) ? kDebianFont : askFontconfig();
+    if (path.empty()) {
+        error = "DejaVu Sans is not installed (Debian: fonts-dejavu-core)";
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("SDL2_ttf: ") + TTF_GetError();
+        return false;
+    }
+    ttfStarted_ = true;
+    fontPath_ = path;
+    if (!font(16)) {
+        error = "cannot open " + path + ": " + TTF_GetError();
+        fontPath_.clear();
+        return false;
+    }
+    return true;
+}
+
+_TTF_Font* TextCache::font(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_.emplace(pixelSize, f);
+    return f;
+}
+
+int TextCache::lineSkip(int pixelSize) {
+    TTF_Font* f = font(pixelSize);
+    return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+const TextCache::Texture* TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
+                                         TextAlign align) {
+    if (text.empty() || !ready()) return nullptr;
+    pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    wrapWidth = std::max(wrapWidth, 0);
+    std::string key = std::to_string(pixelSize) + ':' + std::to_string(wrapWidth) + ':' +
+                      std::to_string(static_cast<int>(align)) + ':' + text;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.texture;
+    }
+    TTF_Font* f = font(pixelSize);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                               : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_LEFT);
+    // Wrapping only at line breaks when no width is given (SDL2_ttf's meaning of 0).
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
+        f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+    if (!rendered) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return nullptr;
+
+    Entry e;
+    e.lastUsed = frame_;
+    e.texture.width = rgba->w;
+    e.texture.height = rgba->h;
+    glGenTextures(1, &e.texture.id);
+    glBindTexture(GL_TEXTURE_2D, e.texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    SDL_LockSurface(rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
+    SDL_UnlockSurface(rgba);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    SDL_FreeSurface(rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    auto [it, inserted] = entries_.emplace(std::move(key), e);
+    return &it->second.texture;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    std::erase_if(entries_, [&](auto& kv) {
+        if (frame_ - kv.second.lastUsed < kKeepFrames) return false;
+        glDeleteTextures(1, &kv.second.texture.id);
+        return true;
+    });
+}
+
+}  // namespace engine
