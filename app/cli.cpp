@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 
+#include "ads/ad_server_address.h"
+#include "ads/ads_check.h"
 #include "app/headless_runner.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -37,6 +39,13 @@ int run(int argc, char** argv) {
     cli.add_option("--dump", headless.dumpFile, "Write the final state as JSON to this file");
     cli.add_option("--log", logFile, "Write the engine log to this file");
     cli.add_flag("--verbose", verbose, "Also write the engine log to standard error");
+    std::string adServer;
+    cli.add_option("--ad-server", adServer, "Base address of the ad settings server (http or https)");
+
+    std::string adsDocument;
+    CLI::App* adsCheckCmd = cli.add_subcommand(
+        "ads-check", "Check an ad settings document as the game reads it and print what it would apply");
+    adsCheckCmd->add_option("FILE", adsDocument, "The XML document")->required();
 
     try {
         cli.parse(argc, argv);
@@ -45,6 +54,15 @@ int run(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
+    if (*adsCheckCmd) return adsCheck(adsDocument, std::cout, std::cerr);
+
+    if (!adServer.empty()) {
+        if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0) {
+            std::cerr << "tiltride: --ad-server takes an http or https address\n";
+            return 2;
+        }
+        setAdServerOverride(adServer);
+    }
     if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
     std::shared_ptr<engine::FileSink> fileSink;
     if (!logFile.empty()) {

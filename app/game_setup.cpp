@@ -1,5 +1,7 @@
 #include "app/game_setup.h"
 
+#include "ads/ad_initializer.h"
+#include "ads/ads_dump.h"
 #include "engine/world.h"
 #include "ride/ride_dump.h"
 #include "scenes/scene_catalog.h"
@@ -9,6 +11,13 @@ namespace app {
 void setUpGame(engine::World& world) {
     scenes::registerAll(world.scenes());
     world.addDumpSection("ride", ride::rideDumpSection);
+    world.addDumpSection("ads", adsDumpSection);
+
+    // The ad orchestrator lives for the whole process, across every scene change; it loads the
+    // ad settings once, on its first frame.
+    engine::GameObject* ads = world.createObject("AdInitializer");
+    ads->dontDestroyOnLoad();
+    ads->addComponent<AdInitializer>();
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 #include "support/run_binary.h"
 
 using testing_support::runTiltride;
@@ -78,14 +80,18 @@ TEST(HeadlessRunner, BadArgumentsExitTwoAndHelpAndVersionExitZero) {
 }
 
 TEST(HeadlessRunner, SameSeedInputAndStepGiveTheSameDump) {
-    TempDir a, b;
-    const std::string input = "0 key down w\n0.3 tilt 0.7\n1.2 key up w\n2 quit\n";
-    a.write("in.txt", input);
-    b.write("in.txt", input);
-    for (auto* d : {&a, &b}) {
-        auto r = runTiltride({"--headless", "--seed", "9", "--input", d->file("in.txt"), "--data-dir", d->path(),
-                              "--dump", d->file("d.json")});
+    // A real ride, with traffic drawn from the seed; both runs start from an empty data folder
+    // at the same place, since the dump names the files it uses.
+    TempDir io;
+    io.write("in.txt", "0 key down w\n0.3 tilt 0.7\n2.5 tilt -0.4\n3.2 key up w\n4 quit\n");
+    std::string dumps[2];
+    for (auto& dump : dumps) {
+        auto r = runTiltride({"--headless", "--scene", "GamePlay", "--seed", "9", "--input", io.file("in.txt"),
+                              "--data-dir", io.file("data"), "--dump", io.file("d.json")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
+        dump = io.read("d.json");
+        std::filesystem::remove_all(io.file("data"));
     }
-    EXPECT_EQ(a.read("d.json"), b.read("d.json"));
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_NE(dumps[0].find("\"ride\""), std::string::npos);
 }
