@@ -10,8 +10,10 @@
 #include "engine/box_collider.h"
 #include "engine/camera.h"
 #include "engine/image.h"
+#include "engine/light.h"
 #include "engine/mesh_renderer.h"
 #include "engine/rect_transform.h"
+#include "engine/render_settings.h"
 #include "engine/rigidbody.h"
 #include "engine/screen_text.h"
 #include "engine/text_mesh.h"
@@ -688,6 +690,16 @@ void buildGameplayScene(World& world) {
     w.createObject("NitrousIndicator")->addComponent<NitrousIndicator>();
     GameObject* hudObject = w.createObject("UIControl");
     auto* hud = hudObject->addComponent<UIControl>();
+
+    // [Light] A low afternoon sun from behind the rider's left; the fog hides where the road
+    // ahead is still being laid.
+    GameObject* sun = w.createObject("Sun");
+    sun->transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    sun->addComponent<engine::Light>();
+    auto* look = w.createObject("RenderSettings")->addComponent<engine::RenderSettings>();
+    look->fog = true;
+    look->fogStartDistance = 250.0f;
+    look->fogEndDistance = 950.0f;
 
     // [Camera and sky]
     GameObject* cameraObject = w.createObject("Main Camera");
