@@ -7,6 +7,7 @@
 #include "ads/ad_server_address.h"
 #include "ads/ads_check.h"
 #include "app/headless_runner.h"
+#include "app/window_runner.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 
@@ -39,6 +40,13 @@ int run(int argc, char** argv) {
     cli.add_option("--dump", headless.dumpFile, "Write the final state as JSON to this file");
     cli.add_option("--log", logFile, "Write the engine log to this file");
     cli.add_flag("--verbose", verbose, "Also write the engine log to standard error");
+    WindowOptions window;
+    cli.add_option("--screenshot", window.screenshotFile, "Window: save the last frame as a PNG (with --frames)");
+    cli.add_option("--fps-cap", window.fpsCap, "Window: at most this many frames a second")->check(CLI::Range(1.0, 1000.0));
+    cli.add_flag("--fullscreen", window.fullscreen, "Window: start in fullscreen (F11 toggles)");
+    cli.add_flag("--overlay", window.overlay, "Window: start with the F3 overlay shown");
+    bool noVsync = false;
+    cli.add_flag("--no-vsync", noVsync, "Window: do not wait for the display's refresh");
     std::string adServer;
     cli.add_option("--ad-server", adServer, "Base address of the ad settings server (http or https)");
 
@@ -73,8 +81,21 @@ int run(int argc, char** argv) {
     if (verbose || !isHeadless) engine::Log::addSink(std::make_shared<engine::StderrSink>());
 
     if (!isHeadless) {
-        std::cerr << "tiltride: the game window is not built yet; run with --headless\n";
-        return 2;
+        if (*secondsOpt || !headless.inputFile.empty() || !headless.dumpFile.empty()) {
+            std::cerr << "tiltride: --seconds, --input and --dump go with --headless\n";
+            return 2;
+        }
+        if (!window.screenshotFile.empty() && !*framesOpt) {
+            std::cerr << "tiltride: --screenshot needs --frames N\n";
+            return 2;
+        }
+        window.scene = headless.scene;
+        window.seed = headless.seed;
+        window.vsync = !noVsync;
+        if (*framesOpt) window.frames = frames;
+        const int code = runWindow(window);
+        engine::Log::clearSinks();
+        return code;
     }
     if (*framesOpt) headless.frames = frames;
     if (*secondsOpt) headless.seconds = seconds;
