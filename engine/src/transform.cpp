@@ -43,9 +43,15 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
 }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    // Built directly (rotation columns scaled, translation last): it runs for every collider and
+    // renderer every frame, and three chained 4x4 products cost several times as much.
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(r[0] * localScale.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale.z, 0.0f);
+    m[3] = glm::vec4(localPosition, 1.0f);
+    return m;
 }
 
 glm::mat4 Transform::localToWorld() const {
