@@ -269,7 +269,8 @@ void SdlInputSource::updateTilt(World& world, float dt) {
     const float target = left == right ? 0.0f : left ? -1.0f : 1.0f;
     const float step = dt > 0.0f && std::isfinite(dt) ? 1.0f - std::exp(-kTiltEaseRate * dt) : 0.0f;
     keyTilt_ += (target - keyTilt_) * step;
-    if (target == 0.0f && std::abs(keyTilt_) < 1e-3f) keyTilt_ = 0.0f;
+    // The last hundredth snaps to rest: the bike should ride straight, not drift for seconds.
+    if (target == 0.0f && std::abs(keyTilt_) < 0.01f) keyTilt_ = 0.0f;
 
     if (devices_->accelerometer) {
         float data[3] = {0, 0, 0};

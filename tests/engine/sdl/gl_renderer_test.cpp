@@ -1,0 +1,299 @@
+// What the GL renderer draws, read back from the frame it just drew: cameras in depth order in
+// their viewports and with their layers, materials (emission, texture offsets, transparency,
+// fog), world text, and screen elements (fills, group opacity, text) laid out on the reference
+// screen whatever the window's size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/canvas_group.h"
+#include "engine/image.h"
+#include "engine/mesh_renderer.h"
+#include "engine/rect_transform.h"
+#include "engine/render_settings.h"
+#include "engine/screen_text.h"
+#include "engine/sdl/window_stack.h"
+#include "engine/sdl/xvfb_child.h"
+#include "engine/text_mesh.h"
+
+namespace {
+
+using engine::Camera;
+using engine::CameraClearFlags;
+using engine::GameObject;
+using engine::MeshKind;
+using testing_support::WindowStack;
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// The frame just drawn, as window pixels from the top left.
+struct Frame {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    Rgb at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    // How many pixels of a window region are brighter than `level`.
+    int brightIn(int x0, int y0, int x1, int y1, int level = 200) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = at(x, y);
+                if ((c.r + c.g + c.b) / 3 > level) ++n;
+            }
+        return n;
+    }
+};
+
+Frame draw(WindowStack& s) {
+    s.world->step(1.0f / 60.0f);
+    Frame f;
+    EXPECT_TRUE(s.renderer->readPixels(f.rgba, f.width, f.height));
+    s.window->present();
+    return f;
+}
+
+bool near(Rgb c, Rgb want) {
+    constexpr int tolerance = 12;
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+}
+
+Camera* solidCamera(WindowStack& s, const char* name, glm::vec4 colour, float depth) {
+    GameObject* o = s.world->createObject(name);
+    auto* c = o->addComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = colour;
+    c->depth = depth;
+    return c;
+}
+
+engine::MeshRenderer* unlitBox(WindowStack& s, glm::vec4 colour, glm::vec3 at, float size) {
+    GameObject* o = s.world->createObject("box");
+    o->transform().localPosition = at;
+    o->transform().localScale = glm::vec3(size);
+    engine::MaterialPtr m = engine::makeMaterial(colour);
+    m->unlit = true;
+    return o->addComponent<engine::MeshRenderer>(MeshKind::Box, m);
+}
+
+engine::Image* fullScreenImage(WindowStack& s, glm::vec4 colour) {
+    GameObject* o = s.world->createObject("image");
+    o->addComponent<engine::RectTransform>()->stretch();
+    auto* image = o->addComponent<engine::Image>();
+    image->color = colour;
+    return image;
+}
+
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+constexpr glm::vec4 kRedC{1, 0, 0, 1}, kBlueC{0, 0, 1, 1}, kBlackC{0, 0, 0, 1};
+
+}  // namespace
+
+XVFB_TEST(GlRenderer, CamerasDrawInDepthOrderInTheirViewports) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(1280, 720));
+    Camera* main = solidCamera(s, "main", kRedC, 0);
+    Camera* side = solidCamera(s, "side", kBlueC, 1);
+    side->rect = {0.5f, 0.0f, 0.5f, 1.0f};  // the right half
+
+    Frame f = draw(s);
+    EXPECT_PRED2(near, f.at(320, 360), kRed);
+    EXPECT_PRED2(near, f.at(960, 360), kBlue);
+    EXPECT_EQ(s.renderer->stats().cameras, 2);
+
+    side->depth = -1;  // now drawn first, and the main camera covers it
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(960, 360), kRed);
+
+    side->depth = 1;
+    side->rect = {0.0f, 0.0f, 0.25f, 0.25f};  // the lower left corner
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(100, 700), kBlue);
+    EXPECT_PRED2(near, f.at(100, 400), kRed);
+
+    main->setEnabled(false);  // a disabled camera draws nothing
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(100, 700), kBlue);
+    EXPECT_FALSE(near(f.at(640, 300), kRed)) << f.at(640, 300);
+    EXPECT_EQ(s.renderer->stats().cameras, 1);
+}
+
+XVFB_TEST(GlRenderer, CamerasShowOnlyTheLayersInTheirMask) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    // Two cameras side by side at the same place: each shows the box in its own centre.
+    Camera* left = solidCamera(s, "left", kBlackC, 0);
+    left->rect = {0.0f, 0.0f, 0.5f, 1.0f};
+    Camera* right = solidCamera(s, "right", kBlackC, 1);
+    right->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    engine::MeshRenderer* box = unlitBox(s, {1, 1, 1, 1}, {0, 0, 5}, 2.0f);
+    box->gameObject().layer = 3;
+
+    Frame f = draw(s);
+    EXPECT_PRED2(near, f.at(160, 180), kWhite);
+    EXPECT_PRED2(near, f.at(480, 180), kWhite);
+    right->cullingMask = ~(1u << 3);
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(160, 180), kWhite);
+    EXPECT_PRED2(near, f.at(480, 180), kBlack);
+    left->cullingMask = 1u << 3;
+    right->cullingMask = 1u << 4;
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(160, 180), kWhite);
+    EXPECT_PRED2(near, f.at(480, 180), kBlack);
+    box->gameObject().setActive(false);
+    EXPECT_PRED2(near, draw(s).at(160, 180), kBlack);
+}
+
+XVFB_TEST(GlRenderer, MaterialsEmissionTextureOffsetsTransparencyAndFog) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    solidCamera(s, "cam", kBlackC, 0)->farClipPlane = 500.0f;
+    auto* look = s.world->createObject("look")->addComponent<engine::RenderSettings>();
+    look->ambientLight = glm::vec3(0.0f);
+
+    // A black lit box that glows green shows its emission only.
+    GameObject* glow = s.world->createObject("glow");
+    glow->transform().localPosition = {0, 0, 5};
+    glow->transform().localScale = glm::vec3(3.0f);
+    engine::MaterialPtr green = engine::makeMaterial({0, 0, 0, 1});
+    green->emissive = {0, 1, 0};
+    auto* glowing = glow->addComponent<engine::MeshRenderer>(MeshKind::Box, green);
+    EXPECT_PRED2(near, draw(s).at(320, 180), (Rgb{0, 255, 0}));
+    glowing->gameObject().setActive(false);
+
+    // The kerb texture is red on its left half and white on its right: the offset moves it.
+    GameObject* card = s.world->createObject("card");
+    card->transform().localPosition = {0, 0, 2};
+    card->transform().localScale = {4, 4, 1};
+    engine::MaterialPtr kerb = engine::makeMaterial({1, 1, 1, 1}, "kerb");
+    kerb->unlit = true;
+    auto* quad = card->addComponent<engine::MeshRenderer>(MeshKind::Quad, kerb);
+    quad->material().setTextureOffset("_MainTex", {0.25f, 0.0f});  // the centre shows u = 0.75
+    Rgb c = draw(s).at(320, 180);
+    EXPECT_GT(c.g, 180) << c;
+    quad->material().setTextureOffset("_MainTex", {0.75f, 0.0f});  // u = 1.25, tiled: 0.25
+    c = draw(s).at(320, 180);
+    EXPECT_GT(c.r, 150) << c;
+    EXPECT_LT(c.g, 80) << c;
+    card->setActive(false);
+
+    // Half-transparent white over black is mid grey.
+    engine::MeshRenderer* glass = unlitBox(s, {1, 1, 1, 0.5f}, {0, 0, 5}, 3.0f);
+    c = draw(s).at(320, 180);
+    EXPECT_NEAR(c.g, 128, 12) << c;
+    glass->gameObject().setActive(false);
+
+    // Deep in the fog a red box takes the fog's colour.
+    look->fog = true;
+    look->fogColor = {0, 0, 1};
+    look->fogStartDistance = 10;
+    look->fogEndDistance = 100;
+    engine::MeshRenderer* far = unlitBox(s, {1, 0, 0, 1}, {0, 0, 200}, 60.0f);
+    EXPECT_PRED2(near, draw(s).at(320, 180), kBlue);
+    look->fog = false;
+    EXPECT_PRED2(near, draw(s).at(320, 180), kRed);
+    far->gameObject().setActive(false);
+}
+
+XVFB_TEST(GlRenderer, SkyIsBlueAboveAndPaleAtTheHorizonWhereverTheCameraPoints) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    GameObject* o = s.world->createObject("cam");
+    o->addComponent<Camera>();  // clears to the sky
+    for (float pitch : {0.0f, -20.0f, 20.0f}) {
+        o->transform().setLocalEulerAngles({pitch, 0, 0});
+        const Frame f = draw(s);
+        const Rgb top = f.at(320, 2), bottom = f.at(320, 357);
+        EXPECT_GT(top.b, top.r + 40) << "pitch " << pitch << " top " << top;
+        if (pitch >= 0) {  // looking level or down, the bottom row is at or below the horizon
+            EXPECT_GT(bottom.r, 170) << "pitch " << pitch << " bottom " << bottom;
+        }
+        EXPECT_GT(bottom.r, top.r) << "pitch " << pitch;
+    }
+}
+
+XVFB_TEST(GlRenderer, ScreenElementsFillFadeAndFollowTheReferenceLayout) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));  // half the reference size
+    solidCamera(s, "cam", kBlackC, 0);
+
+    engine::Image* image = fullScreenImage(s, kRedC);
+    image->type = engine::ImageType::Filled;
+    image->setFillAmount(0.5f);
+    Frame f = draw(s);
+    EXPECT_PRED2(near, f.at(100, 180), kRed);
+    EXPECT_PRED2(near, f.at(540, 180), kBlack);
+
+    image->fillMethod = engine::FillMethod::Vertical;
+    image->setFillAmount(0.25f);  // the bottom quarter
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(320, 340), kRed);
+    EXPECT_PRED2(near, f.at(320, 200), kBlack);
+
+    image->type = engine::ImageType::Simple;
+    auto* group = image->gameObject().addComponent<engine::CanvasGroup>();
+    group->setAlpha(0.5f);
+    EXPECT_PRED2(near, draw(s).at(320, 180), (Rgb{128, 0, 0}));
+    group->setAlpha(0.0f);
+    EXPECT_PRED2(near, draw(s).at(320, 180), kBlack);
+    image->gameObject().setActive(false);
+
+    // A 640x360 reference rect at the top left is the window's top left quarter.
+    GameObject* corner = s.world->createObject("corner");
+    auto* rt = corner->addComponent<engine::RectTransform>();
+    rt->setAnchor({0, 0});
+    rt->pivot = {0, 0};
+    rt->size = {640, 360};
+    corner->addComponent<engine::Image>()->color = kBlueC;
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(150, 80), kBlue);
+    EXPECT_PRED2(near, f.at(170, 100), kBlue);
+    EXPECT_PRED2(near, f.at(480, 270), kBlack);
+    corner->setActive(false);
+}
+
+XVFB_TEST(GlRenderer, TextOnTheScreenAndInTheWorld) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(1280, 720));
+    ASSERT_TRUE(s.renderer->textAvailable()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+    solidCamera(s, "cam", kBlackC, 0);
+
+    GameObject* label = s.world->createObject("label");
+    auto* rt = label->addComponent<engine::RectTransform>();
+    rt->setAnchor({0, 0});
+    rt->pivot = {0, 0};
+    rt->anchoredPosition = {100, 100};
+    rt->size = {400, 100};
+    auto* text = label->addComponent<engine::ScreenText>();
+    text->text = "Hello";
+    text->fontSize = 60;
+    Frame f = draw(s);
+    EXPECT_GT(f.brightIn(100, 100, 500, 200), 500);  // the glyphs
+    EXPECT_EQ(f.brightIn(600, 100, 1200, 700), 0);   // nothing elsewhere
+    EXPECT_GE(s.renderer->stats().texts, 1);
+    label->setActive(false);
+
+    GameObject* sign = s.world->createObject("sign");
+    sign->transform().localPosition = {0, 0, 10};
+    auto* mesh = sign->addComponent<engine::TextMesh>();
+    mesh->text = "WORLD";
+    mesh->characterSize = 0.2f;
+    mesh->fontSize = 100;  // a line 2 units high, well visible at 10 units
+    f = draw(s);
+    EXPECT_GT(f.brightIn(440, 260, 840, 460), 500);
+    EXPECT_EQ(f.brightIn(0, 0, 300, 720), 0);
+    // Behind the camera it is not drawn.
+    sign->transform().localPosition = {0, 0, -10};
+    EXPECT_EQ(draw(s).brightIn(0, 0, 1280, 720), 0);
+}

@@ -1,0 +1,73 @@
+// The primitive meshes: the sizes MeshRenderer's bounds promise, unit normals pointing out of
+// the surface, and front faces that wind counter-clockwise for a viewer outside.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include "engine/mesh_renderer.h"
+#include "engine/sdl/mesh_builder.h"
+
+namespace {
+
+using engine::MeshKind;
+
+struct Case {
+    MeshKind kind;
+    const char* name;
+    bool closed;       // every normal points away from the centre
+    glm::vec3 facing;  // for flat meshes, the side they show
+};
+
+const Case kCases[] = {
+    {MeshKind::Box, "box", true, {}},
+    {MeshKind::Cylinder, "cylinder", true, {}},
+    {MeshKind::Sphere, "sphere", true, {}},
+    {MeshKind::Plane, "plane", false, {0, 1, 0}},
+    {MeshKind::Quad, "quad", false, {0, 0, -1}},
+};
+
+}  // namespace
+
+TEST(MeshBuilder, MeshesFitTheirBoundsWithOutwardNormalsAndFrontFacesOutside) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const engine::MeshData m = engine::buildMesh(c.kind);
+        engine::MeshRenderer r;
+        r.mesh = c.kind;
+        const glm::vec3 lo = r.localBoundsMin(), hi = r.localBoundsMax();
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        glm::vec3 seenLo(1e9f), seenHi(-1e9f);
+        for (const auto& v : m.vertices) {
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            EXPECT_GE(v.uv.x, -1e-5f);
+            EXPECT_LE(v.uv.x, 1.0f + 1e-5f);
+            seenLo = glm::min(seenLo, v.position);
+            seenHi = glm::max(seenHi, v.position);
+            if (!c.closed) {
+                EXPECT_EQ(v.normal, c.facing);
+            }
+        }
+        // The mesh fills its bounds exactly.
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(seenLo[a], lo[a], 1e-4f) << "axis " << a;
+            EXPECT_NEAR(seenHi[a], hi[a], 1e-4f) << "axis " << a;
+        }
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            ASSERT_LT(m.indices[i + 2], m.vertices.size());
+            const auto& a = m.vertices[m.indices[i]];
+            const auto& b = m.vertices[m.indices[i + 1]];
+            const auto& d = m.vertices[m.indices[i + 2]];
+            const glm::vec3 cross = glm::cross(b.position - a.position, d.position - a.position);
+            if (glm::length(cross) < 1e-7f) continue;  // the sphere's poles
+            const glm::vec3 normal = glm::normalize(a.normal + b.normal + d.normal);
+            // In a left-handed world, a triangle a viewer sees counter-clockwise has its
+            // numeric cross product pointing toward that viewer's back: into the surface.
+            EXPECT_LT(glm::dot(cross, normal), 0.0f) << "triangle " << i / 3;
+            if (c.closed) {
+                const glm::vec3 centre = (a.position + b.position + d.position) / 3.0f;
+                EXPECT_GT(glm::dot(normal, centre), 0.0f) << "triangle " << i / 3;
+            }
+        }
+    }
+}

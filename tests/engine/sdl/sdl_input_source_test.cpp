@@ -1,0 +1,396 @@
+// Device input as SDL delivers it: events go through SDL's own queue into the input source at
+// the start of a frame, and from there into the world's Input and the screen elements.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/button.h"
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "engine/screen_text.h"
+#include "engine/sdl/window_stack.h"
+#include "engine/sdl/xvfb_child.h"
+#include "engine/ui.h"
+#include "scenes/showcase_animator.h"
+#include "scenes/showcase_scene.h"
+
+namespace {
+
+using testing_support::WindowStack;
+
+void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void mouseButton(const WindowStack& s, bool down, glm::vec2 windowPixel, Uint32 which = 0,
+                 Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = s.window->id();
+    e.button.which = which;
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(std::lround(windowPixel.x));
+    e.button.y = static_cast<Sint32>(std::lround(windowPixel.y));
+    push(e);
+}
+
+void key(const WindowStack& s, bool down, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = s.window->id();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    push(e);
+}
+
+void finger(bool down, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    push(e);
+}
+
+void windowEvent(const WindowStack& s, Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = s.window->id();
+    e.window.event = what;
+    push(e);
+}
+
+// The Showcase in a window of that size, started.
+bool openShowcase(WindowStack& s, int width, int height) {
+    s.world->scenes().add("Showcase", scenes::buildShowcaseScene);
+    if (!s.open(width, height) || !s.world->loadSceneNow("Showcase")) return false;
+    s.frames(2);
+    return true;
+}
+
+glm::vec2 windowPixelOf(const WindowStack& s, glm::vec2 reference) {
+    const glm::vec2 size(s.window->size());
+    return reference * size / glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight);
+}
+
+}  // namespace
+
+// A press and a release of the left button over the Showcase's button is a click of it,
+// whatever the window's size: window pixels become reference pixels on the way in.
+XVFB_TEST(SdlInput, MouseClickReachesThePointerAndTheButtonAtAnyWindowSize) {
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{1280, 720}, Size{640, 360}, Size{1000, 450}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        WindowStack s;
+        ASSERT_TRUE(openShowcase(s, size.width, size.height));
+        ASSERT_EQ(s.window->size(), glm::ivec2(size.width, size.height));
+        engine::GameObject* button = s.world->find("ShowcaseButton");
+        ASSERT_NE(button, nullptr);
+        const glm::vec2 centre = *s.world->ui().screenPointOf(*button);
+        auto* animator = s.world->findObjectOfType<ShowcaseAnimator>();
+        ASSERT_NE(animator, nullptr);
+
+        mouseButton(s, true, windowPixelOf(s, centre));
+        s.frame();
+        const engine::Input& in = s.world->input();
+        EXPECT_TRUE(in.pointerDown());
+        EXPECT_TRUE(in.pointerHeld());
+        // One window pixel is up to two reference pixels in the smaller windows.
+        EXPECT_NEAR(in.pointerPosition().x, centre.x, 2.5f);
+        EXPECT_NEAR(in.pointerPosition().y, centre.y, 2.5f);
+        EXPECT_TRUE(button->getComponent<engine::Button>()->isPressed());
+        EXPECT_EQ(animator->presses(), 0);
+
+        mouseButton(s, false, windowPixelOf(s, centre));
+        s.frame();
+        EXPECT_TRUE(in.pointerUp());
+        EXPECT_FALSE(in.pointerHeld());
+        EXPECT_EQ(animator->presses(), 1);
+        auto* label = s.world->find("ShowcaseButton Label")->getComponent<engine::ScreenText>();
+        EXPECT_EQ(label->text, "Pressed 1");
+    }
+}
+
+XVFB_TEST(SdlInput, OnlyTheLeftButtonOfARealMousePresses) {
+    WindowStack s;
+    ASSERT_TRUE(openShowcase(s, 1280, 720));
+    auto* animator = s.world->findObjectOfType<ShowcaseAnimator>();
+    const glm::vec2 centre = *s.world->ui().screenPointOf(*s.world->find("ShowcaseButton"));
+    const glm::vec2 locked = *s.world->ui().screenPointOf(*s.world->find("Locked Button"));
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        Uint32 which;
+        Uint8 button;
+    };
+    const Case cases[] = {
+        {"right button", centre, 0, SDL_BUTTON_RIGHT},
+        {"a touch seen as a mouse (the finger events carry it)", centre, SDL_TOUCH_MOUSEID,
+         SDL_BUTTON_LEFT},
+        {"the locked button", locked, 0, SDL_BUTTON_LEFT},
+    };
+    for (const Case& c : cases) {
+        mouseButton(s, true, c.at, c.which, c.button);
+        s.frame();
+        if (c.which == SDL_TOUCH_MOUSEID || c.button != SDL_BUTTON_LEFT) {
+            EXPECT_FALSE(s.world->input().pointerHeld()) << c.what;
+        }
+        mouseButton(s, false, c.at, c.which, c.button);
+        s.frame();
+        EXPECT_EQ(animator->presses(), 0) << c.what;
+    }
+}
+
+XVFB_TEST(SdlInput, TheFirstFingerIsThePointerUntilItLifts) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    const engine::Input& in = s.world->input();
+    finger(true, 7, 0.5f, 0.25f);
+    s.frame();
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_FLOAT_EQ(in.pointerPosition().x, 640.0f);
+    EXPECT_FLOAT_EQ(in.pointerPosition().y, 180.0f);
+
+    finger(true, 8, 0.9f, 0.9f);  // a second finger does not take over
+    finger(false, 8, 0.9f, 0.9f);
+    s.frame();
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_FALSE(in.pointerUp());
+    EXPECT_FLOAT_EQ(in.pointerPosition().x, 640.0f);
+
+    finger(false, 7, 0.25f, 0.5f);
+    s.frame();
+    EXPECT_TRUE(in.pointerUp());
+    EXPECT_FLOAT_EQ(in.pointerPosition().x, 320.0f);
+    EXPECT_FLOAT_EQ(in.pointerPosition().y, 360.0f);
+}
+
+XVFB_TEST(SdlInput, KeysArriveUnderTheEngineNames) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    const engine::Input& in = s.world->input();
+    struct Case {
+        SDL_Keycode sym;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SDLK_w, "w"},           {SDLK_7, "7"},
+        {SDLK_KP_3, "3"},        {SDLK_UP, "up"},
+        {SDLK_DOWN, "down"},     {SDLK_SPACE, "space"},
+        {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"},
+        {SDLK_RETURN, "enter"},  {SDLK_KP_ENTER, "enter"},
+        {SDLK_RCTRL, "rctrl"},   {SDLK_LSHIFT, "lshift"},
+        {SDLK_RSHIFT, "rshift"}, {SDLK_p, "p"},
+        {SDLK_c, "c"},           {SDLK_F3, "f3"},
+        {SDLK_TAB, "tab"},
+    };
+    for (const Case& c : cases) {
+        key(s, true, c.sym);
+        s.frame();
+        EXPECT_TRUE(in.getKeyDown(c.name)) << c.name;
+        EXPECT_TRUE(in.getKey(c.name)) << c.name;
+        key(s, true, c.sym, /*repeat=*/true);  // the keyboard's auto-repeat is not a new press
+        s.frame();
+        EXPECT_FALSE(in.getKeyDown(c.name)) << c.name;
+        key(s, false, c.sym);
+        s.frame();
+        EXPECT_TRUE(in.getKeyUp(c.name)) << c.name;
+        EXPECT_FALSE(in.getKey(c.name)) << c.name;
+    }
+    key(s, true, SDLK_ESCAPE);
+    s.frame();
+    EXPECT_TRUE(in.backPressed());
+    key(s, false, SDLK_ESCAPE);
+    s.frame();
+}
+
+// On a desktop the tilt eases toward a side while its key is held and back when released.
+XVFB_TEST(SdlInput, TiltKeysEaseTowardASideAndBack) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    auto tilt = [&] { return s.world->input().acceleration().x; };
+    struct Case {
+        SDL_Keycode sym;
+        float side;
+    };
+    for (Case c : {Case{SDLK_a, -1.0f}, Case{SDLK_LEFT, -1.0f}, Case{SDLK_d, 1.0f},
+                   Case{SDLK_RIGHT, 1.0f}}) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sym));
+        key(s, true, c.sym);
+        s.frame();
+        const float first = tilt() * c.side;
+        EXPECT_GT(first, 0.05f);  // on its way at once
+        EXPECT_LT(first, 0.2f);   // but not there yet
+        s.frames(10);
+        EXPECT_GT(tilt() * c.side, first);
+        s.frames(50);
+        EXPECT_GT(tilt() * c.side, 0.95f);
+        EXPECT_LE(tilt() * c.side, 1.0f);
+        key(s, false, c.sym);
+        s.frame();
+        EXPECT_LT(tilt() * c.side, 1.0f);
+        EXPECT_GT(tilt() * c.side, 0.5f);  // eases back rather than jumping
+        s.frames(60);
+        EXPECT_EQ(tilt(), 0.0f);
+    }
+    // Both sides held cancel out.
+    key(s, true, SDLK_a);
+    key(s, true, SDLK_d);
+    s.frames(30);
+    EXPECT_EQ(tilt(), 0.0f);
+    key(s, false, SDLK_a);
+    key(s, false, SDLK_d);
+    s.frame();
+}
+
+XVFB_TEST(SdlInput, LosingTheFocusReleasesEverything) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    const engine::Input& in = s.world->input();
+    key(s, true, SDLK_w);
+    key(s, true, SDLK_d);
+    mouseButton(s, true, {100, 100});
+    s.frames(20);
+    ASSERT_TRUE(in.getKey("w"));
+    ASSERT_TRUE(in.pointerHeld());
+    ASSERT_GT(in.acceleration().x, 0.5f);
+
+    windowEvent(s, SDL_WINDOWEVENT_FOCUS_LOST);
+    s.frame();
+    EXPECT_FALSE(in.getKey("w"));
+    EXPECT_TRUE(in.getKeyUp("w"));
+    EXPECT_FALSE(in.getKey("d"));
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_TRUE(in.pointerUp());
+    EXPECT_EQ(in.acceleration().x, 0.0f);
+
+    // The keys' own releases, arriving once the focus is back, change nothing.
+    key(s, false, SDLK_w);
+    key(s, false, SDLK_d);
+    s.frame();
+    EXPECT_FALSE(in.getKeyUp("w"));
+    EXPECT_EQ(in.acceleration().x, 0.0f);
+}
+
+XVFB_TEST(SdlInput, WindowKeysAndClosing) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    // F3 shows and hides the overlay.
+    ASSERT_FALSE(s.renderer->overlayVisible());
+    key(s, true, SDLK_F3);
+    s.frame();
+    EXPECT_TRUE(s.renderer->overlayVisible());
+    key(s, false, SDLK_F3);
+    key(s, true, SDLK_F3);
+    s.frame();
+    EXPECT_FALSE(s.renderer->overlayVisible());
+    key(s, false, SDLK_F3);
+
+    // F11 goes fullscreen and back.
+    key(s, true, SDLK_F11);
+    s.frames(3);
+    EXPECT_TRUE(s.window->fullscreen());
+    key(s, false, SDLK_F11);
+    key(s, true, SDLK_F11);
+    s.frames(3);
+    EXPECT_FALSE(s.window->fullscreen());
+
+    // Closing the window quits.
+    EXPECT_FALSE(s.world->platform().quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    s.frame();
+    EXPECT_TRUE(s.world->platform().quitRequested());
+}
+
+// A gamepad through SDL's game controller API, here a virtual one.
+XVFB_TEST(SdlInput, GamepadStickTiltsAndTriggersAndButtonsAreKeys) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(device);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    s.frames(2);  // the controller arrives and is opened
+
+    const engine::Input& in = s.world->input();
+    auto axis = [&](SDL_GameControllerAxis a, Sint16 v) {
+        ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, a, v), 0) << SDL_GetError();
+        s.frame();
+    };
+    auto button = [&](SDL_GameControllerButton b, bool down) {
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0), 0) << SDL_GetError();
+        s.frame();
+    };
+
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    EXPECT_NEAR(in.acceleration().x, 1.0f, 1e-3f);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, -16384);
+    EXPECT_LT(in.acceleration().x, -0.3f);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 2000);  // inside the dead zone
+    EXPECT_EQ(in.acceleration().x, 0.0f);
+
+    // A trigger reads 0..32767; the virtual pad's axes span the joystick's full range.
+    auto trigger = [&](SDL_GameControllerAxis a, int value) {
+        axis(a, static_cast<Sint16>(std::clamp(2 * value - 32768, -32768, 32767)));
+    };
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    EXPECT_TRUE(in.getKeyDown("up"));
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000);  // between the thresholds: still held
+    EXPECT_TRUE(in.getKey("up"));
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    EXPECT_TRUE(in.getKeyUp("up"));
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    EXPECT_TRUE(in.getKeyDown("down"));
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    EXPECT_TRUE(in.getKeyUp("down"));
+
+    struct Case {
+        SDL_GameControllerButton button;
+        const char* name;
+    };
+    for (Case c : {Case{SDL_CONTROLLER_BUTTON_A, "lshift"}, Case{SDL_CONTROLLER_BUTTON_Y, "c"},
+                   Case{SDL_CONTROLLER_BUTTON_START, "p"}, Case{SDL_CONTROLLER_BUTTON_B, "escape"},
+                   Case{SDL_CONTROLLER_BUTTON_BACK, "escape"}}) {
+        button(c.button, true);
+        EXPECT_TRUE(in.getKeyDown(c.name)) << c.name;
+        button(c.button, false);
+        EXPECT_TRUE(in.getKeyUp(c.name)) << c.name;
+    }
+
+    // The keyboard and the pad hold a name together: letting go of one keeps it held.
+    key(s, true, SDLK_UP);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    EXPECT_TRUE(in.getKey("up"));
+    key(s, false, SDLK_UP);
+    s.frame();
+    EXPECT_TRUE(in.getKeyUp("up"));
+
+    // Unplugging the pad lets go of what it held.
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    ASSERT_TRUE(in.getKey("p"));
+    SDL_JoystickClose(pad);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    s.frames(2);
+    EXPECT_FALSE(in.getKey("p"));
+}
