@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -22,32 +23,56 @@ float hash01(std::uint32_t a, std::uint32_t b, std::uint32_t salt) {
     return static_cast<float>(hash(a * 73856093U ^ hash(b * 19349663U ^ salt))) / 4294967295.0f;
 }
 
-// Value noise on a lattice that wraps every `period` cells, so the texture tiles seamlessly.
-float tileNoise(float x, float y, int period, std::uint32_t salt) {
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = x - x0, fy = y - y0;
-    auto lattice = [&](int i, int j) {
-        const auto wi = static_cast<std::uint32_t>(((i % period) + period) % period);
-        const auto wj = static_cast<std::uint32_t>(((j % period) + period) % period);
-        return hash01(wi, wj, salt);
-    };
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float top = lattice(x0, y0) + (lattice(x0 + 1, y0) - lattice(x0, y0)) * sx;
-    const float bottom = lattice(x0, y0 + 1) + (lattice(x0 + 1, y0 + 1) - lattice(x0, y0 + 1)) * sx;
-    return top + (bottom - top) * sy;
-}
-
-// Octaves of tiling noise over a square picture of `size` pixels, in 0..1.
-float fractal(int px, int py, int size, int baseCells, std::uint32_t salt) {
-    float sum = 0, weight = 0, amplitude = 1;
-    for (int cells = baseCells, octave = 0; cells <= size && octave < 4; cells *= 2, ++octave) {
-        const float scale = static_cast<float>(cells) / size;
-        sum += amplitude * tileNoise(px * scale, py * scale, cells, salt + octave);
-        weight += amplitude;
-        amplitude *= 0.5f;
+// Octaves of value noise on lattices that wrap every `cells` cells across a square picture of
+// `size` pixels, so the texture tiles seamlessly; in 0..1. Each lattice is drawn once.
+class TileNoise {
+public:
+    TileNoise(int size, int baseCells, std::uint32_t salt) : size_(size) {
+        float amplitude = 1;
+        for (int cells = baseCells, octave = 0; cells <= size && octave < 4; cells *= 2, ++octave) {
+            Octave o{cells, amplitude, {}};
+            o.lattice.resize(static_cast<std::size_t>(cells) * cells);
+            for (int j = 0; j < cells; ++j)
+                for (int i = 0; i < cells; ++i)
+                    o.lattice[static_cast<std::size_t>(j) * cells + i] =
+                        hash01(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j),
+                               salt + static_cast<std::uint32_t>(octave));
+            weight_ += amplitude;
+            amplitude *= 0.5f;
+            octaves_.push_back(std::move(o));
+        }
     }
-    return sum / weight;
-}
+
+    float at(int px, int py) const {
+        float sum = 0;
+        for (const Octave& o : octaves_) {
+            const float scale = static_cast<float>(o.cells) / size_;
+            const float x = px * scale, y = py * scale;
+            const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+            const float fx = x - x0, fy = y - y0;
+            const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+            auto l = [&](int i, int j) {
+                const int wi = ((i % o.cells) + o.cells) % o.cells,
+                          wj = ((j % o.cells) + o.cells) % o.cells;
+                return o.lattice[static_cast<std::size_t>(wj) * o.cells + wi];
+            };
+            const float top = l(x0, y0) + (l(x0 + 1, y0) - l(x0, y0)) * sx;
+            const float bottom = l(x0, y0 + 1) + (l(x0 + 1, y0 + 1) - l(x0, y0 + 1)) * sx;
+            sum += o.amplitude * (top + (bottom - top) * sy);
+        }
+        return weight_ > 0 ? sum / weight_ : 0.5f;
+    }
+
+private:
+    struct Octave {
+        int cells;
+        float amplitude;
+        std::vector<float> lattice;
+    };
+    int size_;
+    float weight_ = 0;
+    std::vector<Octave> octaves_;
+};
 
 std::uint8_t byte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
@@ -73,12 +98,13 @@ struct Canvas {
 TextureImage road() {
     constexpr int kSize = 256;
     Canvas c(kSize, kSize, true);
+    const TileNoise grainNoise(kSize, 32, 11), wearNoise(kSize, 16, 23);
     for (int y = 0; y < kSize; ++y) {
         // One dash a tile along the road; v = 0 is the bottom row.
         const float v = 1.0f - (y + 0.5f) / kSize;
         for (int x = 0; x < kSize; ++x) {
             const float u = (x + 0.5f) / kSize;
-            const float grain = fractal(x, y, kSize, 32, 11) - 0.5f;
+            const float grain = grainNoise.at(x, y) - 0.5f;
             const float speck = hash01(x, y, 5) > 0.97f ? 14.0f : 0.0f;
             float r = 68 + grain * 26 + speck, g = 70 + grain * 26 + speck,
                   b = 74 + grain * 26 + speck;
@@ -87,7 +113,7 @@ TextureImage road() {
                 (std::abs(u - 1.0f / 3) < 0.014f || std::abs(u - 2.0f / 3) < 0.014f) && v > 0.25f &&
                 v < 0.75f;
             if (edge || dash) {
-                const float wear = 0.88f + 0.12f * fractal(x, y, kSize, 16, 23);
+                const float wear = 0.88f + 0.12f * wearNoise.at(x, y);
                 r = g = b = 235 * wear;
             }
             c.set(x, y, r, g, b);
@@ -118,9 +144,10 @@ TextureImage kerb() {
 TextureImage grass() {
     constexpr int kSize = 128;
     Canvas c(kSize, kSize, true);
+    const TileNoise noise(kSize, 8, 31);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const float n = fractal(x, y, kSize, 8, 31);
+            const float n = noise.at(x, y);
             const float blade = hash01(x, y, 41) * 0.18f;
             c.set(x, y, 52 + n * 40 + blade * 40, 112 + n * 60 + blade * 50, 38 + n * 22);
         }
@@ -131,11 +158,12 @@ TextureImage windows() {
     constexpr int kW = 128, kH = 256, kCols = 4, kRows = 8;
     Canvas c(kW, kH, true);
     const int cellW = kW / kCols, cellH = kH / kRows;
+    const TileNoise noise(kW, 16, 53);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const int col = x / cellW, row = y / cellH;
             const int cx = x % cellW, cy = y % cellH;
-            const float wall = 0.9f + 0.1f * fractal(x, y, kW, 16, 53);
+            const float wall = 0.9f + 0.1f * noise.at(x, y);
             float r = 150 * wall, g = 140 * wall, b = 128 * wall;
             const bool glass = cx >= 6 && cx < cellW - 6 && cy >= 7 && cy < cellH - 5;
             const bool frame = !glass && cx >= 4 && cx < cellW - 4 && cy >= 5 && cy < cellH - 3;

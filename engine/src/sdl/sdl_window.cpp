@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -15,9 +18,26 @@ struct SdlWindow::Handles {
 
 SdlWindow::OpenResult SdlWindow::open(const WindowConfig& config) {
     OpenResult result;
+    // Without a display SDL would fall back to drawing off screen, where nobody sees the game:
+    // unless SDL_VIDEODRIVER asks for a driver, only the ones that show a window are tried
+    // (Wayland only where its runtime folder exists, as it cannot connect without one).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                    runtime && *runtime ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         result.failure = Failure::NoDisplay;
         result.message = SDL_GetError();
+        return result;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    if ((!asked || chosen != asked) && (chosen == "offscreen" || chosen == "dummy")) {
+        result.failure = Failure::NoDisplay;
+        result.message = "only SDL's " + chosen + " video driver is available";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return result;
     }
     if (SDL_GetNumVideoDisplays() < 1) {

@@ -3,6 +3,10 @@
 // one log line where there is no sound device.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
@@ -20,6 +24,8 @@
 #include "engine/sdl/xvfb_child.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+
+extern char** environ;
 
 namespace {
 
@@ -84,7 +90,89 @@ private:
     std::streambuf* old_;
 };
 
+// Runs the tiltride program with extra environment (and without the variables named in
+// `unset`), optionally under xvfb-run; returns the exit code, standard error in `err`.
+int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const std::vector<std::string>& unset, bool underXvfb, std::string& err) {
+    TempDir io;
+    std::vector<std::string> argv;
+    if (underXvfb) argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
+    argv.push_back(TILTRIDE_BINARY);
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envs = env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v(*e);
+        bool drop = false;
+        for (const auto& name : unset) drop = drop || v.starts_with(name + "=");
+        for (const auto& set : env) drop = drop || v.starts_with(set.substr(0, set.find('=') + 1));
+        if (!drop) envs.push_back(v);
+    }
+    std::vector<char*> rawArgs, rawEnv;
+    for (auto& a : argv) rawArgs.push_back(a.data());
+    rawArgs.push_back(nullptr);
+    for (auto& e : envs) rawEnv.push_back(e.data());
+    rawEnv.push_back(nullptr);
+    const std::string errPath = io.file("err");
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    int status = 0, code = -1;
+    if (posix_spawnp(&pid, rawArgs[0], &files, nullptr, rawArgs.data(), rawEnv.data()) == 0) {
+        waitpid(pid, &status, 0);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    err = readWholeFile(errPath);
+    return code;
+}
+
+bool haveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") ==
+           0;
+}
+
 }  // namespace
+
+// The program as a player starts it, under a virtual X server.
+TEST(WindowProgram, ShowcaseScreenshotFromTheCommandLine) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run and Xvfb are needed (Debian: xvfb, xauth)";
+    TempDir dir;
+    const std::string shot = dir.file("shot.png");
+    std::string err;
+    const int code = runProgram({"--scene", "Showcase", "--frames", "10", "--screenshot", shot,
+                                 "--fps-cap", "120", "--data-dir", dir.file("data")},
+                                {"SDL_AUDIODRIVER=dummy"}, {"DISPLAY"}, true, err);
+    if (err.find("Xvfb failed to start") != std::string::npos) GTEST_SKIP() << err;
+    ASSERT_EQ(code, 0) << err;
+    const Picture p = Picture::load(shot);
+    ASSERT_EQ(p.width, 1280) << err;
+    ASSERT_EQ(p.height, 720);
+    const RegionStats sky = statsOf(p, 600, 10, 80, 20);
+    EXPECT_GT(sky.b, sky.r + 30) << describe(sky);
+    const RegionStats box = statsOf(p, 30, 30, 420, 90);
+    EXPECT_LT(box.darkest, 40) << describe(box);
+    EXPECT_GT(box.lightest, 200) << describe(box);
+}
+
+// SDL would fall back to drawing off screen here; the program must not run unseen.
+TEST(WindowProgram, WithoutADisplayExitsWithOneLineSayingHowToRunHeadless) {
+    std::string err;
+    const int code = runProgram({"--scene", "Showcase", "--frames", "1"}, {},
+                                {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, false, err);
+    EXPECT_EQ(code, 2) << err;
+    int ours = 0;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("tiltride:")) {
+            ++ours;
+            EXPECT_NE(line.find("no display"), std::string::npos) << line;
+            EXPECT_NE(line.find("--headless"), std::string::npos) << line;
+        }
+    EXPECT_EQ(ours, 1) << err;
+}
 
 XVFB_TEST(WindowRunner, ShowcaseScreenshotHasSkyRoadAndTextBox) {
     TempDir dir;
