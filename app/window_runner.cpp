@@ -1,6 +1,12 @@
 #include "app/window_runner.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -10,10 +16,12 @@
 #include "engine/camera_system.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/procedural_textures.h"
 #include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_input_source.h"
 #include "engine/sdl/sdl_window.h"
+#include "engine/sdl/sound_synth.h"
 #include "engine/world.h"
 #include "scenes/scene_catalog.h"
 
@@ -23,11 +31,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Milliseconds since the process started, as the kernel tells it (to a hundredth of a
+// second); negative where it cannot be told.
+double msSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string field;
+    // The command name (2nd field) is in parentheses and may hold spaces: skip past it.
+    std::getline(stat, field, ')');
+    for (int i = 3; i <= 21 && stat >> field;) ++i;
+    unsigned long long startTicks = 0;
+    timespec now{};
+    if (!(stat >> startTicks) || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - startTicks / ticks) * 1000.0;
+}
+
 // A frame longer than this (a debugger stop, a dragged window) counts as this long, so that the
 // game does not leap.
 constexpr float kLongestFrame = 0.1f;
 
 int runIn(engine::World& world, const WindowOptions& o, const std::string& scene) {
+    // The pictures and the sounds are made on another core while the window and its driver
+    // load, which is most of the wait for the first frame.
+    auto pictures = std::async(std::launch::async, engine::makeAllProceduralTextures);
+    auto sounds = std::async(std::launch::async, engine::synthesizeAllClips,
+                             engine::SdlAudioDevice::kSampleRate);
     engine::WindowConfig config;
     config.width = o.width;
     config.height = o.height;
@@ -45,7 +73,8 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     }
     engine::SdlWindow& window = *opened.window;
     std::string error;
-    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(window, error);
+    std::unique_ptr<engine::GlRenderer> renderer =
+        engine::GlRenderer::create(window, error, pictures.get());
     if (!renderer) {
         std::cerr << "tiltride: the OpenGL driver refused the renderer (" << error
                   << "); run `tiltride --headless` to play without one\n";
@@ -55,7 +84,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     engine::Log::line("Window: ", window.drawableSize().x, "x", window.drawableSize().y,
                       ", OpenGL ", window.glVersion(), " on ", window.glRenderer());
 
-    engine::SdlAudioDevice::OpenResult sound = engine::SdlAudioDevice::open();
+    engine::SdlAudioDevice::OpenResult sound = engine::SdlAudioDevice::open(sounds.get());
     if (sound.device)
         world.audio().setDevice(std::move(sound.device));
     else
@@ -88,6 +117,10 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             code = 2;
         }
         window.present();
+        if (frame == 0)
+            if (const double ms = msSinceProcessStart(); ms >= 0)
+                engine::Log::line("Window: first frame presented ",
+                                  static_cast<long long>(std::lround(ms)), " ms after the start");
         if (world.platform().quitRequested()) break;
         if (budget > Clock::duration::zero()) std::this_thread::sleep_until(start + budget);
     }

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,9 +148,9 @@ void BM_WindowOpenToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowOpenToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The whole program, `tiltride --scene Showcase --frames 1`: from starting the process to its
-// exit after the first presented frame (an upper bound of the time to the first frame; the
-// exit adds a few milliseconds).
+// The whole program, `tiltride --scene Showcase --frames 1`: from the start of the process to
+// its first presented frame, as the program logs it ("Window: first frame presented N ms after
+// the start", to a hundredth of a second).
 void BM_WindowProgramStartToFirstFrame(benchmark::State& state) {
     if (!haveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
@@ -162,15 +163,18 @@ void BM_WindowProgramStartToFirstFrame(benchmark::State& state) {
         state.SkipWithError("the tiltride program is not next to the bench folder");
         return;
     }
-    const auto data = std::filesystem::temp_directory_path() / "tiltride-window-bench";
-    std::filesystem::create_directories(data, ec);
-    std::vector<std::string> args{program, "--scene",    "Showcase",   "--frames",
-                                  "1",     "--data-dir", data.string()};
+    const auto dir = std::filesystem::temp_directory_path() / "tiltride-window-bench";
+    std::filesystem::create_directories(dir, ec);
+    const std::string log = (dir / "log.txt").string();
+    std::vector<std::string> args{program,      "--scene",    "Showcase", "--frames", "1",
+                                  "--data-dir", dir.string(), "--log",    log};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    double total = 0;
     for (auto _ : state) {
+        std::filesystem::remove(log, ec);
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -181,16 +185,27 @@ void BM_WindowProgramStartToFirstFrame(benchmark::State& state) {
             posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ) == 0;
         if (started) waitpid(pid, &status, 0);
         posix_spawn_file_actions_destroy(&quiet);
-        if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("tiltride --scene Showcase --frames 1 did not run to the end");
+        std::ifstream in(log);
+        std::string line;
+        double ms = -1;
+        while (std::getline(in, line))
+            if (auto at = line.find("first frame presented "); at != std::string::npos)
+                ms = std::atof(line.c_str() + at + 22);
+        if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || ms < 0) {
+            state.SkipWithError(
+                "tiltride --scene Showcase --frames 1 did not report its first frame");
             break;
         }
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
     }
-    std::filesystem::remove_all(data, ec);
+    state.counters["first_frame_ms"] =
+        total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_WindowProgramStartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+    ->UseManualTime()
+    ->Iterations(8);
 
 }  // namespace

@@ -223,6 +223,13 @@ const std::vector<std::string_view>& proceduralTextureNames() {
     return names;
 }
 
+std::vector<NamedTexture> makeAllProceduralTextures() {
+    std::vector<NamedTexture> all;
+    for (std::string_view name : proceduralTextureNames())
+        all.push_back({std::string(name), *makeProceduralTexture(name)});
+    return all;
+}
+
 std::optional<TextureImage> makeProceduralTexture(std::string_view name) {
     if (name == "road") return road();
     if (name == "kerb") return kerb();

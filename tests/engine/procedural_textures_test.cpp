@@ -39,6 +39,15 @@ TEST(ProceduralTextures, EveryNameMakesTheSamePictureEachTime) {
     }
 }
 
+TEST(ProceduralTextures, AllAtOnceIsEveryNameInOrder) {
+    const auto all = engine::makeAllProceduralTextures();
+    ASSERT_EQ(all.size(), engine::proceduralTextureNames().size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].name, engine::proceduralTextureNames()[i]);
+        EXPECT_EQ(all[i].image.rgba, engine::makeProceduralTexture(all[i].name)->rgba);
+    }
+}
+
 TEST(ProceduralTextures, UnknownNamesGiveNothing) {
     for (const char* name : {"", "Road", "asphalt", "road "})
         EXPECT_FALSE(engine::makeProceduralTexture(name)) << '"' << name << '"';

@@ -38,4 +38,12 @@ const std::vector<std::string_view>& proceduralTextureNames();
 // The picture of that name, or none for a name that is not known.
 std::optional<TextureImage> makeProceduralTexture(std::string_view name);
 
+struct NamedTexture {
+    std::string name;
+    TextureImage image;
+};
+// Every picture of proceduralTextureNames(), in that order. Pure: a start-up may make them on
+// another thread while the window opens.
+std::vector<NamedTexture> makeAllProceduralTextures();
+
 }  // namespace engine

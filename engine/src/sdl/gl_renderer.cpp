@@ -292,7 +292,8 @@ GlRenderer::~GlRenderer() {
     if (s_ && s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& error,
+                                               std::vector<NamedTexture> pictures) {
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
     State& s = *r->s_;
     s.window = &window;
@@ -318,7 +319,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
          {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad, MeshKind::Sphere})
         s.meshes[static_cast<std::size_t>(k)] = std::make_unique<GlMesh>(buildMesh(k));
     glGenVertexArrays(1, &s.emptyVao);
-    s.textures.makeAll();
+    s.textures.makeAll(std::move(pictures));
     std::string why;
     s.textOk = s.text.init(why);
     if (!s.textOk) Log::line("Text: ", why, "; text is not drawn");

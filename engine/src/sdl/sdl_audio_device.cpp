@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = SdlAudioDevice::kSampleRate;
 constexpr int kBufferFrames = 1024;  // about 23 ms
 
 float unit(float v) {
@@ -127,6 +127,10 @@ struct SdlAudioDevice::Impl {
 SdlAudioDevice::SdlAudioDevice() : impl_(std::make_unique<Impl>()) {}
 
 SdlAudioDevice::OpenResult SdlAudioDevice::open() {
+    return open(synthesizeAllClips(kRate));
+}
+
+SdlAudioDevice::OpenResult SdlAudioDevice::open(std::vector<NamedClip> clips) {
     OpenResult result;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         result.message = SDL_GetError();
@@ -141,9 +145,9 @@ SdlAudioDevice::OpenResult SdlAudioDevice::open() {
     auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
     Impl& m = *device->impl_;
     Mix_AllocateChannels(kChannels);
-    for (std::string_view name : synthesizedClipNames())
-        if (auto clip = synthesizeClip(name, kRate))
-            m.sounds.emplace(std::string(name), std::move(*clip));
+    for (NamedClip& c : clips)
+        if (c.clip.sampleRate == kRate && !c.clip.samples.empty())
+            m.sounds.emplace(std::move(c.name), std::move(c.clip));
     m.silence.assign(static_cast<std::size_t>(kRate) * 2, 0);  // one second of stereo silence
     m.carrier = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m.silence.data()),
                                   static_cast<Uint32>(m.silence.size() * sizeof(Sint16)));

@@ -203,6 +203,14 @@ std::optional<SynthClip> synthesizeClip(std::string_view name, int sampleRate) {
     return std::nullopt;
 }
 
+std::vector<NamedClip> synthesizeAllClips(int sampleRate) {
+    std::vector<NamedClip> all;
+    for (std::string_view name : synthesizedClipNames())
+        if (auto clip = synthesizeClip(name, sampleRate))
+            all.push_back({std::string(name), std::move(*clip)});
+    return all;
+}
+
 std::string_view synthesizedClipFor(std::string_view clipName) {
     for (std::string_view n : synthesizedClipNames())
         if (n == clipName) return n;

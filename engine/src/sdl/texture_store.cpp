@@ -75,7 +75,9 @@ GLuint TextureStore::upload(const TextureImage& image) {
     return id;
 }
 
-void TextureStore::makeAll() {
+void TextureStore::makeAll(std::vector<NamedTexture> pictures) {
+    for (const NamedTexture& p : pictures)
+        if (!textures_.contains(p.name)) add(p.name, p.image);
     for (std::string_view name : proceduralTextureNames()) get(std::string(name));
 }
 
@@ -88,13 +90,17 @@ GLuint TextureStore::get(const std::string& name) {
             Log::line("Render: no texture named \"", key, "\"; drawn plain");
         return white();
     }
-    for (std::size_t i = 3; i < image->rgba.size(); i += 4)
-        if (image->rgba[i] < 255) {
-            withAlpha_.insert(key);
+    return add(key, *image);
+}
+
+GLuint TextureStore::add(const std::string& name, const TextureImage& image) {
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] < 255) {
+            withAlpha_.insert(name);
             break;
         }
-    const GLuint id = upload(*image);
-    textures_.emplace(key, id);
+    const GLuint id = upload(image);
+    textures_.emplace(name, id);
     return id;
 }
 

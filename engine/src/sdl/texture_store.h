@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <unordered_set>
 
 #include "engine/procedural_textures.h"
@@ -18,7 +19,8 @@ public:
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
-    void makeAll();
+    // Uploads the given pictures, then makes any known one still missing.
+    void makeAll(std::vector<NamedTexture> pictures = {});
     // The texture of that name; white for an empty or unknown name.
     GLuint get(const std::string& name);
     GLuint white() { return get("white"); }
@@ -29,6 +31,8 @@ public:
     static GLuint upload(const TextureImage& image);
 
 private:
+    GLuint add(const std::string& name, const TextureImage& image);
+
     std::unordered_map<std::string, GLuint> textures_;
     std::unordered_set<std::string> withAlpha_;
     std::unordered_set<std::string> reported_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/procedural_textures.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -30,7 +31,10 @@ public:
     // Needs the window's GL context current. Builds shaders, meshes and the procedural
     // textures; null (with the reason) if the driver refuses them. A missing font is not fatal:
     // it is logged and text is left out.
-    static std::unique_ptr<GlRenderer> create(SdlWindow& window, std::string& error);
+    // `pictures` are procedural textures made beforehand (makeAllProceduralTextures); the
+    // missing ones are made here.
+    static std::unique_ptr<GlRenderer> create(SdlWindow& window, std::string& error,
+                                              std::vector<NamedTexture> pictures = {});
     ~GlRenderer() override;
 
     void render(World& world) override;

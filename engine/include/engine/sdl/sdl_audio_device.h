@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio_device.h"
+#include "engine/sdl/sound_synth.h"
 
 namespace engine {
 
@@ -16,8 +17,11 @@ public:
         std::unique_ptr<SdlAudioDevice> device;
         std::string message;  // why there is no device, one line
     };
-    // Opens the default output (SDL_AUDIODRIVER picks the driver) at 44.1 kHz stereo.
+    static constexpr int kSampleRate = 44100;
+    // Opens the default output (SDL_AUDIODRIVER picks the driver) at 44.1 kHz stereo, with the
+    // clips of synthesizeAllClips(kSampleRate), made now unless they are given.
     static OpenResult open();
+    static OpenResult open(std::vector<NamedClip> clips);
     ~SdlAudioDevice() override;
 
     // [AudioDevice]

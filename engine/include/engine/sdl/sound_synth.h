@@ -7,6 +7,7 @@
 //   "boost"            a rising roar             "siren"        a two-tone siren (loops)
 //   "engineHum"        a motor's hum (loops; its pitch follows the bike's speed)
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,14 @@ const std::vector<std::string_view>& synthesizedClipNames();
 
 // The sound of one of those names; none for any other name.
 std::optional<SynthClip> synthesizeClip(std::string_view name, int sampleRate = 44100);
+
+struct NamedClip {
+    std::string name;
+    SynthClip clip;
+};
+// Every clip of synthesizedClipNames(), in that order. Pure: a start-up may make them on
+// another thread while the window opens.
+std::vector<NamedClip> synthesizeAllClips(int sampleRate = 44100);
 
 // Which synthesised sound a clip name of the game plays: its own name, or the sound its words
 // suggest ("BIKECrashSound" -> "crashHit", "ButtonAudioClip" -> "buttonClick"). Empty when
