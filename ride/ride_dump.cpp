@@ -1,8 +1,11 @@
 #include "ride/ride_dump.h"
 
+#include "engine/prefs.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
+#include "run_ui/nitrous_indicator.h"
+#include "run_ui/power_ups_controller.h"
 
 namespace ride {
 
@@ -12,8 +15,8 @@ nlohmann::json rideDumpSection() {
     out["distanceTravelled"] = GamePlayController::distanceTravelled;
     out["gameplayScore"] = GamePlayController::gameplayScore;
     out["isGameEnded"] = GamePlayController::isGameEnded;
-    const playerBIKEControl* bike = nullptr;
-    if (engine::World* w = engine::World::tryGet()) bike = w->findObjectOfType<playerBIKEControl>();
+    engine::World* w = engine::World::tryGet();
+    const playerBIKEControl* bike = w ? w->findObjectOfType<playerBIKEControl>() : nullptr;
     if (bike) {
         out["carSpeed"] = bike->carSpeed;
         out["currentSpeed"] = bike->currentSpeed;
@@ -25,6 +28,30 @@ nlohmann::json rideDumpSection() {
         out["currentSpeed"] = nullptr;
         out["currentState"] = nullptr;
     }
+    out["NitrousCount"] = NitrousIndicator::NitrousCount;
+    const NitrousIndicator* meter = NitrousIndicator::Static.get();
+    out["isBoostOn"] = meter ? nlohmann::json(meter->isBoostOn) : nlohmann::json();
+    const GamePlayController* controller =
+        w ? w->findObjectOfType<GamePlayController>() : nullptr;
+    if (const PowerUpsController* p = controller ? controller->powerUpsHandler.get() : nullptr) {
+        out["powerUps"] = {
+            {"isMagnetPowerStarted", p->isMagnetPowerStarted},
+            {"magnetStartingTime", p->magnetStartingTime},
+            {"magnetPowerTime", p->magnetPowerTime},
+            {"isMultiplierStarted", p->isMultiplierStarted},
+            {"multiplierStartingTime", p->multiplierStartingTime},
+            {"multiplierTime", p->multiplierTime},
+            {"multiplierValue", p->multiplierValue},
+            {"doubleX", p->doubleX},
+            {"isBoostStarted", p->isBoostStarted},
+            {"boostStartingTime", p->boostStartingTime},
+            {"boostPowerTime", p->boostPowerTime},
+        };
+    } else {
+        out["powerUps"] = nullptr;
+    }
+    // The banked balance, as the store holds it.
+    out["TotalCoins"] = w ? nlohmann::json(w->prefs().getInt("TotalCoins")) : nlohmann::json();
     return out;
 }
 

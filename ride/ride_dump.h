@@ -1,5 +1,6 @@
 #pragma once
-// The ride's part of the headless dump: the ride statics and the bike's speed and state.
+// The ride's part of the headless dump: the ride statics, the bike's speed and state, the
+// nitrous tank, the power-ups' flags and times, and the banked coin balance.
 #include <nlohmann/json.hpp>
 
 namespace ride {

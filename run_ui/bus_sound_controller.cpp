@@ -1,3 +1,12 @@
 #include "run_ui/bus_sound_controller.h"
 
-// The sources are made from the scene's clips by the run interface.
+#include "run_ui/button_sound_controller.h"
+
+void BusSoundController::start() {
+    engine::GameObject& own = gameObject();
+    hitSource = ButtonSoundController::CreateAudioSource(hitSourceClip, own);
+    CrossSource = ButtonSoundController::CreateAudioSource(CrossSourceClip, own);
+    policeSource = ButtonSoundController::CreateAudioSource(policeSourceClip, own);
+    CoinsCollect = ButtonSoundController::CreateAudioSource(CoinsCollecClip, own);
+    BoostSound = ButtonSoundController::CreateAudioSource(BikeBoostClip, own);
+}

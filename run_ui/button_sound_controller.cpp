@@ -1,3 +1,22 @@
 #include "run_ui/button_sound_controller.h"
 
-// The source is made from the scene's clip by the run interface.
+#include "engine/world.h"
+
+void ButtonSoundController::start() {
+    if (ButtonAudioClip) ButtonAudioSource = CreateAudioSource(ButtonAudioClip, gameObject());
+}
+
+engine::AudioSource* ButtonSoundController::CreateAudioSource(const engine::AudioClipPtr& clip,
+                                                              engine::GameObject& object) {
+    engine::AudioSource* source = nullptr;
+    {
+        // The source wakes once its fields are set, so that it does not play on creation.
+        engine::World::BuildScope build(object.world());
+        source = object.addComponent<engine::AudioSource>();
+        source->clip = clip;
+        source->playOnAwake = false;
+        source->loop = false;
+    }
+    source->stop();
+    return source;
+}

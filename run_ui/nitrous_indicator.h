@@ -1,9 +1,18 @@
 #pragma once
-// The nitrous meter: a tank of 0 to 100 units, full at the start of every run. Only what the
-// ride reaches is here so far; the display, the boost button and the drain are filled in by
-// the run interface.
+// The nitrous meter: a tank of 0 to 100 units, full at the start of every run, drained by a
+// boost and refilled by close calls and nitrous pickups. It shows the tank as a filled image and
+// a three-digit number, lets the boost button be pressed only when the tank is full, and keeps
+// telling the bike whether the boost is applied.
+#include <string>
+
 #include "engine/behaviour.h"
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/object.h"
+#include "engine/text_mesh.h"
+
+class GamePlayController;
 
 class NitrousIndicator : public engine::Behaviour {
 public:
@@ -11,10 +20,41 @@ public:
     NitrousIndicator();
 
     static inline engine::Ref<NitrousIndicator> Static;  // the current meter
-    static inline float NitrousCount = 0;                // units in the tank
+    // Units in the tank, 0 to 100. Only the boost's drain clamps it: refills may go a little
+    // past 100.
+    static inline float NitrousCount = 0;
+
+    // [Scene-set]
+    engine::Ref<engine::Image> nitroBG;       // filled to NitrousCount / 100
+    engine::Ref<engine::Button> NitroBtn;     // the boost button
+    engine::Ref<engine::TextMesh> countDown;  // the tank as a number
+    engine::Ref<engine::GameObject>
+        disableBtn;                          // the cover over the button while the tank is empty
+    engine::Ref<engine::GameObject> scaler;  // turned by timerDone
+    engine::Ref<GamePlayController> gpController;
+
+    // [Run state]
+    bool isBoostOn = false;    // a boost is being applied
+    bool isNitrousOn = false;  // the HUD's nitrous control is held
+    int noc = 0;               // 100 while the boost's drain is armed, else 0
 
     void onEnable() override;
+    void update() override;
 
-    // Redraws the meter after the tank changed; filled in by the run interface.
+    // [Operations]
+    // Redraws the meter after the tank changed, and stops a boost whose tank ran dry.
     void UpdateNitrousDisplay();
+    // Starts a boost; bound to the boost button.
+    void SetBoostOn();
+    // One drain step of a running boost; repeated once a second.
+    void DecrementBoost();
+    void ChangeTextValue(float countNumber);
+    void timerDone();
+    void destroyTimer();
+    void setNitrosOn();
+    void setNitrosOFF();
+
+    // The tank as the meter shows it: the nearest whole number, at least three digits
+    // ("007", "100", "1000").
+    static std::string paddedCount(float count);
 };

@@ -1,8 +1,54 @@
 #include "run_ui/sound_controller.h"
 
-void SoundController::start() {
-    Static = this;
+#include "engine/world.h"
+#include "run_ui/setting_controller.h"
+
+SoundController::SoundController() {
+    operation("PlayClickSound", &SoundController::PlayClickSound);
+    operation("PlayBIKECrashSound", &SoundController::PlayBIKECrashSound);
+    operation("PlayPowerPickUp", &SoundController::PlayPowerPickUp);
+    operation("playCoinHit", &SoundController::playCoinHit);
+    operation("playBrakeSound", &SoundController::playBrakeSound);
+    operation("PlaySlider", &SoundController::PlaySlider);
 }
 
-// Filled in by the run interface.
-void SoundController::swithAudioSources(const engine::AudioClipPtr& /*clip*/) {}
+void SoundController::start() {
+    Static = this;
+    // Every scene with sound has an effects player: the player's mute choice holds from the
+    // first scene on, before any settings panel is opened.
+    SettingController::applyStoredMute(world());
+    const int scene = world().sceneBuildIndex();
+    if (scene == 0 || scene == 1)
+        if (engine::GameObject* bg = BgSoundsObj.get()) bg->setActive(false);
+}
+
+void SoundController::swithAudioSources(const engine::AudioClipPtr& clip) {
+    if (!clip) return;
+    engine::AudioSource* first = audioSources.size() > 0 ? audioSources[0].get() : nullptr;
+    engine::AudioSource* second = audioSources.size() > 1 ? audioSources[1].get() : nullptr;
+    // Only channel 0 is asked: a third sound while both play replaces channel 1's.
+    engine::AudioSource* channel = first && first->isPlaying() ? second : first;
+    if (!channel) return;
+    channel->clip = clip;
+    channel->play();
+}
+
+void SoundController::PlayClickSound() {
+    swithAudioSources(clickSound);
+}
+
+void SoundController::PlayBIKECrashSound() {
+    swithAudioSources(BIKECrashSound);
+}
+
+void SoundController::PlayPowerPickUp() {
+    swithAudioSources(pickUpSound);
+}
+
+void SoundController::playCoinHit() {
+    if (engine::AudioSource* tick = gameObject().getComponent<engine::AudioSource>()) tick->play();
+}
+
+void SoundController::playBrakeSound() {}
+
+void SoundController::PlaySlider() {}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/audio_source.h"
 #include "engine/box_collider.h"
 #include "engine/camera.h"
@@ -33,16 +34,14 @@
 #include "ride/spin.h"
 #include "ride/traffic_car.h"
 #include "ride/tyre_spin.h"
-#include "run_ui/bus_sound_controller.h"
-#include "run_ui/button_sound_controller.h"
 #include "run_ui/coin_control.h"
-#include "run_ui/nitrous_indicator.h"
 #include "run_ui/power_ups_controller.h"
-#include "run_ui/sound_controller.h"
 #include "run_ui/tilt_tuto.h"
 #include "run_ui/ui_control.h"
 #include "scenes/childless_remover.h"
 #include "scenes/game_over_animation.h"
+#include "scenes/gameplay_power_ups.h"
+#include "scenes/gameplay_sounds.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;
@@ -682,12 +681,8 @@ void buildGameplayScene(World& world) {
 
     // [Run interface holders] The run interface fills these in; the ride reaches them.
     GameObject* canvas = w.createObject("Canvas");
-    canvas->addComponent<BusSoundController>();
-    GameObject* sounds = w.createObject("SoundController");
-    sounds->addComponent<SoundController>();
-    sounds->addComponent<ButtonSoundController>();
-    auto* powerUps = w.createObject("PowerUpsController")->addComponent<PowerUpsController>();
-    w.createObject("NitrousIndicator")->addComponent<NitrousIndicator>();
+    buildRideSounds(w, *canvas);
+    auto* powerUps = buildPowerUps(w);
     GameObject* hudObject = w.createObject("UIControl");
     auto* hud = hudObject->addComponent<UIControl>();
 
@@ -817,6 +812,7 @@ void buildGameplayScene(World& world) {
     controller->StartCounter = startCounter;
     controller->BrokenGlass = glassObject;
     controller->powerUpsHandler = powerUps;
+    buildPowerUpMeters(w, *gameUi, *cameraObject, *controller, *powerUps);
     (void)hud;
 
     // The tilt hint: its removal starts the run's spawning.
@@ -832,6 +828,7 @@ void buildGameplayScene(World& world) {
     // enabled.
     GameObject* lights = w.createObject("LightAndSiren", ui);
     auto* siren = lights->addComponent<engine::AudioSource>();
+    siren->clip = w.audio().clip(clips::kSiren);
     siren->loop = true;
     siren->setEnabled(false);
     auto* lightsManager = lights->addComponent<LightAndSirenManager>();

@@ -113,7 +113,7 @@ TEST_F(ControllerTest, ReadOutsShowSpeedCoinsDistanceAndScore) {
     // The score grows with the multiplier level times the power-up's doubling.
     PowerUpsController* power = c->powerUpsHandler.get();
     power->multiplierValue = 3;
-    power->doubleX = 2;
+    power->isMultiplierStarted = true;  // doubles it while it runs
     const float distanceBefore = c->TotalDistance, scoreBefore = c->gpScore;
     seconds(1);
     EXPECT_NEAR(c->gpScore - scoreBefore, 6.0f * (c->TotalDistance - distanceBefore), 1e-2f);

@@ -61,6 +61,8 @@ TEST_F(BikeTest, SpeedStateSettlesAtTheFloorOrTheCaps) {
         if (c.throttle) input.press("w");
         step();
         input.release("c");
+        // The nitrous meter writes the boost flag every frame; without it the case sets it.
+        NitrousIndicator::Static->setEnabled(false);
         bike()->isBoostApply = c.boost;
         seconds(30);
         EXPECT_NEAR(bike()->carSpeed, c.settles, 1e-4f);
@@ -188,7 +190,9 @@ TEST_F(BikeTest, MagnetAndMultiplierRunForTheirTimeAndEnd) {
     seconds(power->magnetPowerTime - 0.1);
     EXPECT_TRUE(power->isMagnetPowerStarted);
     EXPECT_EQ(off, 0);
-    ASSERT_TRUE(stepUntil([&] { return !power->isMagnetPowerStarted; }, 0.5));
+    // The power-up timers count the same time down and may clear the flag a frame earlier.
+    ASSERT_TRUE(stepUntil([&] { return off == 1; }, 0.5));
+    EXPECT_FALSE(power->isMagnetPowerStarted);
     EXPECT_NEAR(world.time().time - taken, power->magnetPowerTime, 2 * kStep);
     EXPECT_EQ(off, 1);
     EXPECT_FALSE(coinControl::isONMagetPower);

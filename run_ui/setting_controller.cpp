@@ -1,0 +1,42 @@
+#include "run_ui/setting_controller.h"
+
+#include "engine/audio.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "ride/ride_helpers.h"
+
+using ride::setShown;
+
+SettingController::SettingController() {
+    operation("audiosettings", &SettingController::audiosettings);
+    operation("Close", &SettingController::Close);
+}
+
+bool SettingController::storedMute(engine::World& world) {
+    return world.prefs().getInt(kMutedKey) == 1;
+}
+
+void SettingController::applyStoredMute(engine::World& world) {
+    world.audio().setListenerVolume(storedMute(world) ? 0.0f : 1.0f);
+}
+
+void SettingController::start() {
+    Toggle = storedMute(world());
+    apply();
+}
+
+void SettingController::audiosettings() {
+    Toggle = !Toggle;
+    world().prefs().setInt(kMutedKey, Toggle ? 1 : 0);
+    apply();
+}
+
+void SettingController::Close() {
+    gameObject().setActive(false);
+}
+
+void SettingController::apply() {
+    world().audio().setListenerVolume(Toggle ? 0.0f : 1.0f);
+    setShown(muteIcon, Toggle);
+    setShown(SoundIcon, !Toggle);
+}

@@ -1,0 +1,67 @@
+#include "run_ui/total_coins.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+
+namespace {
+const std::string kKey = "TotalCoins";
+constexpr int kDeveloperCoins = 1000;
+}  // namespace
+
+TotalCoins::TotalCoins() {
+    operation("AddCoins", &TotalCoins::AddCoins);
+    operation("deductCoins", &TotalCoins::deductCoins);
+    operation("UpdateCoins", &TotalCoins::UpdateCoins);
+    operation("ClearCoins", &TotalCoins::ClearCoins);
+}
+
+void TotalCoins::start() {
+    staticInstance = this;
+    UpdateCoins();
+}
+
+void TotalCoins::update() {
+    if (developerShortcut && world().input().getKeyDown("g")) AddCoins(kDeveloperCoins);
+}
+
+int TotalCoins::getCoinCount() const {
+    return world().prefs().getInt(kKey);
+}
+
+void TotalCoins::AddCoins(int coins) {
+    store(static_cast<long long>(getCoinCount()) + coins);
+    UpdateCoins();
+}
+
+void TotalCoins::deductCoins(int coins) {
+    store(static_cast<long long>(getCoinCount()) - coins);
+    UpdateCoins();
+}
+
+void TotalCoins::UpdateCoins() {
+    totalCoins = getCoinCount();
+    if (engine::TextMesh* text = coinsTxt.get()) text->text = std::to_string(totalCoins);
+}
+
+void TotalCoins::ClearCoins() {
+    world().prefs().deleteAll();
+    UpdateCoins();
+}
+
+// The store holds 32-bit integers: a balance beyond their range stops at the end of it instead
+// of wrapping round to the other sign.
+void TotalCoins::store(long long balance) {
+    constexpr long long lo = std::numeric_limits<std::int32_t>::min();
+    constexpr long long hi = std::numeric_limits<std::int32_t>::max();
+    if (balance < lo || balance > hi) {
+        engine::Log::line("TotalCoins: balance ", balance, " is out of range; kept at the limit");
+        balance = balance < lo ? lo : hi;
+    }
+    world().prefs().setInt(kKey, static_cast<std::int32_t>(balance));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The gameplay scene's sound content: the ride's sound bank on the "Canvas" object, the effects
+// player with its two channels and coin tick, and the button click; and the mute toggle that a
+// settings panel carries.
+#include <glm/glm.hpp>
+
+#include "engine/game_object.h"
+#include "engine/world.h"
+
+class BusSoundController;
+class ButtonSoundController;
+class SettingController;
+class SoundController;
+
+namespace scenes {
+
+// The clips by the names the audio device knows them by.
+namespace clips {
+inline constexpr const char* kCoinCollect = "coinCollect";
+inline constexpr const char* kCoinTick = "coinTick";
+inline constexpr const char* kCrash = "crashHit";
+inline constexpr const char* kCloseCall = "closeCallWhoosh";
+inline constexpr const char* kPickup = "pickup";
+inline constexpr const char* kClick = "buttonClick";
+inline constexpr const char* kBoost = "boost";
+inline constexpr const char* kSiren = "siren";
+}  // namespace clips
+
+struct RideSounds {
+    BusSoundController* bank = nullptr;
+    SoundController* effects = nullptr;
+    ButtonSoundController* buttons = nullptr;
+};
+
+// The bank goes on `canvas`; the effects player and the button click on objects of their own.
+RideSounds buildRideSounds(engine::World& w, engine::GameObject& canvas);
+
+// Makes `panel` a settings panel with a mute toggle at `at` (reference pixels from the panel's
+// top left): a button showing "SOUND ON" or "SOUND OFF".
+SettingController* addMuteToggle(engine::World& w, engine::GameObject& panel, glm::vec2 at);
+
+}  // namespace scenes

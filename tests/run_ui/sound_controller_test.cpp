@@ -1,0 +1,123 @@
+// The effects player: two channels where only the first is asked whether it plays, the coin tick
+// restarted on every call, and the ambient sounds switched off in the first two scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/audio_source.h"
+#include "engine/headless_audio_device.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "run_ui/sound_controller.h"
+#include "scenes/gameplay_sounds.h"
+
+using engine::AudioSource;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class EffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device.setClipLength("a", 0.5f);
+        device.setClipLength("b", 0.5f);
+        device.setClipLength("c", 0.5f);
+        GameObject* canvas = world.createObject("Canvas");
+        effects = scenes::buildRideSounds(world, *canvas).effects;
+        world.step(kStep);
+    }
+    void TearDown() override { SoundController::Static = nullptr; }
+    using GameObject = engine::GameObject;
+
+    AudioSource* channel(int i) { return effects->audioSources[static_cast<std::size_t>(i)].get(); }
+    std::string playing(int i) {
+        AudioSource* s = channel(i);
+        return s->isPlaying() && s->clip ? s->clip->name : "";
+    }
+
+    engine::World world;
+    engine::HeadlessAudioDevice& device = *world.audio().headless();
+    SoundController* effects = nullptr;
+};
+
+TEST_F(EffectsTest, OnlyChannelZeroIsAskedWhetherItPlays) {
+    ASSERT_EQ(SoundController::Static.get(), effects);
+    const struct {
+        const char* clip;
+        float waitAfter;  // seconds
+        const char* channel0;
+        const char* channel1;
+    } steps[] = {
+        {"a", 0.1f, "a", ""},      {"b", 0.1f, "a", "b"},  // channel 0 busy: channel 1
+        {"c", 0.1f, "a", "c"},      // both busy: channel 1 again, from the start
+        {nullptr, 0.35f, "", "c"},  // "a" is over
+        {"a", 0.0f, "a", "c"},      // channel 0 is free again
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.clip ? s.clip : "wait");
+        if (s.clip) effects->swithAudioSources(world.audio().clip(s.clip));
+        world.advanceSeconds(s.waitAfter, kStep);
+        EXPECT_EQ(playing(0), s.channel0);
+        EXPECT_EQ(playing(1), s.channel1);
+    }
+    effects->swithAudioSources(nullptr);  // no clip, no sound, no channel taken
+    EXPECT_EQ(world.audio().playingCount(), 2);
+}
+
+TEST_F(EffectsTest, EachEffectPlaysItsClip) {
+    const struct {
+        const char* name;
+        void (SoundController::*play)();
+        const char* clip;
+    } cases[] = {
+        {"click", &SoundController::PlayClickSound, scenes::clips::kClick},
+        {"crash", &SoundController::PlayBIKECrashSound, scenes::clips::kCrash},
+        {"pickup", &SoundController::PlayPowerPickUp, scenes::clips::kPickup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (effects->*c.play)();
+        EXPECT_EQ(device.played().back().clip, c.clip);
+        world.advanceSeconds(3, kStep);
+    }
+    const std::size_t before = device.played().size();
+    effects->playBrakeSound();
+    effects->PlaySlider();
+    EXPECT_EQ(device.played().size(), before) << "brake and slider sounds are silent";
+}
+
+TEST_F(EffectsTest, TheCoinTickRestartsOnEveryCall) {
+    AudioSource* tick = effects->gameObject().getComponent<AudioSource>();
+    for (int frame = 0; frame < 5; ++frame) {
+        effects->playCoinHit();
+        world.step(kStep);
+        EXPECT_NEAR(tick->time(), kStep, 1e-5f) << "from its start each frame";
+    }
+    EXPECT_EQ(device.timesPlayed(scenes::clips::kCoinTick), 5);
+    EXPECT_EQ(world.audio().playingCount(), 1);
+}
+
+TEST(EffectsScenes, AmbientSoundsAreOffInTheFirstTwoScenesOfTheBuildList) {
+    engine::World world;
+    for (const char* name : {"First", "Second", "Third"})
+        world.scenes().add(name, [](engine::World& w) {
+            engine::GameObject* bg = w.createObject("BgSounds");
+            w.createObject("SoundController")->addComponent<SoundController>()->BgSoundsObj = bg;
+        });
+    const struct {
+        const char* scene;
+        bool ambient;
+    } cases[] = {{"First", false}, {"Second", false}, {"Third", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(world.loadSceneNow(c.scene));
+        world.step(kStep);
+        ASSERT_NE(SoundController::Static.get(), nullptr);
+        EXPECT_EQ(SoundController::Static->BgSoundsObj->activeSelf(), c.ambient);
+    }
+    SoundController::Static = nullptr;
+}
+
+}  // namespace
