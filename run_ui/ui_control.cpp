@@ -1,19 +1,428 @@
 #include "run_ui/ui_control.h"
 
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "ads/ad_initializer.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "ride/bike_camera.h"
+#include "ride/game_play_controller.h"
+#include "ride/player_bike_control.h"
+#include "ride/ride_helpers.h"
+#include "run_ui/bus_sound_controller.h"
+#include "run_ui/button_sound_controller.h"
+#include "run_ui/nitrous_indicator.h"
+#include "run_ui/power_ups_controller.h"
+#include "run_ui/sound_controller.h"
+
+using ride::setShown;
+
+namespace {
+
+// Longest reach of a control ray from the interface camera.
+constexpr float kControlRayLength = 500.0f;
+// How far the needle goes towards its target in one frame.
+constexpr float kNeedleFollow = 0.01f;
+
+// Close-call points by the selected vehicle ("SelectedBus" 0 to 6); others get kOtherPoints,
+// which the multiplier does not double.
+constexpr int kCloseCallPoints[] = {10, 20, 30, 40, 60, 80, 100};
+constexpr int kOtherPoints = 15;
+
+void setLook(const engine::Ref<engine::MeshRenderer>& renderer, const ControlLooks& looks,
+             int look) {
+    engine::MeshRenderer* r = renderer.get();
+    if (r && looks[static_cast<std::size_t>(look)])
+        r->sharedMaterial = looks[static_cast<std::size_t>(look)];
+}
+
+// Shows a pop-up afresh, so that its animation starts again for every new gain.
+void replay(const engine::Ref<engine::GameObject>& popUp) {
+    if (engine::GameObject* o = popUp.get()) {
+        if (o->activeSelf()) o->setActive(false);
+        o->setActive(true);
+    }
+}
+
+int nearestWhole(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
 UIControl::UIControl() {
     operation("SetCoins", &UIControl::SetCoins);
+    operation("onGameEnd", &UIControl::onGameEnd);
+    operation("PausedClick", &UIControl::PausedClick);
+    operation("ResumeClick", &UIControl::ResumeClick);
+    operation("CameraClick", &UIControl::CameraClick);
+    operation("RestartClick", &UIControl::RestartClick);
+    operation("MainMenuClick", &UIControl::MainMenuClick);
+    operation("NitrousClick", &UIControl::NitrousClick);
+    operation("LoadingBg", &UIControl::LoadingBg);
     operation("gameOverStatus", &UIControl::gameOverStatus);
+    operation("changeCoinText", &UIControl::changeCoinText);
+    operation("TotalScoreCount", &UIControl::TotalScoreCount);
+    operation("changeTotalScoreText", &UIControl::changeTotalScoreText);
+    operation("BestScoreCount", &UIControl::BestScoreCount);
 }
+
+// [Lifecycle] --------------------------------------------------------------------------------
 
 void UIControl::onEnable() {
+    setShown(incrementScore, false);
+    setShown(incrementCoin, false);
+    setShown(NewImage, false);
     Static = this;
+    gameEndedSubscription_ = playerBIKEControl::gameEnded.subscribe([this] { onGameEnd(); });
+    setShown(TutorialParent, true);
+    setShown(pauseController, false);
+    for (const auto* text : {&finalScoreText, &BestScore, &coinsAward, &DistanceTravelled, &Award})
+        if (engine::ScreenText* t = text->get()) t->text = "0";
 }
 
-// Filled in by the run interface.
-void UIControl::SetScore(int /*score*/, bool /*isCloseCall*/) {}
+void UIControl::onDisable() {
+    gameEndedSubscription_.reset();
+}
 
-// Filled in by the run interface.
-void UIControl::SetCoins(int /*coinsCount*/) {}
+void UIControl::update() {
+    const engine::Input& in = world().input();
 
-// Filled in by the run interface.
-void UIControl::gameOverStatus() {}
+    // The pointer on the controls.
+    if (in.pointerDown()) downState(in.pointerPosition());
+    if (in.pointerUp()) upState(in.pointerPosition());
+
+    // The nitrous and brake keys.
+    if (in.getKeyUp("up") || in.getKeyUp("rctrl")) {
+        playerBIKEControl::isDoubleSpeed = 1.0f;
+        setLook(nitrousButtonRenderer, nitrousButton, 0);
+    }
+    if (in.getKeyDown("up") || in.getKeyDown("rctrl")) {
+        if (NitrousIndicator::NitrousCount > 1) {
+            if (NitrousIndicator* meter = NitrousIndicator::Static.get()) meter->isNitrousOn = true;
+            setLook(nitrousButtonRenderer, nitrousButton, 1);
+        }
+    }
+    if (in.getKeyDown("down") || in.getKeyDown("space")) {
+        isBrakesOn = true;
+        setLook(brakeRenderer, brakeButtonTex, 1);
+    }
+    if (in.getKeyUp("down") || in.getKeyUp("space")) {
+        isBrakesOn = false;
+        setLook(brakeRenderer, brakeButtonTex, 0);
+    }
+
+    // P (a gamepad's Start) pauses a run and resumes a paused one.
+    if (in.getKeyDown("p")) {
+        if (paused_)
+            ResumeClick();
+        else if (!GamePlayController::isGameEnded)
+            PausedClick();
+    }
+
+    // The speedometer needle trails its target and jitters by a few degrees.
+    if (engine::GameObject* needle = speedoMeterNeedle.get()) {
+        if (neddleIndex >= 0 && neddleIndex < static_cast<int>(needleRotations.size())) {
+            const int selected = world().prefs().getInt("SelectedBus");
+            const int jitter = world().random().range(-3, 2);
+            const float target = needleRotations[static_cast<std::size_t>(neddleIndex)] +
+                                 static_cast<float>(selected) + static_cast<float>(jitter);
+            engine::Transform& t = needle->transform();
+            t.setRotation(glm::slerp(t.rotation(), engine::quatFromEuler({0.0f, 0.0f, target}),
+                                     kNeedleFollow));
+        }
+    }
+}
+
+// [Score and coins] --------------------------------------------------------------------------
+
+void UIControl::SetScore(int /*score*/, bool isCloseCall) {
+    const int selected = world().prefs().getInt("SelectedBus");
+    if (!isCloseCall) return;
+    replay(incrementScore);
+    int points = kOtherPoints;
+    if (selected >= 0 && selected < static_cast<int>(std::size(kCloseCallPoints))) {
+        int doubleX = 1;
+        if (GamePlayController* c = gpController.get())
+            if (PowerUpsController* p = c->powerUpsHandler.get()) doubleX = p->doubleX;
+        points = kCloseCallPoints[selected] * doubleX;
+    }
+    playCrossSound();
+    if (engine::GameObject* popUp = incrementScore.get())
+        if (auto* text = popUp->getComponentInChildren<engine::ScreenText>(true))
+            text->text = "+" + std::to_string(points);
+    engine::Log::line("score ", points);
+    totalScore += points;
+    if (engine::ScreenText* t = ScoreText.get()) t->text = std::to_string(totalScore);
+}
+
+void UIControl::SetCoins(int coinsCount) {
+    replay(incrementCoin);
+    playCrossSound();
+    totalCoins += coinsCount;
+    if (engine::ScreenText* t = CoinsText.get()) t->text = std::to_string(totalCoins);
+}
+
+void UIControl::onGameEnd() {
+    setShown(pauseMenu, false);
+    setShown(coinIngameCointainer, false);
+    setShown(distanceInGameContainer, false);
+    setShown(NitrousUiParent, false);
+    setShown(pauseButton, false);
+}
+
+// [Controls] ---------------------------------------------------------------------------------
+
+std::optional<UIControl::Control> UIControl::controlAt(glm::vec2 screenPoint) {
+    engine::Camera* camera = UICamera.get();
+    if (!camera) return std::nullopt;
+    // Only what the interface camera shows can be pressed.
+    auto found = world().physics().raycast(camera->screenPointToRay(screenPoint), kControlRayLength,
+                                           camera->cullingMask);
+    if (!found || !found->collider) return std::nullopt;
+    hit = found;
+    const std::string& name = found->collider->gameObject().name;
+    if (name.empty()) return std::nullopt;
+    static const std::unordered_map<std::string_view, Control> kControls = {
+        {"PlayAgain", Control::PlayAgain}, {"mainmenu", Control::MainMenu},
+        {"fShare", Control::Share},        {"resume", Control::Resume},
+        {"pauseIngame", Control::Pause},   {"NitrousButton", Control::Nitrous},
+        {"BrakeButton", Control::Brake},   {"CameraChangeAngleBtn", Control::CameraAngle},
+    };
+    auto it = kControls.find(name);
+    if (it == kControls.end()) return std::nullopt;
+    return it->second;
+}
+
+void UIControl::downState(glm::vec2 screenPoint) {
+    const std::optional<Control> control = controlAt(screenPoint);
+    if (!control) return;
+    auto pressButton = [this](std::size_t i) {
+        if (i < buttonRenders.size()) setLook(buttonRenders[i], buttonTex, 1);
+    };
+    switch (*control) {
+        case Control::PlayAgain:
+            pressButton(0);
+            break;
+        case Control::MainMenu:
+            pressButton(1);
+            pressButton(4);
+            break;
+        case Control::Share:
+            pressButton(2);
+            break;
+        case Control::Resume:
+            pressButton(3);
+            break;
+        case Control::Pause:
+            setLook(pauseButtonRenderer, pauseButtonTex, 1);
+            break;
+        case Control::Nitrous:
+            // An empty tank leaves the control as it is.
+            if (NitrousIndicator::NitrousCount > 1) {
+                if (NitrousIndicator* meter = NitrousIndicator::Static.get())
+                    meter->isNitrousOn = true;
+                setLook(nitrousButtonRenderer, nitrousButton, 1);
+            }
+            break;
+        case Control::Brake:
+            isBrakesOn = true;
+            setLook(brakeRenderer, brakeButtonTex, 1);
+            break;
+        case Control::CameraAngle:
+            setLook(CameraChangeAngleRenderer, CameraChangeAngleText, 1);
+            break;
+    }
+}
+
+void UIControl::upState(glm::vec2 screenPoint) {
+    // A finger that slid off its control still lets it go.
+    setLook(pauseButtonRenderer, pauseButtonTex, 0);
+    setLook(nitrousButtonRenderer, nitrousButton, 0);
+    setLook(brakeRenderer, brakeButtonTex, 0);
+    setLook(CameraChangeAngleRenderer, CameraChangeAngleText, 0);
+    if (buttonRenders.size() > 2) setLook(buttonRenders[2], buttonTex, 0);
+    isBrakesOn = false;
+
+    if (const std::optional<Control> control = controlAt(screenPoint)) {
+        switch (*control) {
+            case Control::PlayAgain:
+                RestartClick();
+                break;
+            case Control::MainMenu:
+                MainMenuClick();
+                break;
+            case Control::Share:
+                engine::Log::line("fb share post");
+                if (!shareAddress.empty()) world().platform().openURL(shareAddress);
+                break;
+            case Control::Resume:
+                ResumeClick();
+                break;
+            case Control::Pause:
+                PausedClick();
+                break;
+            case Control::Nitrous:
+                if (NitrousIndicator* meter = NitrousIndicator::Static.get())
+                    meter->isNitrousOn = false;
+                playerBIKEControl::isDoubleSpeed = 1.0f;
+                break;
+            case Control::CameraAngle:
+                CameraClick();
+                break;
+            case Control::Brake:
+                break;  // already released above
+        }
+    }
+    setButtonLooks(0);
+}
+
+void UIControl::setButtonLooks(int look) {
+    for (const auto& r : buttonRenders) setLook(r, buttonTex, look);
+}
+
+void UIControl::showInRunGroups(bool shown) {
+    setShown(coinIngameCointainer, shown);
+    setShown(distanceInGameContainer, shown);
+    setShown(NitrousUiParent, shown);
+}
+
+void UIControl::PausedClick() {
+    playButtonSound();
+    AdInitializer::ShowGamePausedAdd();
+    pauseRun();
+}
+
+void UIControl::pauseRun() {
+    world().setTimeScale(0);
+    paused_ = true;
+    setShown(pauseController, true);
+    showInRunGroups(false);
+    setShown(pauseButton, false);
+}
+
+void UIControl::ResumeClick() {
+    world().setTimeScale(1);
+    paused_ = false;
+    setShown(pauseButton, true);
+    setShown(pauseController, false);
+    showInRunGroups(true);
+}
+
+void UIControl::RestartClick() {
+    playButtonSound();
+    GamePlayController::isGameEnded = false;
+    setShown(GameEndMenu, false);
+    setShown(Loading, true);
+    world().loadScene("Gameplay");
+    world().setTimeScale(1);
+}
+
+void UIControl::MainMenuClick() {
+    playButtonSound();
+    AdInitializer::ShowBackToMainMenuScreenAdd();
+    world().loadScene("MainMenu");
+}
+
+void UIControl::CameraClick() {
+    playButtonSound();
+    if (BIKECamera* camera = BIKECamera::Static.get()) camera->ChangeCamera();
+}
+
+void UIControl::NitrousClick(bool isNitro) {
+    NitrousIndicator* meter = NitrousIndicator::Static.get();
+    if (!isNitro) {
+        if (meter) meter->isNitrousOn = false;
+        playerBIKEControl::isDoubleSpeed = 1.0f;
+    } else if (NitrousIndicator::NitrousCount > 1 && meter) {
+        meter->isNitrousOn = true;
+    }
+}
+
+void UIControl::LoadingBg() {
+    world().loadScene("Gameplay");
+    setShown(Loading, false);
+}
+
+void UIControl::onFocusLost() {
+    UIControl* hud = Static.get();
+    if (!hud || !hud->isActiveAndEnabled() || hud->paused_ || GamePlayController::isGameEnded)
+        return;
+    if (hud->world().prefs().getInt(kPauseOnFocusLossKey, 1) == 0) return;
+    // As the pause control, but without its click and its ad: the player did not ask for it.
+    hud->pauseRun();
+}
+
+// [Tally] ------------------------------------------------------------------------------------
+
+void UIControl::gameOverStatus() {
+    // The run's coins are banked exactly once, whoever asks again.
+    if (tallyStarted_) return;
+    tallyStarted_ = true;
+    if (engine::ScreenText* t = DistanceTravelled.get())
+        t->text = std::to_string(GamePlayController::distanceTravelled);
+    if (engine::ScreenText* t = Award.get()) t->text = std::to_string(totalScore);
+    if (engine::ScreenText* t = coinsAward.get()) t->text = "0";
+    world().tweens().valueTo(gameObject(), 0.0f, static_cast<float>(totalCoins),
+                             {.time = 1.0f,
+                              .delay = 1.2f,
+                              .ease = engine::Ease::InOutCubic,
+                              .onUpdate = "changeCoinText",
+                              .onComplete = "TotalScoreCount"});
+    engine::PlayerPrefs& prefs = world().prefs();
+    prefs.setInt("TotalCoins", prefs.getInt("TotalCoins") + totalCoins);
+}
+
+void UIControl::changeCoinText(float newValue) {
+    if (engine::ScreenText* t = coinsAward.get()) t->text = std::to_string(nearestWhole(newValue));
+    playCoinTick();
+}
+
+void UIControl::TotalScoreCount() {
+    if (engine::ScreenText* t = finalScoreText.get()) t->text = "0";
+    finalScore = totalScore + GamePlayController::gameplayScore + 2 * totalCoins;
+    world().tweens().valueTo(gameObject(), 0.0f, static_cast<float>(finalScore),
+                             {.time = 1.0f,
+                              .ease = engine::Ease::InOutCubic,
+                              .onUpdate = "changeTotalScoreText",
+                              .onComplete = "BestScoreCount"});
+}
+
+void UIControl::changeTotalScoreText(float newValue) {
+    playCoinTick();
+    if (engine::ScreenText* t = finalScoreText.get())
+        t->text = std::to_string(nearestWhole(newValue));
+}
+
+void UIControl::BestScoreCount() {
+    engine::PlayerPrefs& prefs = world().prefs();
+    // A tie counts as a new best.
+    if (finalScore >= prefs.getInt("BestScore")) {
+        setShown(NewImage, true);
+        prefs.setInt("BestScore", finalScore);
+    }
+    if (engine::ScreenText* t = BestScore.get())
+        t->text = std::to_string(prefs.getInt("BestScore"));
+}
+
+// [Sounds] -----------------------------------------------------------------------------------
+
+void UIControl::playButtonSound() {
+    if (engine::AudioSource* s = ButtonSoundController::ButtonAudioSource.get()) s->play();
+}
+
+void UIControl::playCrossSound() {
+    if (BusSoundController* bank = GamePlayController::SoundHandler.get())
+        if (engine::AudioSource* s = bank->CrossSource.get()) s->play();
+}
+
+void UIControl::playCoinTick() {
+    if (SoundController* s = SoundController::Static.get()) s->playCoinHit();
+}

@@ -85,6 +85,8 @@ protected:
     void load(int selectedBus = 0, int selectedEnv = 0, bool hintStartsRun = true) {
         world.prefs().setInt("SelectedBus", selectedBus);
         world.prefs().setInt("SelectedEnv", selectedEnv);
+        // Every load is a first run: from the third run on the tilt hint goes at once.
+        world.prefs().setInt("tiltPlayTimes", 0);
         ASSERT_TRUE(world.loadSceneNow("GamePlay"));
         if (!hintStartsRun) world.findObjectOfType<TiltTuto>()->controller = nullptr;
         step();  // the controller's first frame spawns the bike

@@ -1,0 +1,145 @@
+#pragma once
+// A fresh gameplay scene with its HUD: the ride statics as a new process has them, a
+// memory-only progress store, a fixed seed and step, and pointer and key edges fed at the start
+// of frames the way devices feed them. Controls are reached where a player would press them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/screen_point.h"
+#include "engine/world.h"
+#include "ride/game_play_controller.h"
+#include "ride/player_bike_control.h"
+#include "ride/ride_fixture.h"
+#include "run_ui/end_score_displayer.h"
+#include "run_ui/nitrous_indicator.h"
+#include "run_ui/ui_control.h"
+
+namespace hudtest {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// Input edges queued by the test, written at the start of the next frame.
+class QueuedInput final : public engine::InputSource {
+public:
+    void poll(engine::World& world) override {
+        auto now = std::move(queue_);
+        queue_.clear();
+        for (auto& a : now) a(world.input());
+    }
+    void press(glm::vec2 at) {
+        queue_.push_back([at](engine::Input& in) { in.pointerPress(at); });
+    }
+    void release(glm::vec2 at) {
+        queue_.push_back([at](engine::Input& in) { in.pointerRelease(at); });
+    }
+    void keyDown(const std::string& key) {
+        queue_.push_back([key](engine::Input& in) { in.keyDown(key); });
+    }
+    void keyUp(const std::string& key) {
+        queue_.push_back([key](engine::Input& in) { in.keyUp(key); });
+    }
+    void releaseAll() {
+        queue_.push_back([](engine::Input& in) { in.releaseAll(); });
+    }
+
+private:
+    std::vector<std::function<void(engine::Input&)>> queue_;
+};
+
+inline void resetHudStatics() {
+    ridetest::resetRideStatics();
+    UIControl::isBrakesOn = false;
+    EndScoreDisplayer::showFullScreenAd.clear();
+}
+
+class HudFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetHudStatics();
+        app::setUpGame(world);
+        world.random().setSeed(7);
+        world.setInputSource(&input);
+    }
+    void TearDown() override { world.setTimeScale(1); }
+
+    // The gameplay scene for a stored vehicle, after the controller's first frame.
+    void load(int selectedBus = 0) {
+        world.prefs().setInt("SelectedBus", selectedBus);
+        ASSERT_TRUE(world.loadSceneNow("GamePlay"));
+        step();
+        ASSERT_NE(hud(), nullptr);
+    }
+
+    void step(int frames = 1) { world.runFrames(frames, kStep); }
+    void seconds(double s) { world.advanceSeconds(s, kStep); }
+    bool stepUntil(const std::function<bool()>& condition, double limit) {
+        const double end = world.time().unscaledTime + limit;
+        while (world.time().unscaledTime < end) {
+            if (condition()) return true;
+            step();
+        }
+        return condition();
+    }
+
+    // Where a press on the named object lands, as a player sees it.
+    glm::vec2 pointOf(const std::string& name) {
+        engine::GameObject* o = world.find(name);
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) return {};
+        auto at = engine::screenPointOf(world, *o);
+        EXPECT_TRUE(at.has_value()) << name << " is not on the screen";
+        return at.value_or(glm::vec2(-1.0f));
+    }
+    // Press (one frame), release (the next).
+    void press(const std::string& name) {
+        input.press(pointOf(name));
+        step();
+    }
+    void release(const std::string& name) {
+        input.release(pointOf(name));
+        step();
+    }
+    void tap(const std::string& name) {
+        press(name);
+        release(name);
+    }
+    void key(const std::string& name) {
+        input.keyDown(name);
+        step();
+        input.keyUp(name);
+        step();
+    }
+
+    // Rides into a van put right ahead on the bike's line; false if the crash never came.
+    bool crash() {
+        engine::GameObject* bikeObject = &bike()->gameObject();
+        {
+            engine::World::BuildScope build(world);
+            engine::GameObject* van = world.instantiate(controller()->trafficCars[3]);
+            van->transform().setPosition(bikeObject->transform().position() +
+                                         glm::vec3(0.0f, 0.0f, 8.0f));
+        }
+        return stepUntil([] { return GamePlayController::isGameEnded; }, 10);
+    }
+
+    UIControl* hud() { return UIControl::Static.get(); }
+    GamePlayController* controller() { return world.findObjectOfType<GamePlayController>(); }
+    playerBIKEControl* bike() { return world.findObjectOfType<playerBIKEControl>(); }
+    bool shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+    bool looksPressed(const engine::Ref<engine::MeshRenderer>& r, const ControlLooks& looks) {
+        return r && r->sharedMaterial == looks[1];
+    }
+
+    engine::ScopedLogCapture log;
+    engine::World world;
+    QueuedInput input;
+};
+
+}  // namespace hudtest
