@@ -96,7 +96,10 @@ int runProgram(const std::vector<std::string>& args, const std::vector<std::stri
                const std::vector<std::string>& unset, bool underXvfb, std::string& err) {
     TempDir io;
     std::vector<std::string> argv;
-    if (underXvfb) argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
+    if (underXvfb)
+        argv = {"xvfb-run", "-a",
+                "-n",       testing_support::xvfbServerNumber(),
+                "-s",       "-screen 0 1280x720x24"};
     argv.push_back(TILTRIDE_BINARY);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envs = env;
@@ -144,7 +147,8 @@ TEST(WindowProgram, ShowcaseScreenshotFromTheCommandLine) {
     std::string err;
     const int code = runProgram({"--scene", "Showcase", "--frames", "10", "--screenshot", shot,
                                  "--fps-cap", "120", "--data-dir", dir.file("data")},
-                                {"SDL_AUDIODRIVER=dummy"}, {"DISPLAY"}, true, err);
+                                {"SDL_AUDIODRIVER=dummy", testing_support::windowAsanOptions()},
+                                {"DISPLAY"}, true, err);
     if (err.find("Xvfb failed to start") != std::string::npos) GTEST_SKIP() << err;
     ASSERT_EQ(code, 0) << err;
     const Picture p = Picture::load(shot);

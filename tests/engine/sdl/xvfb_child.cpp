@@ -40,6 +40,19 @@ bool onPath(const std::string& program) {
 
 }  // namespace
 
+std::string xvfbServerNumber() {
+    // xvfb-run -a takes the first free number from where it starts; tests started together from
+    // one number could take the same server, and one would lose it when the other ends. Each
+    // test process starts from its own.
+    return std::to_string(100 + getpid() % 30000);
+}
+
+std::string windowAsanOptions() {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    std::string options = given && *given ? std::string(given) + ":" : std::string();
+    return "ASAN_OPTIONS=" + options + "detect_leaks=0";
+}
+
 void XvfbChild::SetUp() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "runs inside the X server its parent test starts";
@@ -56,16 +69,19 @@ void runUnderXvfb(const std::string& childTest) {
     const std::string log = dir.file("child.log");
     std::vector<std::string> args{"xvfb-run",
                                   "-a",
+                                  "-n",
+                                  xvfbServerNumber(),
                                   "-s",
                                   "-screen 0 1280x720x24",
                                   self,
                                   "--gtest_also_run_disabled_tests",
                                   "--gtest_filter=" + childTest};
-    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy", "TILTRIDE_DATA_DIR=" + dir.file("data")};
+    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy", "TILTRIDE_DATA_DIR=" + dir.file("data"),
+                                 windowAsanOptions()};
     for (char** e = environ; *e; ++e) {
         const std::string_view v(*e);
         if (v.starts_with("SDL_AUDIODRIVER=") || v.starts_with("TILTRIDE_DATA_DIR=") ||
-            v.starts_with("DISPLAY=") || v.starts_with("GTEST_"))
+            v.starts_with("DISPLAY=") || v.starts_with("GTEST_") || v.starts_with("ASAN_OPTIONS="))
             continue;
         env.emplace_back(v);
     }

@@ -11,6 +11,15 @@
 
 namespace testing_support {
 
+// The ASAN_OPTIONS for a process that opens a window: as given, without leak detection. The
+// system's GL driver and SDL's D-Bus connection keep memory to the end of the process (the
+// driver's allocations come from a module unloaded at exit, which no suppression can name);
+// the sanitizers' other checks stay on.
+std::string windowAsanOptions();
+
+// Where xvfb-run -a starts looking for a free X server number, different for each test process.
+std::string xvfbServerNumber();
+
 // Runs one child test under xvfb-run; fails the calling test with the child's output when the
 // child fails, skips it when no X server can be had.
 void runUnderXvfb(const std::string& childTest);
