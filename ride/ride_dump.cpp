@@ -6,6 +6,7 @@
 #include "ride/player_bike_control.h"
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/power_ups_controller.h"
+#include "run_ui/ui_control.h"
 
 namespace ride {
 
@@ -52,6 +53,16 @@ nlohmann::json rideDumpSection() {
     }
     // The banked balance, as the store holds it.
     out["TotalCoins"] = w ? nlohmann::json(w->prefs().getInt("TotalCoins")) : nlohmann::json();
+    // The HUD's counts of this run and the tally's final score (0 until the tally ran).
+    if (const UIControl* hud = UIControl::Static.get()) {
+        out["totalScore"] = hud->totalScore;
+        out["totalCoins"] = hud->totalCoins;
+        out["finalScore"] = hud->finalScore;
+    } else {
+        out["totalScore"] = nullptr;
+        out["totalCoins"] = nullptr;
+        out["finalScore"] = nullptr;
+    }
     return out;
 }
 

@@ -40,6 +40,7 @@
 #include "run_ui/ui_control.h"
 #include "scenes/childless_remover.h"
 #include "scenes/game_over_animation.h"
+#include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_power_ups.h"
 #include "scenes/gameplay_sounds.h"
 
@@ -840,6 +841,9 @@ void buildGameplayScene(World& world) {
         &screenText(w, &lights->transform(), "LightOff", "LIGHTS OFF", {0.0f, 1.0f},
                     {20.0f, -20.0f}, {220.0f, 40.0f}, 24.0f, engine::TextAlignment::LowerLeft)
              ->gameObject();
+
+    // The HUD around the read-outs above, last so that its panels are drawn on top.
+    buildGameplayHud(w);
 }
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include "scenes/empty_scene.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/main_menu_placeholder.h"
 #include "scenes/showcase_scene.h"
 
 namespace scenes {
@@ -10,6 +11,7 @@ void registerAll(engine::SceneRegistry& registry) {
     registry.add("Empty", buildEmptyScene);
     registry.add("GamePlay", buildGameplayScene);
     registry.add("Showcase", buildShowcaseScene);
+    registry.add("MainMenu", buildMainMenuPlaceholder);
 }
 
 }  // namespace scenes

@@ -1,0 +1,33 @@
+#include "scenes/main_menu_start.h"
+
+#include <string>
+
+#include "engine/input.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+
+MainMenuStart::MainMenuStart() {
+    operation("StartRide", &MainMenuStart::StartRide);
+}
+
+void MainMenuStart::start() {
+    world().setTimeScale(1);
+    if (engine::ScreenText* t = balanceText.get()) {
+        const engine::PlayerPrefs& prefs = world().prefs();
+        t->text = "COINS " + std::to_string(prefs.getInt("TotalCoins")) + "    BEST SCORE " +
+                  std::to_string(prefs.getInt("BestScore"));
+    }
+    if (engine::Button* b = startButton.get())
+        clicked_ = b->onClick.subscribe([this] { StartRide(); });
+}
+
+void MainMenuStart::update() {
+    const engine::Input& in = world().input();
+    if (in.getKeyDown("enter") || in.getKeyDown("space")) StartRide();
+}
+
+void MainMenuStart::StartRide() {
+    if (leaving_) return;
+    leaving_ = true;
+    world().loadScene(scene);
+}
