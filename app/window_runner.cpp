@@ -23,6 +23,7 @@
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/sound_synth.h"
 #include "engine/world.h"
+#include "run_ui/ui_control.h"
 #include "scenes/scene_catalog.h"
 
 namespace app {
@@ -91,6 +92,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         engine::Log::line("Audio: no sound device (", sound.message, "); the game runs silent");
 
     engine::SdlInputSource input(window);
+    engine::Subscription pauseOnFocusLoss = input.focusLost.subscribe([] { UIControl::onFocusLost(); });
     world.setRenderer(renderer.get());
     world.setInputSource(&input);
     world.cameras().setScreenSize(glm::vec2(window.drawableSize()));

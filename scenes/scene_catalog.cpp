@@ -7,11 +7,13 @@
 
 namespace scenes {
 
+// The order is the build list: the first two (the start-up stage and the menu) play no
+// background sounds, the ride does.
 void registerAll(engine::SceneRegistry& registry) {
     registry.add("Empty", buildEmptyScene);
+    registry.add("MainMenu", buildMainMenuPlaceholder);
     registry.add("GamePlay", buildGameplayScene);
     registry.add("Showcase", buildShowcaseScene);
-    registry.add("MainMenu", buildMainMenuPlaceholder);
 }
 
 }  // namespace scenes

@@ -5,7 +5,7 @@
 namespace scenes {
 
 // The scene a plain start opens.
-inline constexpr const char* kFirstScene = "Empty";
+inline constexpr const char* kFirstScene = "MainMenu";
 
 void registerAll(engine::SceneRegistry& registry);
 

@@ -11,7 +11,6 @@
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
 #include "engine/screen_text.h"
-#include "engine/sdl/sdl_audio_device.h"
 #include "engine/slider.h"
 #include "engine/text_mesh.h"
 #include "engine/world.h"
@@ -47,11 +46,7 @@ void ShowcaseAnimator::update() {
     if (speedText) speedText->text = std::to_string(static_cast<int>(speed_ * 1.5f)) + " km/h";
     if (sign) sign->color = {1.0f, 0.85f + 0.15f * std::sin(t * 3.0f), 0.3f, 1.0f};
 
-    // The engine's sources take their pitch when a sound starts; the sound card's device can
-    // bend a sound already playing, which is what an engine hum needs.
-    if (hum && hum->clip && hum->isPlaying())
-        if (auto* card = dynamic_cast<engine::SdlAudioDevice*>(&world().audio().device()))
-            card->setPitchOfClip(hum->clip->name, 0.7f + speed_ / 40.0f);
+    if (hum) hum->pitch = 0.7f + speed_ / 40.0f;  // the hum rises with speed
 }
 
 void ShowcaseAnimator::pressed() {

@@ -42,6 +42,10 @@ bool AudioSystem::sounding(const Voice& v) const {
     return v.pausedAt < 0 && !finished(v);
 }
 
+float AudioSystem::pitchOf(const AudioSource& s) {
+    return std::isfinite(s.pitch) ? std::clamp(s.pitch, 0.01f, 8.0f) : 1.0f;
+}
+
 float AudioSystem::volumeFor(const Voice& v) const {
     const AudioSource* s = v.source.get();
     if (!s || s->mute) return 0.0f;
@@ -61,6 +65,16 @@ void AudioSystem::update(float) {
             v.sentVolume = vol;
             device_->setVolume(v.id, vol);
         }
+        // A source's pitch bends its own sound, not the one-shots it fired.
+        const AudioSource* s = v.source.get();
+        if (!s || v.oneShot) continue;
+        const float pitch = pitchOf(*s);
+        if (pitch == v.sentPitch) continue;
+        // What is left of the sound now plays at the new speed.
+        const double at = (v.pausedAt >= 0 ? v.pausedAt : now()) - v.started;
+        v.length = at + (v.length - at) * v.sentPitch / pitch;
+        v.sentPitch = pitch;
+        device_->setPitch(v.id, pitch);
     }
 }
 
@@ -99,12 +113,13 @@ int AudioSystem::playingCount() const {
 VoiceId AudioSystem::startVoice(AudioSource& source, const AudioClipPtr& clip, float volumeScale,
                                 bool loop, bool oneShot) {
     const VoiceId id = nextVoice_++;
-    const float pitch = std::isnan(source.pitch) ? 1.0f : std::max(source.pitch, 0.01f);
+    const float pitch = pitchOf(source);
     Voice v{.id = id,
             .source = &source,
             .clip = clip,
             .volumeScale = volumeScale,
             .sentVolume = 0.0f,
+            .sentPitch = pitch,
             .started = now(),
             .length = clip->length / pitch,
             .pausedAt = -1.0,

@@ -191,3 +191,16 @@ TEST_F(AudioWorld, ClipLibraryLoadsEachNameOnce) {
     EXPECT_EQ(audio.clip("missing"), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);
 }
+
+TEST_F(AudioWorld, PitchBendsAPlayingSoundAndWhatIsLeftOfIt) {
+    source->clip = audio.clip("siren");  // 2 s at pitch 1
+    source->play();
+    world.advanceSeconds(0.5);
+    source->pitch = 2.0f;  // the remaining 1.5 s now take 0.75 s
+    world.step(kStep);
+    EXPECT_FLOAT_EQ(device.pitchOf(device.played().back().voice), 2.0f);
+    world.advanceSeconds(0.6);
+    EXPECT_TRUE(source->isPlaying());
+    world.advanceSeconds(0.2);
+    EXPECT_FALSE(source->isPlaying());
+}

@@ -57,6 +57,7 @@ class AudioSystem {
         AudioClipPtr clip;
         float volumeScale;
         float sentVolume;
+        float sentPitch;
         double started;   // unscaled time, moved on by the time spent paused
         double length;    // seconds at the voice's pitch
         double pausedAt;  // < 0 while not paused
@@ -67,6 +68,7 @@ class AudioSystem {
     bool sounding(const Voice& v) const;
     bool finished(const Voice& v) const;
     float volumeFor(const Voice& v) const;
+    static float pitchOf(const AudioSource& s);
 
     World& world_;
     std::unique_ptr<AudioDevice> device_;

@@ -25,6 +25,8 @@ class AudioDevice {
                       bool loop) = 0;
     virtual void stop(VoiceId voice) = 0;
     virtual void setVolume(VoiceId voice, float volume) = 0;
+    // A playing sound bent to a new pitch (2 is an octave up), as an engine hum follows speed.
+    virtual void setPitch(VoiceId voice, float pitch) {}
     virtual void pause(VoiceId voice) = 0;
     virtual void resume(VoiceId voice) = 0;
     virtual void setListenerVolume(float volume) = 0;

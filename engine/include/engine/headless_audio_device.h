@@ -36,6 +36,11 @@ class HeadlessAudioDevice final : public AudioDevice {
     void play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
     void stop(VoiceId voice) override { stopped_.push_back(voice); }
     void setVolume(VoiceId voice, float volume) override { volumes_[voice] = volume; }
+    void setPitch(VoiceId voice, float pitch) override { pitches_[voice] = pitch; }
+    float pitchOf(VoiceId voice) const {
+        auto it = pitches_.find(voice);
+        return it == pitches_.end() ? 1.0f : it->second;
+    }
     void pause(VoiceId) override {}
     void resume(VoiceId) override {}
     void setListenerVolume(float volume) override { listenerVolume_ = volume; }
@@ -45,6 +50,7 @@ class HeadlessAudioDevice final : public AudioDevice {
     std::vector<Played> played_;
     std::vector<VoiceId> stopped_;
     std::unordered_map<VoiceId, float> volumes_;
+    std::unordered_map<VoiceId, float> pitches_;
     float listenerVolume_ = 1.0f;
 };
 

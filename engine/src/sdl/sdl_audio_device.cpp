@@ -251,11 +251,6 @@ void SdlAudioDevice::setPitch(VoiceId voice, float pitch) {
     }
 }
 
-void SdlAudioDevice::setPitchOfClip(const std::string& clipName, float pitch) {
-    for (Channel& c : impl_->channels)
-        if (c.voice && c.clipName == clipName) setPitch(c.voice, pitch);
-}
-
 bool SdlAudioDevice::sounding(VoiceId voice) const {
     int ch = -1;
     const Channel* c = impl_->find(voice, &ch);

@@ -158,7 +158,10 @@ void SdlInputSource::handle(const SDL_Event& e, World& world) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != window_.id()) break;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything(world);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                releaseEverything(world);
+                focusLost.raise();
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 world.cameras().setScreenSize(glm::vec2(window_.drawableSize()));
             break;

@@ -34,9 +34,7 @@ public:
     void setListenerVolume(float volume) override;
 
     // Changes the pitch of a sound that is playing; 2 is an octave up.
-    void setPitch(VoiceId voice, float pitch);
-    // The same for every sound of that clip name playing now (the engine hum of a scene).
-    void setPitchOfClip(const std::string& clipName, float pitch);
+    void setPitch(VoiceId voice, float pitch) override;
 
     // [Inspection]
     // True while the voice's channel still produces its sound (not after a one-shot's end).

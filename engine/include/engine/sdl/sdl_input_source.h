@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/event.h"
 #include "engine/world.h"
 
 union SDL_Event;
@@ -40,6 +41,10 @@ public:
 
     // One event, as poll() handles each of the queue (tests push events through SDL's queue).
     void handle(const SDL_Event& event, World& world);
+
+    // Raised when the window loses the focus, after everything held was released (a game
+    // pauses its run on it).
+    Event<> focusLost;
 
     // The sideways tilt as the keys make it, -1..1.
     float keyboardTilt() const { return keyTilt_; }
