@@ -33,6 +33,7 @@
 #include "engine/sdl/sdl_input_source.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/world.h"
+#include "ride/game_play_controller.h"
 
 extern char** environ;
 
@@ -55,7 +56,7 @@ struct WindowRun {
     std::unique_ptr<engine::SdlInputSource> input;
     std::string error;
 
-    bool open(int width, int height) {
+    bool open(int width, int height, const char* scene = "Showcase") {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         world = std::make_unique<engine::World>();
         app::setUpGame(*world);
@@ -77,8 +78,8 @@ struct WindowRun {
         world->setRenderer(renderer.get());
         world->setInputSource(input.get());
         world->cameras().setScreenSize(glm::vec2(window->drawableSize()));
-        if (!world->loadSceneNow("Showcase")) {
-            error = "no Showcase scene";
+        if (!world->loadSceneNow(scene)) {
+            error = std::string("no scene ") + scene;
             return false;
         }
         return true;
@@ -126,6 +127,41 @@ void BM_WindowShowcaseFrame(benchmark::State& state) {
     state.SetLabel(run.window->glRenderer());
 }
 BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// One frame of a fast ride in the window: the bike at full throttle for 20 s first (stepped
+// without drawing), so that the traffic, coins and pickups of a real ride are on the road.
+void BM_WindowGameplayFrame(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
+        return;
+    }
+    WindowRun run;
+    if (!run.open(1280, 720, "GamePlay")) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    run.world->random().setSeed(11);
+    run.world->setRenderer(nullptr);
+    run.world->step(kFrame);
+    if (auto* controller = run.world->findObjectOfType<GamePlayController>()) controller->RaceClick(true);
+    run.world->advanceSeconds(20.0, kFrame);
+    run.world->setRenderer(run.renderer.get());
+    for (int i = 0; i < 30; ++i) run.frame();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    double traffic = 0;
+    for (auto _ : state) {
+        run.frame();
+        traffic += static_cast<double>(run.world->findObjectsWithTag("trafficCar").size());
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / n;
+    state.counters["frame_ms"] = ms;
+    state.counters["budget"] = ms / kBudgetMs;
+    state.counters["traffic"] = traffic / n;
+    state.counters["draws"] = run.renderer->stats().drawCalls;
+}
+BENCHMARK(BM_WindowGameplayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // From opening the window (SDL, the GL context, shaders, procedural textures, the font, the
 // sound device and its synthesised clips) to the first frame presented, in this process.

@@ -2,6 +2,9 @@
 // restarted on every call, and the ambient sounds switched off in the first two scenes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <string>
 
 #include "engine/audio.h"
@@ -67,18 +70,20 @@ TEST_F(EffectsTest, OnlyChannelZeroIsAskedWhetherItPlays) {
 }
 
 TEST_F(EffectsTest, EachEffectPlaysItsClip) {
-    const struct {
+    struct Case {
         const char* name;
-        void (SoundController::*play)();
+        std::function<void()> play;
         const char* clip;
-    } cases[] = {
-        {"click", &SoundController::PlayClickSound, scenes::clips::kClick},
-        {"crash", &SoundController::PlayBIKECrashSound, scenes::clips::kCrash},
-        {"pickup", &SoundController::PlayPowerPickUp, scenes::clips::kPickup},
     };
-    for (const auto& c : cases) {
+    const std::vector<Case> cases{
+        {"click", [this] { effects->PlayClickSound(); }, scenes::clips::kClick},
+        {"crash", [this] { effects->PlayBIKECrashSound(); }, scenes::clips::kCrash},
+        {"pickup", [this] { effects->PlayPowerPickUp(); }, scenes::clips::kPickup},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (effects->*c.play)();
+        c.play();
+        ASSERT_FALSE(device.played().empty());
         EXPECT_EQ(device.played().back().clip, c.clip);
         world.advanceSeconds(3, kStep);
     }
