@@ -30,6 +30,7 @@
 #include "scenes/hide_while_paused.h"
 #include "scenes/pop_up_animation.h"
 #include "scenes/screen_anchored.h"
+#include "scenes/screen_layout.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;
@@ -76,16 +77,6 @@ constexpr glm::vec4 kDim{0.72f, 0.76f, 0.86f, 1.0f};
 
 // [Screen elements] ---------------------------------------------------------------------------
 
-GameObject* element(World& w, GameObject& parent, std::string name, glm::vec2 anchor,
-                    glm::vec2 position, glm::vec2 size) {
-    GameObject* o = w.createObject(std::move(name), &parent.transform());
-    auto* rect = o->addComponent<engine::RectTransform>();
-    rect->setAnchor(anchor);
-    rect->pivot = anchor;
-    rect->anchoredPosition = position;
-    rect->size = size;
-    return o;
-}
 
 engine::ScreenText* text(GameObject& o, std::string s, float fontSize, TextAlignment alignment,
                          glm::vec4 colour = kInk) {

@@ -12,6 +12,7 @@
 #include "run_ui/boost_key.h"
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/power_ups_controller.h"
+#include "scenes/screen_layout.h"
 
 using engine::GameObject;
 using engine::World;
@@ -19,16 +20,6 @@ using engine::World;
 namespace scenes {
 namespace {
 
-GameObject* element(World& w, GameObject& parent, std::string name, glm::vec2 anchor,
-                    glm::vec2 position, glm::vec2 size) {
-    GameObject* o = w.createObject(std::move(name), &parent.transform());
-    auto* rect = o->addComponent<engine::RectTransform>();
-    rect->setAnchor(anchor);
-    rect->pivot = anchor;
-    rect->anchoredPosition = position;
-    rect->size = size;
-    return o;
-}
 
 engine::ScreenText* text(GameObject& o, std::string s, float fontSize,
                          engine::TextAlignment alignment) {
