@@ -162,7 +162,7 @@ GameObject* wheel(World& w, Transform* parent, std::string name, const Palette& 
 
 // [Bikes] ------------------------------------------------------------------------------------
 
-struct BikeSpec {
+struct BikeDesign {
     const char* name;
     glm::vec3 body;
     glm::vec3 accent;
@@ -178,7 +178,7 @@ struct BikeSpec {
 
 // Faster vehicles cost more in the garage; each one is quicker off the line and holds the road
 // a little harder.
-constexpr BikeSpec kBikes[kBikeCount] = {
+constexpr BikeDesign kBikes[kBikeCount] = {
     {"Scooter",
      {0.85f, 0.2f, 0.2f},
      {0.95f, 0.95f, 0.9f},
@@ -258,18 +258,18 @@ constexpr BikeSpec kBikes[kBikeCount] = {
      true},
 };
 
-GameObject* buildBike(World& w, const PalettePtr& pal, const BikeSpec& spec) {
+GameObject* buildBike(World& w, const PalettePtr& pal, const BikeDesign& design) {
     const Palette& p = *pal;
-    MaterialPtr paint = lamp(spec.body.x, spec.body.y, spec.body.z);
+    MaterialPtr paint = lamp(design.body.x, design.body.y, design.body.z);
     paint->emissive *= 0.15f;
-    MaterialPtr accent = colour(spec.accent.x, spec.accent.y, spec.accent.z);
-    const float half = spec.length * 0.5f;
+    MaterialPtr accent = colour(design.accent.x, design.accent.y, design.accent.z);
+    const float half = design.length * 0.5f;
 
-    GameObject* root = w.createObject(std::string("PlayerBike") + spec.name);
+    GameObject* root = w.createObject(std::string("PlayerBike") + design.name);
     root->tag = "Player";
     auto* body = root->addComponent<engine::Rigidbody>();
     body->useGravity = false;
-    root->addComponent<engine::BoxCollider>(glm::vec3(0.8f, 1.4f, spec.length + 0.7f))->center = {
+    root->addComponent<engine::BoxCollider>(glm::vec3(0.8f, 1.4f, design.length + 0.7f))->center = {
         0.0f, 0.7f, 0.0f};
     auto* bike = root->addComponent<playerBIKEControl>();
     Transform* r = &root->transform();
@@ -283,7 +283,7 @@ GameObject* buildBike(World& w, const PalettePtr& pal, const BikeSpec& spec) {
     GameObject* anchor = node(w, r, "BackAnchor");
     Transform* a = &anchor->transform();
     part(w, a, "Frame", MeshKind::Box, paint, {0.0f, 0.75f, 0.0f},
-         {0.34f, 0.42f, spec.length * 1.05f});
+         {0.34f, 0.42f, design.length * 1.05f});
     part(w, a, "Tank", MeshKind::Box, paint, {0.0f, 1.02f, half * 0.35f}, {0.46f, 0.3f, 0.62f});
     part(w, a, "Stripe", MeshKind::Box, accent, {0.0f, 1.18f, half * 0.35f}, {0.12f, 0.03f, 0.64f});
     part(w, a, "Seat", MeshKind::Box, p.seat, {0.0f, 1.02f, -half * 0.45f}, {0.36f, 0.12f, 0.72f});
@@ -330,7 +330,7 @@ GameObject* buildBike(World& w, const PalettePtr& pal, const BikeSpec& spec) {
                                 {-0.22f, 0.95f, half + 0.12f}, {0.07f, 0.05f, 0.05f});
     GameObject* rightLamp = part(w, a, "IndicatorRight", MeshKind::Box, p.indicatorLamp,
                                  {0.22f, 0.95f, half + 0.12f}, {0.07f, 0.05f, 0.05f});
-    if (spec.police) {
+    if (design.police) {
         part(w, a, "SirenRed", MeshKind::Box, p.sirenRed, {-0.18f, 1.3f, -half * 0.8f},
              {0.1f, 0.1f, 0.1f});
         part(w, a, "SirenBlue", MeshKind::Box, p.sirenBlue, {0.18f, 1.3f, -half * 0.8f},
@@ -360,14 +360,14 @@ GameObject* buildBike(World& w, const PalettePtr& pal, const BikeSpec& spec) {
     bike->wheelObjs = {front, rear};
     bike->backAnchor = anchor;
     bike->Steering = steering;
-    bike->turnSpeed = spec.turnSpeed;
+    bike->turnSpeed = design.turnSpeed;
     bike->carSpeed = 2.1f;
-    bike->accelerationSpeed = spec.accelerationSpeed;
-    bike->deaccelerationSpeed = spec.deaccelerationSpeed;
-    bike->tilt = spec.tilt;
+    bike->accelerationSpeed = design.accelerationSpeed;
+    bike->deaccelerationSpeed = design.deaccelerationSpeed;
+    bike->tilt = design.tilt;
     bike->limits = {-9.0f, 9.0f};
-    bike->wheelSpeed = spec.wheelSpeed;
-    bike->Steeringlimits = {-spec.steering, spec.steering};
+    bike->wheelSpeed = design.wheelSpeed;
+    bike->Steeringlimits = {-design.steering, design.steering};
     return root;
 }
 
@@ -794,9 +794,9 @@ void buildGameplayScene(World& world) {
                    return buildPickup(wb, pal->nitrous, "InstantNitrousPickup", "N2O");
                }},
     };
-    for (const BikeSpec& spec : kBikes)
+    for (const BikeDesign& design : kBikes)
         controller->playerBIKEs.push_back(
-            Prefab{spec.name, [pal, &spec](World& wb) { return buildBike(wb, pal, spec); }});
+            Prefab{design.name, [pal, &design](World& wb) { return buildBike(wb, pal, design); }});
     // The last lane entry is never drawn: it marks the centre line.
     controller->trafficPositions = {kLaneXs[0], kLaneXs[1], kLaneXs[2], kLaneXs[3], 0.0f};
     controller->GameOverController = gameOver;
