@@ -173,6 +173,11 @@ constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 // World-space text is rendered at one of these pixel sizes, the smallest not below what the
 // camera shows, so that a text moving in depth does not make a texture every frame.
 constexpr std::array<int, 10> kWorldTextSizes{12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
+// Round shapes whose widest side spans fewer pixels than this on screen are drawn with the
+// coarse mesh (12 segments): their facets then stray about a pixel from the true outline.
+// Vertex shading runs on the application's thread with a software rasteriser, so the many
+// small coins, rocks and lamps of a ride cost far less this way.
+constexpr float kCoarseBelowPixels = 56.0f;
 
 TextAlign horizontalOf(TextAlignment a) {
     switch (a) {
@@ -236,6 +241,7 @@ struct GlRenderer::State {
     GlProgram screen[2][2];
     GlProgram* current = nullptr;                   // the program in use
     std::array<std::unique_ptr<GlMesh>, 5> meshes;  // by MeshKind
+    std::array<std::unique_ptr<GlMesh>, 5> coarse;  // by MeshKind, only for round shapes
     GLuint emptyVao = 0;
     TextureStore textures;
     TextCache text;
@@ -254,6 +260,10 @@ struct GlRenderer::State {
     std::vector<MeshItem> items;
     std::vector<TextItem> texts;
     std::vector<std::pair<float, std::size_t>> sorted;
+    // The camera being drawn: pixels a world unit covers at a view depth of one (perspective)
+    // or at any depth (orthographic).
+    float pixelsPerUnit = 0.0f;
+    bool orthographic = false;
     const Light* light = nullptr;
     const RenderSettings* settings = nullptr;
     RenderSettings defaults;
@@ -272,7 +282,8 @@ struct GlRenderer::State {
     void drawCamera(const Camera& camera);
     void drawSky(const Camera& camera);
     void setSceneUniforms(const Camera& camera);
-    void drawMesh(const MeshItem& item);
+    void drawMesh(const MeshItem& item, float depth);
+    bool drawnCoarse(const MeshItem& item, float depth) const;
     void drawWorldText(const TextItem& item, const Camera& camera, int viewportHeight);
     void drawScreen(World& world);
     void drawElement(GameObject& o);
@@ -318,6 +329,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     for (MeshKind k :
          {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad, MeshKind::Sphere})
         s.meshes[static_cast<std::size_t>(k)] = std::make_unique<GlMesh>(buildMesh(k));
+    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere})
+        s.coarse[static_cast<std::size_t>(k)] = std::make_unique<GlMesh>(buildCoarseMesh(k));
     glGenVertexArrays(1, &s.emptyVao);
     s.textures.makeAll(std::move(pictures));
     std::string why;
@@ -489,6 +502,13 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
                                                       it.renderer->localBoundsMax()));
     };
 
+    orthographic = camera.orthographic;
+    pixelsPerUnit =
+        orthographic
+            ? (y1 - y0) / (2.0f * std::max(camera.orthographicSize, 1e-4f))
+            : (y1 - y0) /
+                  (2.0f *
+                   std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f));
     setSceneUniforms(camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -504,7 +524,7 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
             sorted.emplace_back(glm::dot(glm::vec3(items[i].model[3]) - eye, forward), i);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [d, i] : sorted) drawMesh(items[i]);
+    for (const auto& [d, i] : sorted) drawMesh(items[i], d);
     if (camera.clearFlags == CameraClearFlags::Skybox) drawSky(camera);
 
     // [Transparent] back to front, without writing depth.
@@ -517,7 +537,7 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
     glDepthMask(GL_FALSE);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [d, i] : sorted) drawMesh(items[i]);
+    for (const auto& [d, i] : sorted) drawMesh(items[i], d);
 
     // [World texts] readable from both sides, after the transparent meshes.
     glDisable(GL_CULL_FACE);
@@ -576,7 +596,18 @@ void GlRenderer::State::setSceneUniforms(const Camera& camera) {
     }
 }
 
-void GlRenderer::State::drawMesh(const MeshItem& item) {
+bool GlRenderer::State::drawnCoarse(const MeshItem& item, float depth) const {
+    const MeshKind kind = item.renderer->mesh;
+    if (kind != MeshKind::Sphere && kind != MeshKind::Cylinder) return false;
+    if (!orthographic && depth <= 1e-3f) return false;
+    const Bounds b = Bounds::transformed(item.model, item.renderer->localBoundsMin(),
+                                         item.renderer->localBoundsMax());
+    const float diameter = 2.0f * std::max({b.extents.x, b.extents.y, b.extents.z}) * pixelsPerUnit;
+    const float onScreen = orthographic ? diameter : diameter / depth;
+    return std::isfinite(onScreen) && onScreen < kCoarseBelowPixels;
+}
+
+void GlRenderer::State::drawMesh(const MeshItem& item, float depth) {
     static const Material kPlain;
     const Material& m = item.renderer->sharedMaterial ? *item.renderer->sharedMaterial : kPlain;
     const bool textured = !m.texture.empty();
@@ -592,7 +623,11 @@ void GlRenderer::State::drawMesh(const MeshItem& item) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures.get(m.texture));
     }
-    mesh(item.renderer->mesh).draw();
+    const auto kind = static_cast<std::size_t>(item.renderer->mesh);
+    if (coarse[kind] && drawnCoarse(item, depth))
+        coarse[kind]->draw();
+    else
+        meshes[kind]->draw();
     ++stats.meshes;
     ++stats.drawCalls;
 }

@@ -7,8 +7,12 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // round shapes: smooth enough on screen, few vertices
+// Round shapes: smooth enough on screen, few vertices. The coarse set serves shapes that cover
+// only a few dozen pixels, where the finer one's facets cannot be told apart.
+constexpr int kSegments = 24;
 constexpr int kStacks = 16;
+constexpr int kCoarseSegments = 12;
+constexpr int kCoarseStacks = 8;
 
 void addQuad(MeshData& m, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
              const MeshVertex& d) {
@@ -48,14 +52,14 @@ MeshData quad() {
     return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
     MeshData m;
     const float r = 0.5f, h = 0.5f;
-    for (int i = 0; i < kSegments; ++i) {
-        const float a0 = 2 * kPi * i / kSegments, a1 = 2 * kPi * (i + 1) / kSegments;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
         const glm::vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
-        const float u0 = static_cast<float>(i) / kSegments,
-                    u1 = static_cast<float>(i + 1) / kSegments;
+        const float u0 = static_cast<float>(i) / segments,
+                    u1 = static_cast<float>(i + 1) / segments;
         addQuad(m, {n0 * r + glm::vec3(0, -h, 0), n0, {u0, 0}},
                 {n1 * r + glm::vec3(0, -h, 0), n1, {u1, 0}},
                 {n1 * r + glm::vec3(0, h, 0), n1, {u1, 1}},
@@ -67,12 +71,12 @@ MeshData cylinder() {
         const glm::vec3 n{0, side == 0 ? 1.0f : -1.0f, 0};
         const auto center = static_cast<std::uint32_t>(m.vertices.size());
         m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
-        for (int i = 0; i <= kSegments; ++i) {
-            const float a = 2 * kPi * i / kSegments;
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 2 * kPi * i / segments;
             const float c = std::cos(a), s = std::sin(a);
             m.vertices.push_back({{c * r, y, s * r}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * s * n.y}});
         }
-        for (std::uint32_t i = 0; i < kSegments; ++i) {
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
             if (side == 0)
                 m.indices.insert(m.indices.end(), {center, center + 1 + i, center + 2 + i});
             else
@@ -82,22 +86,22 @@ MeshData cylinder() {
     return m;
 }
 
-MeshData sphere() {
+MeshData sphere(int segments, int stacks) {
     MeshData m;
     const float r = 0.5f;
-    for (int j = 0; j <= kStacks; ++j) {
-        const float phi = -kPi / 2 + kPi * j / kStacks;
-        for (int i = 0; i <= kSegments; ++i) {
-            const float theta = 2 * kPi * i / kSegments;
+    for (int j = 0; j <= stacks; ++j) {
+        const float phi = -kPi / 2 + kPi * j / stacks;
+        for (int i = 0; i <= segments; ++i) {
+            const float theta = 2 * kPi * i / segments;
             const glm::vec3 n{std::cos(phi) * std::cos(theta), std::sin(phi),
                               std::cos(phi) * std::sin(theta)};
             m.vertices.push_back(
-                {n * r, n, {static_cast<float>(i) / kSegments, static_cast<float>(j) / kStacks}});
+                {n * r, n, {static_cast<float>(i) / segments, static_cast<float>(j) / stacks}});
         }
     }
-    const std::uint32_t row = kSegments + 1;
-    for (std::uint32_t j = 0; j < kStacks; ++j)
-        for (std::uint32_t i = 0; i < kSegments; ++i) {
+    const auto row = static_cast<std::uint32_t>(segments + 1);
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(stacks); ++j)
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
             const std::uint32_t p0 = j * row + i, p1 = p0 + 1, p2 = p1 + row, p3 = p0 + row;
             m.indices.insert(m.indices.end(), {p0, p1, p2, p0, p2, p3});
         }
@@ -111,15 +115,26 @@ MeshData buildMesh(MeshKind kind) {
         case MeshKind::Box:
             return box();
         case MeshKind::Cylinder:
-            return cylinder();
+            return cylinder(kSegments);
         case MeshKind::Plane:
             return plane();
         case MeshKind::Quad:
             return quad();
         case MeshKind::Sphere:
-            return sphere();
+            return sphere(kSegments, kStacks);
     }
     return box();
+}
+
+MeshData buildCoarseMesh(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Cylinder:
+            return cylinder(kCoarseSegments);
+        case MeshKind::Sphere:
+            return sphere(kCoarseSegments, kCoarseStacks);
+        default:
+            return buildMesh(kind);
+    }
 }
 
 }  // namespace engine
