@@ -71,3 +71,18 @@ TEST(MeshBuilder, MeshesFitTheirBoundsWithOutwardNormalsAndFrontFacesOutside) {
         }
     }
 }
+
+TEST(MeshBuilder, FarAwayRoundShapesHaveFewerTrianglesButTheSameSize) {
+    using engine::MeshKind;
+    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Cylinder}) {
+        const auto fine = engine::buildMesh(kind);
+        const auto coarse = engine::buildCoarseMesh(kind);
+        EXPECT_LE(coarse.indices.size() * 2, fine.indices.size());  // at most half
+        float fineMax = 0, coarseMax = 0;
+        for (auto& v : fine.vertices) fineMax = std::max(fineMax, v.position.x);
+        for (auto& v : coarse.vertices) coarseMax = std::max(coarseMax, v.position.x);
+        EXPECT_NEAR(coarseMax, fineMax, 1e-5f);
+    }
+    const auto box = engine::buildCoarseMesh(MeshKind::Box);
+    EXPECT_EQ(box.indices.size(), engine::buildMesh(MeshKind::Box).indices.size());
+}
