@@ -66,28 +66,24 @@ GameObject* World::createObject(std::string name, Transform* parent) {
     return o;
 }
 
-GameObject* World::instantiate(const Prefab& prefab) {
-    GameObject* root = nullptr;
-    {
-        BuildScope build(*this);
-        root = prefab.build ? prefab.build(*this) : nullptr;
-        if (root) root->name += "(Clone)";
-    }
-    if (!root) Log::line("cannot copy template \"", prefab.name, "\": it builds nothing");
-    return root;
-}
+GameObject* World::instantiate(const Prefab& prefab) { return build(prefab, nullptr, nullptr, nullptr); }
 
 GameObject* World::instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                                Transform* parent) {
+    return build(prefab, &position, &rotation, parent);
+}
+
+GameObject* World::build(const Prefab& prefab, const glm::vec3* position, const glm::quat* rotation,
+                         Transform* parent) {
     GameObject* root = nullptr;
     {
-        BuildScope build(*this);
+        BuildScope scope(*this);  // the copy wakes once it is placed
         root = prefab.build ? prefab.build(*this) : nullptr;
         if (root) {
             root->name += "(Clone)";
             if (parent) root->transform().setParent(parent, false);
-            root->transform().setPosition(position);
-            root->transform().setRotation(rotation);
+            if (position) root->transform().setPosition(*position);
+            if (rotation) root->transform().setRotation(*rotation);
         }
     }
     if (!root) Log::line("cannot copy template \"", prefab.name, "\": it builds nothing");

@@ -170,6 +170,8 @@ private:
     };
 
     void endBuild();
+    GameObject* build(const Prefab& prefab, const glm::vec3* position, const glm::quat* rotation,
+                      Transform* parent);
     void wake(Component& c);
     void setLive(Component& c, bool live);
     void runStarts();
