@@ -10,8 +10,9 @@ namespace scenes {
 // Lane centres across the road (x), as the traffic spawner draws them; the road is 20 units
 // wide with two lanes a side.
 inline constexpr float kLaneXs[] = {-7.5f, -2.5f, 2.5f, 7.5f};
-// Length of one road segment; two segments leapfrog per environment.
+// Length of one road segment, and how many leapfrog per environment.
 inline constexpr float kRoadSegmentLength = 500.0f;
+inline constexpr int kRoadSegmentsPerEnv = 3;
 // Number of traffic templates; the spawner only ever draws indices 3, 6, ..., 30.
 inline constexpr int kTrafficTemplateCount = 31;
 // Number of bike templates, by "SelectedBus".
