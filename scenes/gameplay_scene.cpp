@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/audio.h"
@@ -140,7 +141,7 @@ void buildGameplayScene(World& world) {
         controller->playerBIKEs.push_back(
             Prefab{design.name, [pal, &design](World& wb) { return buildBike(wb, pal, design); }});
     // The last lane entry is never drawn: it marks the centre line.
-    controller->trafficPositions = {kLaneXs[0], kLaneXs[1], kLaneXs[2], kLaneXs[3], 0.0f};
+    controller->trafficPositions.assign(std::begin(kTrafficPositions), std::end(kTrafficPositions));
     controller->GameOverController = gameOver;
     controller->gameUi = gameUi;
     controller->coinsText = readouts.coins;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "engine/box_collider.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -117,6 +118,13 @@ protected:
             crashedInto = van;
         }
         return stepUntil([] { return GamePlayController::isGameEnded; }, 10);
+    }
+
+    // Traffic passes through the bike from now on: its collider becomes a trigger, so it still
+    // rides into road segments, pickups and close-call volumes but never crashes. For cases
+    // about something else than traffic that ride long at speed.
+    void ghostRider() {
+        bike()->gameObject().getComponent<engine::BoxCollider>()->isTrigger = true;
     }
 
     GamePlayController* controller() { return world.findObjectOfType<GamePlayController>(); }

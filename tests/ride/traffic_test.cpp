@@ -214,6 +214,7 @@ TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesRunOnAcrossRuns) {
     EXPECT_EQ(RoadGenerator::roadBlockCount, 2);
     EXPECT_FLOAT_EQ(second->transform().position().z, 400.0f);
 
+    ghostRider();
     input.press("w");
     ASSERT_TRUE(stepUntil([&] { return bike()->transform().position().z > 402.0f; }, 20));
     step();
