@@ -20,6 +20,22 @@ constexpr float kBikeHalfWidth = 0.4f;
 
 class GameplayTrafficTest : public ridetest::RideFixture {
 protected:
+    // Each vehicle on the road: its line, half its width and the z range of its body.
+    struct Vehicle {
+        float x, halfWidth, z0, z1;
+    };
+    std::vector<Vehicle> traffic() {
+        std::vector<Vehicle> out;
+        for (GameObject* v : world.findObjectsWithTag("trafficCar")) {
+            auto* box = v->getComponent<engine::BoxCollider>();
+            if (!box) continue;
+            const glm::vec3 p = v->transform().position();
+            const float halfLength = box->size.z * 0.5f;
+            out.push_back({p.x, box->size.x * 0.5f, p.z - halfLength, p.z + halfLength});
+        }
+        return out;
+    }
+
     // A careful rider's tilt for this frame: of the lines it can reach in time, the one that
     // stays clear furthest ahead, steered toward in proportion to how far off it is.
     float carefulTilt() {
@@ -30,14 +46,10 @@ protected:
             float x0, x1, z;
         };
         std::vector<Block> blocks;
-        for (GameObject* v : world.findObjectsWithTag("trafficCar")) {
-            auto* box = v->getComponent<engine::BoxCollider>();
-            if (!box) continue;
-            const glm::vec3 p = v->transform().position();
-            const float halfLength = box->size.z * 0.5f;
-            if (p.z + halfLength < at.z - 2.0f) continue;  // passed
-            const float reach = box->size.x * 0.5f + kBikeHalfWidth + 0.6f;
-            blocks.push_back({p.x - reach, p.x + reach, p.z - halfLength - at.z - 1.5f});
+        for (const Vehicle& v : traffic()) {
+            if (v.z1 < at.z - 2.0f) continue;  // passed
+            const float reach = v.halfWidth + kBikeHalfWidth + 0.6f;
+            blocks.push_back({v.x - reach, v.x + reach, v.z0 - at.z - 1.5f});
         }
         const float limit = bike()->limits[1];
         auto clearAhead = [&](float x) {
@@ -137,14 +149,10 @@ TEST_F(GameplayTrafficTest, TrafficAlwaysLeavesAWayThrough) {
                 float z0, z1, x0, x1;
             };
             std::vector<Span> spans;
-            for (GameObject* v : world.findObjectsWithTag("trafficCar")) {
-                auto* box = v->getComponent<engine::BoxCollider>();
-                if (!box) continue;
-                const glm::vec3 p = v->transform().position();
-                const float halfLength = box->size.z * 0.5f;
-                if (p.z + halfLength < at || p.z - halfLength > at + kLookAhead) continue;
-                const float reach = box->size.x * 0.5f + kBikeHalfWidth + kRoom;
-                spans.push_back({p.z - halfLength, p.z + halfLength, p.x - reach, p.x + reach});
+            for (const Vehicle& v : traffic()) {
+                if (v.z1 < at || v.z0 > at + kLookAhead) continue;
+                const float reach = v.halfWidth + kBikeHalfWidth + kRoom;
+                spans.push_back({v.z0, v.z1, v.x - reach, v.x + reach});
             }
             // A wall is a stretch where the vehicles side by side block every line.
             for (const Span& s : spans) {
