@@ -1,9 +1,14 @@
 #include "engine/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -133,9 +138,75 @@ struct Connection {
     std::string path;
 };
 
+// Only one process may have a store open: each would bank onto the balance it read at its
+// start, and the last to write would undo the other's coins. The lock is an flock() on a file
+// beside the store, which the kernel drops when the process ends however it ends; the file
+// holds the holder's process id for the message of the one refused.
+class StoreLock {
+public:
+    enum class State { Held, InUse, Unavailable };
+
+    StoreLock() = default;
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    ~StoreLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+
+    State acquire(const std::string& storePath) {
+        if (fd_ >= 0) return State::Held;
+        const std::string path = storePath + ".lock";
+        bool writable = true;
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            // A folder that cannot be written may still hold the lock file of the last run.
+            writable = false;
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            error_ = path + ": " + std::strerror(errno);
+            return State::Unavailable;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            if (e == EWOULDBLOCK) holder_ = holderOf(fd);
+            error_ = path + ": " + std::strerror(e);
+            close(fd);
+            return e == EWOULDBLOCK ? State::InUse : State::Unavailable;
+        }
+        if (writable) {
+            const std::string pid = std::to_string(getpid()) + "\n";
+            if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+                // The id is only for the message; the lock holds without it.
+            }
+        }
+        fd_ = fd;
+        return State::Held;
+    }
+
+    bool held() const { return fd_ >= 0; }
+    const std::string& error() const { return error_; }
+    // The process id written by the holder, or empty when it cannot be read.
+    const std::string& holder() const { return holder_; }
+
+private:
+    static std::string holderOf(int fd) {
+        char buffer[32] = {};
+        const ssize_t n = pread(fd, buffer, sizeof buffer - 1, 0);
+        std::string id(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return id.find_first_not_of("0123456789") == std::string::npos ? id : std::string();
+    }
+
+    int fd_ = -1;
+    std::string error_;
+    std::string holder_;
+};
+
 }  // namespace
 
 struct PlayerPrefs::Db {
+    StoreLock lock;
     std::unique_ptr<Connection> conn;
     std::set<std::string> dirty;  // keys set since the last successful commit
     bool clearPending = false;    // deleteAll() since the last successful commit
@@ -306,8 +377,9 @@ PlayerPrefs::~PlayerPrefs() {
     commit();
 }
 
-std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path) {
+std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::string* inUse) {
     auto prefs = std::make_unique<PlayerPrefs>();
+    auto db = std::make_unique<Db>();
     const auto memoryOnly = [&](const std::string& reason) {
         Log::line(kLogPrefix, "cannot write to ", path, " (", reason,
                   "); progress is kept in memory only and will be lost on exit");
@@ -320,6 +392,20 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path) {
         fs::create_directories(parent, ec);
         if (ec)
             return memoryOnly("cannot create the folder " + parent.string() + ": " + ec.message());
+    }
+    switch (db->lock.acquire(path)) {
+        case StoreLock::State::Held:
+            break;
+        case StoreLock::State::InUse:
+            if (inUse)
+                *inUse = "another process" +
+                         (db->lock.holder().empty() ? "" : " (" + db->lock.holder() + ")") +
+                         " has the progress store " + path + " open";
+            return nullptr;
+        case StoreLock::State::Unavailable:
+            Log::line(kLogPrefix, "cannot lock ", db->lock.error(),
+                      "; a second game on the same folder would not be stopped");
+            break;
     }
 
     OpenResult result = tryOpen(path);
@@ -339,7 +425,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path) {
         return memoryOnly(result.reason);
     }
     prefs->values_ = std::move(result.values);
-    prefs->db_ = std::make_unique<Db>();
+    prefs->db_ = std::move(db);
     prefs->db_->conn = std::move(result.db);
     reportSkipped(path, result.skipped);
     return prefs;

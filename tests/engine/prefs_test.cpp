@@ -398,6 +398,43 @@ TEST_F(PrefsFileTest, FailedCommitKeepsValuesAndIsRetried) {
     EXPECT_EQ(prefs->all().size(), 1u);
 }
 
+// --- One process at a time ---------------------------------------------------------------
+
+TEST_F(PrefsFileTest, AStoreOpenElsewhereIsRefusedUntilItCloses) {
+    auto first = open();
+    ASSERT_TRUE(first);
+    first->setInt("TotalCoins", 100);
+    first->commit();
+
+    std::string inUse;
+    EXPECT_EQ(PlayerPrefs::open(path_.string(), &inUse), nullptr);
+    EXPECT_NE(inUse.find("(" + std::to_string(getpid()) + ")"), std::string::npos) << inUse;
+    EXPECT_NE(inUse.find(path_.string()), std::string::npos) << inUse;
+
+    first.reset();
+    inUse.clear();
+    auto second = PlayerPrefs::open(path_.string(), &inUse);
+    ASSERT_TRUE(second) << inUse;
+    EXPECT_EQ(second->getInt("TotalCoins"), 100);
+}
+
+TEST_F(PrefsFileTest, AKilledHolderLeavesTheStoreFree) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto prefs = PlayerPrefs::open(path_.string());
+        prefs->setInt("TotalCoins", 5);
+        prefs->commit();
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::string inUse;
+    auto prefs = PlayerPrefs::open(path_.string(), &inUse);
+    ASSERT_TRUE(prefs) << inUse;
+    EXPECT_EQ(prefs->getInt("TotalCoins"), 5);
+}
+
 // --- A process killed between frames -----------------------------------------------------
 
 // Every frame writes "a" and "b" with the frame's number and a delete-all every tenth frame,

@@ -20,7 +20,9 @@ public:
     // Opens (or creates) the SQLite file. A file that cannot be opened or read is moved aside
     // and the game starts on an empty store; an unwritable folder leaves the store in memory.
     // Each of these is reported in one log line.
-    static std::unique_ptr<PlayerPrefs> open(const std::string& path);
+    // One process at a time has a store file open: while another holds it, open() returns
+    // nothing and says so in `inUse`.
+    static std::unique_ptr<PlayerPrefs> open(const std::string& path, std::string* inUse = nullptr);
     ~PlayerPrefs();
 
     std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const;
