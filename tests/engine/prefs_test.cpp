@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "support/fault_vfs.h"
 
 using engine::PlayerPrefs;
 using engine::ScopedLogCapture;
@@ -355,7 +356,7 @@ TEST_F(PrefsFileTest, UnwritablePlaceKeepsProgressInMemory) {
         prefs->commit();
         EXPECT_EQ(prefs->getInt("TotalCoins"), 13);
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_TRUE(log.contains("in memory only")) << log.lines()[0];
+        EXPECT_TRUE(log.contains("kept in memory")) << log.lines()[0];
     }
     EXPECT_EQ(readFile(regularFile), "x");
     EXPECT_TRUE(fs::is_directory(dir_ / "a-folder"));
@@ -396,6 +397,146 @@ TEST_F(PrefsFileTest, FailedCommitKeepsValuesAndIsRetried) {
     EXPECT_EQ(prefs->getInt("TotalCoins"), 0);
     EXPECT_EQ(prefs->getInt("BestScore"), 300);
     EXPECT_EQ(prefs->all().size(), 1u);
+}
+
+// --- A folder that cannot be written, a full disk ----------------------------------------
+
+using Fault = testing_support::FaultVfs::Mode;
+
+class PrefsFaultTest : public PrefsFileTest {
+protected:
+    // A store of a player who has played for a while, closed normally (no WAL beside it).
+    void storeProgress() {
+        auto prefs = open();
+        ASSERT_TRUE(prefs->persistent());
+        prefs->setInt("TotalCoins", 100);
+        prefs->setInt("BestScore", 540);
+        prefs->setInt("FirstTimeTruck", 1);
+        prefs->setFloat("BestDistance", 812.5f);
+    }
+    // Commits as the frames of a few seconds would, until the store is writable again.
+    static void framesUntilSaved(PlayerPrefs& prefs) {
+        for (int frame = 0; frame < 200 && !prefs.persistent(); ++frame) prefs.commit();
+    }
+
+    testing_support::FaultVfs vfs;
+};
+
+TEST_F(PrefsFaultTest, AFileThatCannotBeWrittenIsReadAndItsChangesLandLater) {
+    for (const Fault fault : {Fault::ReadOnlyFolder, Fault::FullDisk}) {
+        SCOPED_TRACE(fault == Fault::FullDisk ? "full disk" : "read-only folder");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        storeProgress();
+        const std::string before = readFile(path_);
+
+        vfs.mode = fault;
+        ScopedLogCapture log;
+        auto prefs = open();
+        // Everything stored is there: no empty balance, no tutorials again.
+        EXPECT_EQ(prefs->getInt("TotalCoins"), 100);
+        EXPECT_EQ(prefs->getInt("BestScore"), 540);
+        EXPECT_EQ(prefs->getInt("FirstTimeTruck"), 1);
+        EXPECT_EQ(prefs->getFloat("BestDistance"), 812.5f);
+        EXPECT_FALSE(prefs->persistent());
+
+        // A run is banked while nothing can be written: kept, reported once.
+        prefs->setInt("TotalCoins", 127);
+        for (int frame = 0; frame < 300; ++frame) prefs->commit();
+        EXPECT_EQ(prefs->getInt("TotalCoins"), 127);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("cannot write to " + path_.string())) << log.lines()[0];
+        EXPECT_TRUE(readFile(path_) == before) << "the file changed while it could not be written";
+
+        // Then the disk allows it again.
+        vfs.mode = Fault::None;
+        framesUntilSaved(*prefs);
+        EXPECT_TRUE(prefs->persistent());
+        EXPECT_TRUE(log.contains("works again"));
+        prefs.reset();
+
+        prefs = open();
+        EXPECT_EQ(prefs->getInt("TotalCoins"), 127);
+        EXPECT_EQ(prefs->getInt("BestScore"), 540);
+        EXPECT_EQ(prefs->all().size(), 4u);
+        EXPECT_TRUE(brokenFiles().empty());
+    }
+}
+
+TEST_F(PrefsFaultTest, ALaunchThatNeverCouldWriteLeavesTheFileAsItWas) {
+    storeProgress();
+    const std::string before = readFile(path_);
+    vfs.mode = Fault::ReadOnlyFolder;
+    {
+        ScopedLogCapture log;
+        auto prefs = open();
+        prefs->deleteAll();
+        prefs->setInt("TotalCoins", 3);
+        prefs->commit();
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    vfs.mode = Fault::None;
+    EXPECT_TRUE(readFile(path_) == before);
+    auto prefs = open();
+    EXPECT_EQ(prefs->getInt("TotalCoins"), 100);
+    EXPECT_EQ(prefs->getInt("BestScore"), 540);
+}
+
+TEST_F(PrefsFaultTest, AFirstLaunchOnAFullDiskSavesOnceThereIsRoom) {
+    vfs.mode = Fault::FullDisk;
+    ScopedLogCapture log;
+    auto prefs = open();
+    EXPECT_TRUE(prefs->all().empty());
+    EXPECT_FALSE(prefs->persistent());
+    prefs->setInt("MultiplierValue", 1);
+    prefs->setInt("TotalCoins", 9);
+    prefs->commit();
+    vfs.mode = Fault::None;
+    framesUntilSaved(*prefs);
+    EXPECT_TRUE(prefs->persistent());
+    prefs.reset();
+    EXPECT_EQ(open()->getInt("TotalCoins"), 9);
+    EXPECT_EQ(log.lines().size(), 2u);  // cannot write, works again
+}
+
+TEST_F(PrefsFaultTest, ADiskThatFillsDuringTheGameKeepsTheChangesUntilThereIsRoom) {
+    storeProgress();
+    ScopedLogCapture log;
+    auto prefs = open();
+    ASSERT_TRUE(prefs->persistent());
+    vfs.mode = Fault::FullDisk;
+    // Enough to need new pages of the WAL, which a full disk cannot give.
+    for (int frame = 0; frame < 50; ++frame) {
+        prefs->setString("Filler" + std::to_string(frame), std::string(2000, 'f'));
+        prefs->setInt("TotalCoins", 100 + frame);
+        prefs->commit();
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("cannot save progress")) << log.lines()[0];
+    vfs.mode = Fault::None;
+    prefs->commit();
+    EXPECT_TRUE(log.contains("works again"));
+    prefs.reset();
+    prefs = open();
+    EXPECT_EQ(prefs->getInt("TotalCoins"), 149);
+    EXPECT_EQ(prefs->getString("Filler49").size(), 2000u);
+}
+
+TEST_F(PrefsFaultTest, AFileChangedBeforeItCouldBeWrittenIsNotOverwritten) {
+    storeProgress();
+    vfs.mode = Fault::ReadOnlyFolder;
+    ScopedLogCapture log;
+    auto prefs = open();
+    prefs->setInt("TotalCoins", 127);
+    prefs->commit();
+    vfs.mode = Fault::None;
+    runSql(path_, "UPDATE prefs SET value = 400 WHERE key = 'TotalCoins'");
+    framesUntilSaved(*prefs);
+    EXPECT_FALSE(prefs->persistent());
+    EXPECT_TRUE(log.contains("has changed since it was read"));
+    EXPECT_EQ(prefs->getInt("TotalCoins"), 127);
+    prefs.reset();
+    EXPECT_EQ(open()->getInt("TotalCoins"), 400);
 }
 
 // --- One process at a time ---------------------------------------------------------------
