@@ -410,6 +410,34 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
     return target;
 }
 
+// Reads every entry that can still be read from a damaged store file, leaving it as it is.
+// A damaged page ends a scan of the table, so it is scanned from both ends: in key order up to
+// the damage and in reverse key order back to it. What is lost is what the damaged pages hold.
+std::map<std::string, PlayerPrefs::Value> salvage(const std::string& path) {
+    std::map<std::string, PlayerPrefs::Value> values;
+    for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+        Connection c;
+        if (sqlite3_open_v2(fileUri(path, access).c_str(), &c.db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            continue;
+        bool scanned = false;
+        for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY key",
+                                "SELECT key, kind, value FROM prefs ORDER BY key DESC"}) {
+            Statement rows;
+            if (sqlite3_prepare_v2(c.db, sql, -1, &rows.stmt, nullptr) != SQLITE_OK) break;
+            scanned = true;
+            while (sqlite3_step(rows.stmt) == SQLITE_ROW) {
+                // The reverse scan stops where it meets the entries of the forward one.
+                if (values.count(columnBytes(rows.stmt, 0))) break;
+                readRow(rows.stmt, values);
+            }
+        }
+        if (scanned) break;
+    }
+    return values;
+}
+
 // The values of a store file that cannot be opened for writing. Reading as immutable would
 // miss what a WAL beside it holds, so that is tried only when there is none.
 OpenResult readOnly(const std::string& path) {
@@ -474,13 +502,25 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
     }
 
     OpenResult result = tryOpen(path);
+    std::optional<std::map<std::string, Value>> saved;  // what a damaged file still gave
+    // The new store in place of a damaged file is empty: the saved entries are its first write.
+    const auto keepSaved = [&] {
+        if (!saved) return;
+        for (const auto& entry : *saved) prefs->db_->dirty.insert(entry.first);
+        prefs->values_ = std::move(*saved);
+        prefs->commit();
+    };
     if (result.fault == Fault::Broken) {
+        saved = salvage(path);
         std::string moveError;
         const std::optional<std::string> movedTo = moveAside(path, moveError);
-        if (!movedTo)
+        if (!movedTo) {
+            prefs->values_ = std::move(*saved);
             return memoryOnly(result.reason + ", and it cannot be moved aside: " + moveError);
+        }
         Log::line(kLogPrefix, path, " cannot be read (", result.reason, "); moved it to ", *movedTo,
-                  " and started with an empty store");
+                  " and carried the ", saved->size(), " entr", saved->size() == 1 ? "y" : "ies",
+                  " still readable in it into a new store");
         result = tryOpen(path);
     }
     if (result.fault != Fault::None) {
@@ -502,6 +542,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
         db->commitsUntilReopen = kReopenEvery;
         prefs->db_ = std::move(db);
         reportSkipped(path, result.skipped);
+        keepSaved();
         return prefs;
     }
     if (db->lock.state() == StoreLock::State::NoLocking)
@@ -511,6 +552,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
     prefs->db_ = std::move(db);
     prefs->db_->conn = std::move(result.db);
     reportSkipped(path, result.skipped);
+    keepSaved();
     return prefs;
 }
 

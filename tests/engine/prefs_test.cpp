@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/log.h"
@@ -252,26 +254,29 @@ TEST_F(PrefsFileTest, CreatesMissingFolders) {
 struct BrokenFileCase {
     const char* name;
     void (*make)(const fs::path& path);
+    std::size_t carried;  // entries still readable, carried into the new store
 };
 
 const BrokenFileCase kBrokenFiles[] = {
     {"garbage bytes",
-     [](const fs::path& p) { writeFile(p, "this is not a database\n\x01\x02\xff"); }},
+     [](const fs::path& p) { writeFile(p, "this is not a database\n\x01\x02\xff"); }, 0},
     {"database header then garbage",
      [](const fs::path& p) {
          writeFile(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
-     }},
+     },
+     0},
     {"prefs table of another layout",
-     [](const fs::path& p) { runSql(p, "CREATE TABLE prefs(name TEXT, data BLOB);"); }},
+     [](const fs::path& p) { runSql(p, "CREATE TABLE prefs(name TEXT, data BLOB);"); }, 0},
     {"prefs table without a unique key",
      [](const fs::path& p) {
          runSql(p,
                 "CREATE TABLE prefs(key TEXT, kind TEXT, value);"
                 "INSERT INTO prefs VALUES('TotalCoins', 'int', 5);");
-     }},
+     },
+     1},
 };
 
-TEST_F(PrefsFileTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+TEST_F(PrefsFileTest, UnusableFileIsMovedAsideWithWhatCanStillBeRead) {
     for (const BrokenFileCase& c : kBrokenFiles) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_);
@@ -283,12 +288,13 @@ TEST_F(PrefsFileTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         {
             auto prefs = open();
             ASSERT_TRUE(prefs->persistent());
-            EXPECT_TRUE(prefs->all().empty());
+            EXPECT_EQ(prefs->all().size(), c.carried);
             prefs->setInt("TotalCoins", 40);
             prefs->commit();
         }
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_TRUE(log.contains("moved it to")) << log.lines()[0];
+        EXPECT_TRUE(log.contains("the " + std::to_string(c.carried) + " entr")) << log.lines()[0];
 
         // The old file is kept, untouched, under a new name.
         const auto broken = brokenFiles();
@@ -314,6 +320,79 @@ TEST_F(PrefsFileTest, SecondBrokenFileDoesNotReplaceTheFirst) {
     std::vector<std::string> contents = {readFile(broken[0]), readFile(broken[1])};
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"first garbage", "second garbage"}));
+}
+
+TEST_F(PrefsFileTest, ADamagedPageLosesOnlyTheEntriesOnIt) {
+    // Enough entries for the table to span many pages.
+    constexpr int kEntries = 400;
+    const auto textOf = [](int i) {
+        return std::string(static_cast<std::size_t>(60 + i % 50), 'a' + i % 26);
+    };
+    {
+        auto prefs = open();
+        for (int i = 0; i < kEntries; ++i) {
+            prefs->setString("Text" + std::to_string(i), textOf(i));
+            prefs->setInt("Int" + std::to_string(i), i);
+        }
+    }
+    // A leaf page in the middle of the table, and how many entries it holds.
+    int page = 0, onPage = 0, pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db,
+                               "SELECT pageno, ncell, pgsize FROM dbstat WHERE name = 'prefs' "
+                               "AND pagetype = 'leaf' ORDER BY path",
+                               -1, &stmt, nullptr),
+            SQLITE_OK)
+            << sqlite3_errmsg(db);
+        std::vector<std::array<int, 3>> leaves;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            leaves.push_back({sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1),
+                              sqlite3_column_int(stmt, 2)});
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        ASSERT_GE(leaves.size(), 5u);
+        std::tie(page, onPage, pageSize) =
+            std::tuple(leaves[leaves.size() / 2][0], leaves[leaves.size() / 2][1],
+                       leaves[leaves.size() / 2][2]);
+    }
+    {
+        std::fstream file(path_, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(page - 1) * pageSize);
+        const std::string garbage(static_cast<std::size_t>(pageSize), '\xa5');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    const std::string damaged = readFile(path_);
+
+    ScopedLogCapture log;
+    const std::size_t saved = 2 * kEntries - static_cast<std::size_t>(onPage);
+    {
+        auto prefs = open();
+        ASSERT_TRUE(prefs->persistent());
+        EXPECT_EQ(prefs->all().size(), saved);
+        for (int i = 0; i < kEntries; ++i) {
+            const std::string n = std::to_string(i);
+            if (prefs->all().count("Text" + n)) {
+                EXPECT_EQ(prefs->getString("Text" + n), textOf(i));
+            }
+            if (prefs->all().count("Int" + n)) {
+                EXPECT_EQ(prefs->getInt("Int" + n, -1), i);
+            }
+        }
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("the " + std::to_string(saved) + " entries still readable"))
+        << log.lines()[0];
+    const auto broken = brokenFiles();
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_TRUE(readFile(broken[0]) == damaged) << "the moved file was changed";
+
+    // The saved entries are in the new file, which opens quietly.
+    EXPECT_EQ(open()->all().size(), saved);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(PrefsFileTest, UnreadableEntriesAreSkippedAndTheRestIsRead) {
