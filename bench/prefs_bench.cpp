@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,46 @@ void BM_SetTenKeysOneCommit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetTenKeysOneCommit)->Unit(benchmark::kMicrosecond);
+
+// A launch and its exit: the lock, the check of the file, the read of every entry, and the
+// checkpoint of the WAL at the close.
+void BM_OpenAndCloseStore(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    const std::string path = pattern + "/progress.sqlite";
+    {
+        auto prefs = engine::PlayerPrefs::open(path);
+        fillLikeAPlayer(*prefs);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(engine::PlayerPrefs::open(path));
+    std::filesystem::remove_all(pattern);
+}
+BENCHMARK(BM_OpenAndCloseStore)->Unit(benchmark::kMicrosecond);
+
+// Frames that bank while the file cannot be written (here: its folder cannot be made, since a
+// plain file is in the way): the changes wait, and about once a second a frame tries the file
+// again. The average must stay far below a frame.
+void BM_CommitWhileTheFileCannotBeWritten(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    { std::ofstream(pattern + "/blocked") << "x"; }
+    auto prefs = engine::PlayerPrefs::open(pattern + "/blocked/progress.sqlite");
+    std::int32_t coins = 0;
+    for (auto _ : state) {
+        prefs->setInt("TotalCoins", ++coins);
+        prefs->commit();
+    }
+    state.counters["persistent"] = prefs->persistent() ? 1 : 0;
+    prefs.reset();
+    std::filesystem::remove_all(pattern);
+}
+BENCHMARK(BM_CommitWhileTheFileCannotBeWritten);
 
 // Most frames change nothing: the commit must then cost next to nothing.
 void BM_CommitWithNothingChanged(benchmark::State& state) {

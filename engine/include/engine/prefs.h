@@ -18,12 +18,12 @@ public:
     // A store held in memory only (tests, or when the data folder cannot be written).
     PlayerPrefs();
     // Opens (or creates) the SQLite file. A damaged file is moved aside and the game starts on
-    // a new store. A file that cannot be written (a read-only folder, a full disk) is still
-    // read; the changes wait in memory and are saved once it can be written. A file that
-    // cannot be read at all is left alone and the launch keeps its progress in memory only.
-    // Each of these is reported in one log line.
-    // One process at a time has a store file open: while another holds it, open() returns
-    // nothing and says so in `inUse`.
+    // a new store holding every entry that could still be read from it. A file that cannot be
+    // written (a read-only folder, a full disk) is still read; the changes wait in memory and are
+    // saved once it can be written. A file that cannot be read at all is left alone and the launch
+    // keeps its progress in memory only. Each of these is reported in one log line. One process at
+    // a time has a store file open: while another holds it, open() returns nothing and says so in
+    // `inUse`.
     static std::unique_ptr<PlayerPrefs> open(const std::string& path, std::string* inUse = nullptr);
     ~PlayerPrefs();
 
