@@ -70,8 +70,9 @@ class TempStore {
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     std::unique_ptr<engine::PlayerPrefs> prefs;
+    const std::filesystem::path& dir() const { return dir_; }
 
-  private:
+private:
     std::filesystem::path dir_;
 };
 
@@ -131,18 +132,10 @@ BENCHMARK(BM_SetTenKeysOneCommit)->Unit(benchmark::kMicrosecond);
 // A launch and its exit: the lock, the check of the file, the read of every entry, and the
 // checkpoint of the WAL at the close.
 void BM_OpenAndCloseStore(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        state.SkipWithError("cannot make a temporary folder");
-        return;
-    }
-    const std::string path = pattern + "/progress.sqlite";
-    {
-        auto prefs = engine::PlayerPrefs::open(path);
-        fillLikeAPlayer(*prefs);
-    }
+    TempStore store;
+    store.prefs.reset();
+    const std::string path = (store.dir() / "progress.sqlite").string();
     for (auto _ : state) benchmark::DoNotOptimize(engine::PlayerPrefs::open(path));
-    std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_OpenAndCloseStore)->Unit(benchmark::kMicrosecond);
 
@@ -150,21 +143,15 @@ BENCHMARK(BM_OpenAndCloseStore)->Unit(benchmark::kMicrosecond);
 // plain file is in the way): the changes wait, and about once a second a frame tries the file
 // again. The average must stay far below a frame.
 void BM_CommitWhileTheFileCannotBeWritten(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        state.SkipWithError("cannot make a temporary folder");
-        return;
-    }
-    { std::ofstream(pattern + "/blocked") << "x"; }
-    auto prefs = engine::PlayerPrefs::open(pattern + "/blocked/progress.sqlite");
+    TempStore store;
+    std::ofstream(store.dir() / "blocked") << "x";
+    auto prefs = engine::PlayerPrefs::open((store.dir() / "blocked" / "progress.sqlite").string());
     std::int32_t coins = 0;
     for (auto _ : state) {
         prefs->setInt("TotalCoins", ++coins);
         prefs->commit();
     }
     state.counters["persistent"] = prefs->persistent() ? 1 : 0;
-    prefs.reset();
-    std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_CommitWhileTheFileCannotBeWritten);
 
