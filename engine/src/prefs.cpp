@@ -422,14 +422,15 @@ std::map<std::string, PlayerPrefs::Value> salvage(const std::string& path) {
                             nullptr) != SQLITE_OK)
             continue;
         bool scanned = false;
-        for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY key",
-                                "SELECT key, kind, value FROM prefs ORDER BY key DESC"}) {
+        for (const bool reverse : {false, true}) {
             Statement rows;
+            const char* sql = reverse ? "SELECT key, kind, value FROM prefs ORDER BY key DESC"
+                                      : "SELECT key, kind, value FROM prefs ORDER BY key";
             if (sqlite3_prepare_v2(c.db, sql, -1, &rows.stmt, nullptr) != SQLITE_OK) break;
             scanned = true;
             while (sqlite3_step(rows.stmt) == SQLITE_ROW) {
                 // The reverse scan stops where it meets the entries of the forward one.
-                if (values.count(columnBytes(rows.stmt, 0))) break;
+                if (reverse && values.count(columnBytes(rows.stmt, 0))) break;
                 readRow(rows.stmt, values);
             }
         }
