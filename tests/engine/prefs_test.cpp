@@ -506,6 +506,8 @@ TEST_F(PrefsFaultTest, AFileThatCannotBeWrittenIsReadAndItsChangesLandLater) {
         SCOPED_TRACE(fault == Fault::FullDisk ? "full disk" : "read-only folder");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        // Characters that mean something in a file URI, which the read-only opening uses.
+        path_ = dir_ / "a folder %41?x=1#frag" / "progress.sqlite";
         storeProgress();
         const std::string before = readFile(path_);
 
