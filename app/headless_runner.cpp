@@ -38,7 +38,7 @@ int runHeadless(const HeadlessOptions& o) {
         std::cerr << "tiltride: no scene named \"" << scene << "\"\n";
         return 2;
     }
-    openStore(world);
+    if (!openStore(world)) return 2;
     world.loadSceneNow(scene);
 
     const float dt = static_cast<float>(1.0 / o.fps);
