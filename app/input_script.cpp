@@ -178,12 +178,18 @@ void InputScript::apply(const ScriptEvent& e, engine::World& world) {
             break;
         }
         case ScriptEvent::Verb::Call: {
+            // The world offers a disabled or sleeping behaviour when no live one is there; a
+            // call on it would be lost without a trace.
             engine::Behaviour* b = world.findBehaviourByType(e.name);
-            if (!b) {
+            if (!b || !b->isActiveAndEnabled()) {
                 failure_ = where + "call: no live behaviour of class " + e.name;
                 return;
             }
-            if (!b->call(e.operation, e.arg)) failure_ = where + "call: " + e.name + " has no operation " + e.operation;
+            if (!b->hasOperation(e.operation)) {
+                failure_ = where + "call: " + e.name + " has no operation " + e.operation;
+                return;
+            }
+            b->call(e.operation, e.arg);
             break;
         }
         case ScriptEvent::Verb::Scene: world.loadScene(e.name); break;

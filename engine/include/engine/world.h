@@ -35,7 +35,8 @@ public:
     virtual void render(World& world) = 0;
 };
 
-// Feeds the frame's input (device events or a script) before anything else runs.
+// Feeds the frame's input (device events or a script) once the frame's starts have run and
+// before anything else.
 class InputSource {
 public:
     virtual ~InputSource() = default;
