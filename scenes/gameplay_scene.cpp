@@ -28,6 +28,7 @@
 #include "ride/player_bike_control.h"
 #include "ride/ride_keyboard_controls.h"
 #include "ride/road_generator.h"
+#include "ride/run_state.h"
 #include "ride/rock_rotate.h"
 #include "ride/side_static_objects.h"
 #include "ride/sky_follow.h"
@@ -676,6 +677,8 @@ engine::ScreenText* screenText(World& w, Transform* parent, std::string name, st
 }  // namespace
 
 void buildGameplayScene(World& world) {
+    // A ride starts from the process's first state, whatever rides and scenes came before.
+    ride::resetRunState();
     World& w = world;
     auto pal = std::make_shared<const Palette>();
     const Palette& p = *pal;

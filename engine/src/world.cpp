@@ -444,6 +444,8 @@ void World::switchScene() {
     pendingScene_.clear();
     const auto* entry = scenes_.find(name);
     clearScene();
+    if (sceneSeed_) random_.setSeed(*sceneSeed_);
+    sceneSeed_.reset();
     sceneName_ = entry->name;
     sceneIndex_ = entry->buildIndex;
     {

@@ -47,7 +47,7 @@ TEST(HeadlessRunner, BadInputLinesAreNamedAndExitTwo) {
     for (const Case& c : {Case{"x key down w", "not a time"}, Case{"0 key sideways w", "key down NAME"},
                           Case{"0 key down banana", "unknown key"}, Case{"0 tilt far", "tilt X"},
                           Case{"0 pointer down 2000 10", "outside"}, Case{"0 call NoDot", "CLASS.OPERATION"},
-                          Case{"0 scene Atlantis", "Atlantis"}, Case{"0 dance", "unknown event"},
+                          Case{"0 scene Atlantis", "Atlantis"}, Case{"0 scene GamePlay -1", "seed"}, Case{"0 dance", "unknown event"},
                           Case{"0 call Nobody.Home", "no live behaviour"}}) {
         TempDir dir;
         dir.write("in.txt", "0 key down w\n" + c.line + "\n");

@@ -141,3 +141,20 @@ TEST(InputScript, ACallThatReachesNoLiveBehaviourIsARunTimeFailureNamingTheLine)
         EXPECT_NE(script.failure()->find(c.says), std::string::npos) << *script.failure();
     }
 }
+
+TEST(InputScript, ASceneWithASeedDrawsAsAStartWithThatSeed) {
+    auto drawsOfABuild = [](const std::string& line) {
+        engine::World w;
+        std::vector<int> draws;
+        w.scenes().add("Drawn", [&draws](engine::World& world) { draws.push_back(world.random().range(0, 1000000)); });
+        w.random().setSeed(3);
+        w.random().range(0, 10);  // the earlier scene's draws
+        auto script = parse(line + "\n", w);
+        w.setInputSource(&script);
+        w.step(kStep);
+        return draws;
+    };
+    engine::Random fresh(11);
+    EXPECT_EQ(drawsOfABuild("0 scene Drawn 11"), std::vector<int>{fresh.range(0, 1000000)});
+    EXPECT_NE(drawsOfABuild("0 scene Drawn"), drawsOfABuild("0 scene Drawn 11"));
+}

@@ -200,7 +200,7 @@ TEST_F(StageTest, CloseCallsCountPassesOfMoreThanTenUnits) {
 
 class RoadTest : public RideFixture {};
 
-TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesRunOnAcrossRuns) {
+TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesStartAgainEachRun) {
     load(0, 0, false);
     GameObject* a = world.find("HillEnvRoadA");
     ASSERT_NE(a, nullptr);
@@ -220,9 +220,10 @@ TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesRunOnAcrossRuns) {
     EXPECT_EQ(second->name, "road3");
     EXPECT_FLOAT_EQ(second->transform().position().z, 1400.0f);
 
-    // The next run goes on counting.
+    // The next run counts from 1 again, as the first run of a process does.
     load(0, 0, false);
-    EXPECT_NE(world.find("road4"), nullptr);
+    EXPECT_NE(world.find("road1"), nullptr);
+    EXPECT_EQ(world.find("road4"), nullptr);
 }
 
 TEST_F(RoadTest, SegmentEnteredTwiceWithinHalfASecondMovesItsPartnerOnce) {
