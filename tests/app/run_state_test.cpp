@@ -10,6 +10,19 @@
 #include <sstream>
 #include <string>
 
+#include "app/game_setup.h"
+#include "engine/input.h"
+#include "engine/world.h"
+#include "ride/bike_camera.h"
+#include "ride/game_play_controller.h"
+#include "ride/player_bike_control.h"
+#include "run_ui/bus_sound_controller.h"
+#include "run_ui/button_sound_controller.h"
+#include "run_ui/end_score_displayer.h"
+#include "run_ui/nitrous_indicator.h"
+#include "run_ui/sound_controller.h"
+#include "run_ui/total_coins.h"
+#include "run_ui/ui_control.h"
 #include "support/run_binary.h"
 
 using testing_support::runTiltride;
@@ -82,4 +95,35 @@ TEST(RunState, ARideAfterARideStartsAsAFreshStartOnTheSameStore) {
                                             "start's dump to the reloaded one):\n"
                                          << differences.dump(1).substr(0, 4000);
     }
+}
+
+// The events and the current-instance fields are not reset: subscriptions end with their
+// holders and the fields read as empty once their object is gone. Nothing of a ride is left
+// in them once its scene is.
+TEST(RunState, LeavingARideLeavesNoSubscriberOrCurrentInstanceBehind) {
+    engine::World world;
+    app::setUpGame(world);
+    world.random().setSeed(2);
+    ASSERT_TRUE(world.loadSceneNow("GamePlay"));
+    world.input().keyDown("w");
+    world.input().setAcceleration({0.6f, 0.0f, 0.0f});
+    world.advanceSeconds(12, 1.0f / 60.0f);
+    ASSERT_TRUE(UIControl::Static && NitrousIndicator::Static && BIKECamera::Static && SoundController::Static &&
+                GamePlayController::SoundHandler && ButtonSoundController::ButtonAudioSource)
+        << "a ride holds them all";
+    ASSERT_TRUE(playerBIKEControl::gameEnded.hasSubscribers());
+
+    world.loadScene("Empty");
+    world.step(1.0f / 60.0f);
+    EXPECT_FALSE(playerBIKEControl::gameEnded.hasSubscribers());
+    EXPECT_FALSE(playerBIKEControl::switchOnMagnetPower.hasSubscribers());
+    EXPECT_FALSE(playerBIKEControl::switchOFFMagnetPower.hasSubscribers());
+    EXPECT_FALSE(EndScoreDisplayer::showFullScreenAd.hasSubscribers());
+    EXPECT_FALSE(UIControl::Static);
+    EXPECT_FALSE(NitrousIndicator::Static);
+    EXPECT_FALSE(BIKECamera::Static);
+    EXPECT_FALSE(SoundController::Static);
+    EXPECT_FALSE(GamePlayController::SoundHandler);
+    EXPECT_FALSE(ButtonSoundController::ButtonAudioSource);
+    EXPECT_FALSE(TotalCoins::staticInstance);
 }
