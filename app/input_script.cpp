@@ -106,10 +106,18 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             const auto target = line.find(args[0]);
             e.arg = parseArg(line.substr(target + args[0].size()));
         } else if (verb == "scene") {
-            if (args.size() != 1) return fail("expected \"scene NAME\"");
+            if (args.empty() || args.size() > 2) return fail("expected \"scene NAME\" or \"scene NAME SEED\"");
             if (!scenes.find(args[0])) return fail("no scene named \"" + args[0] + "\"");
             e.verb = ScriptEvent::Verb::Scene;
             e.name = args[0];
+            if (args.size() == 2) {
+                std::uint32_t seed = 0;
+                const std::string& s = args[1];
+                auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
+                if (ec != std::errc() || p != s.data() + s.size())
+                    return fail("a scene's seed is a whole number from 0 to 4294967295, not \"" + s + "\"");
+                e.seed = seed;
+            }
         } else if (verb == "quit") {
             if (!args.empty()) return fail("\"quit\" takes nothing after it");
             e.verb = ScriptEvent::Verb::Quit;
@@ -178,15 +186,24 @@ void InputScript::apply(const ScriptEvent& e, engine::World& world) {
             break;
         }
         case ScriptEvent::Verb::Call: {
+            // The world offers a disabled or sleeping behaviour when no live one is there; a
+            // call on it would be lost without a trace.
             engine::Behaviour* b = world.findBehaviourByType(e.name);
-            if (!b) {
+            if (!b || !b->isActiveAndEnabled()) {
                 failure_ = where + "call: no live behaviour of class " + e.name;
                 return;
             }
-            if (!b->call(e.operation, e.arg)) failure_ = where + "call: " + e.name + " has no operation " + e.operation;
+            if (!b->hasOperation(e.operation)) {
+                failure_ = where + "call: " + e.name + " has no operation " + e.operation;
+                return;
+            }
+            b->call(e.operation, e.arg);
             break;
         }
-        case ScriptEvent::Verb::Scene: world.loadScene(e.name); break;
+        case ScriptEvent::Verb::Scene:
+            if (e.seed) world.seedAtSceneChange(*e.seed);
+            world.loadScene(e.name);
+            break;
         case ScriptEvent::Verb::Quit: quitReached_ = true; break;
     }
 }

@@ -58,6 +58,11 @@ int nearestWhole(float v) {
 
 }  // namespace
 
+void UIControl::resetRunState() {
+    Static = nullptr;
+    isBrakesOn = false;
+}
+
 UIControl::UIControl() {
     operation("SetCoins", &UIControl::SetCoins);
     operation("onGameEnd", &UIControl::onGameEnd);

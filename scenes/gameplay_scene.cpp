@@ -16,6 +16,7 @@
 #include "ride/game_play_controller.h"
 #include "ride/light_and_siren_manager.h"
 #include "ride/ride_keyboard_controls.h"
+#include "ride/run_state.h"
 #include "ride/sky_follow.h"
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/tilt_tuto.h"
@@ -41,6 +42,8 @@ using engine::World;
 namespace scenes {
 
 void buildGameplayScene(World& world) {
+    // A ride starts from the process's first state, whatever rides and scenes came before.
+    ride::resetRunState();
     World& w = world;
     auto pal = std::make_shared<const Palette>();
     const Palette& p = *pal;

@@ -47,7 +47,7 @@ TEST(HeadlessRunner, BadInputLinesAreNamedAndExitTwo) {
     for (const Case& c : {Case{"x key down w", "not a time"}, Case{"0 key sideways w", "key down NAME"},
                           Case{"0 key down banana", "unknown key"}, Case{"0 tilt far", "tilt X"},
                           Case{"0 pointer down 2000 10", "outside"}, Case{"0 call NoDot", "CLASS.OPERATION"},
-                          Case{"0 scene Atlantis", "Atlantis"}, Case{"0 dance", "unknown event"},
+                          Case{"0 scene Atlantis", "Atlantis"}, Case{"0 scene GamePlay -1", "seed"}, Case{"0 dance", "unknown event"},
                           Case{"0 call Nobody.Home", "no live behaviour"}}) {
         TempDir dir;
         dir.write("in.txt", "0 key down w\n" + c.line + "\n");
@@ -94,4 +94,20 @@ TEST(HeadlessRunner, SameSeedInputAndStepGiveTheSameDump) {
     }
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_NE(dumps[0].find("\"ride\""), std::string::npos);
+}
+
+TEST(HeadlessRunner, ACallAtTimeZeroReachesTheStartedScene) {
+    // The throttle held from the very first frame by a scripted press of the accelerate control.
+    TempDir io;
+    io.write("held.txt", "0 call GamePlayController.RaceClick true\n2 quit\n");
+    io.write("idle.txt", "2 quit\n");
+    float carSpeed[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto r = runTiltride({"--headless", "--scene", "GamePlay", "--input", io.file(i ? "idle.txt" : "held.txt"),
+                              "--data-dir", io.file("data"), "--dump", io.file("d.json")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        carSpeed[i] = nlohmann::json::parse(io.read("d.json"))["ride"]["carSpeed"].get<float>();
+        std::filesystem::remove_all(io.file("data"));
+    }
+    EXPECT_GT(carSpeed[0], carSpeed[1] + 1.0f);
 }

@@ -18,6 +18,7 @@
 #include "ride/just_one_heavy_vechile_on_scene.h"
 #include "ride/player_bike_control.h"
 #include "ride/road_generator.h"
+#include "ride/run_state.h"
 #include "run_ui/coin_control.h"
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/tilt_tuto.h"
@@ -58,19 +59,9 @@ private:
     std::vector<std::function<void(engine::Input&)>> next_;  // for the frame after
 };
 
-// Process-wide state back to a new process's.
-inline void resetRideStatics() {
-    GamePlayController::collectedCoinsCounts = 0;
-    GamePlayController::distanceTravelled = 0;
-    GamePlayController::gameplayScore = 0;
-    GamePlayController::isGameEnded = false;
-    playerBIKEControl::isDoubleSpeed = 1.0f;
-    playerBIKEControl::thisPosition = glm::vec3(0.0f);
-    JustOneHeavyVechileOnScene::isHeavyVechileOnScene = false;
-    RoadGenerator::roadBlockCount = 1;
-    NitrousIndicator::NitrousCount = 0;
-    coinControl::isONMagetPower = false;
-}
+// Process-wide state back to a new process's, as the gameplay scene does before it is built;
+// for the tests that build their objects without the scene.
+inline void resetRideStatics() { ride::resetRunState(); }
 
 class RideFixture : public ::testing::Test {
 protected:

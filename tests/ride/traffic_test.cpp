@@ -203,7 +203,7 @@ TEST_F(StageTest, CloseCallsCountPassesOfMoreThanTenUnits) {
 
 class RoadTest : public RideFixture {};
 
-TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesRunOnAcrossRuns) {
+TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesStartAgainEachRun) {
     load(0, 0, false);
     engine::Ref<GameObject> a = world.find("HillEnvRoadA");
     engine::Ref<GameObject> c = world.find("HillEnvRoadC");
@@ -227,9 +227,10 @@ TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesRunOnAcrossRuns) {
     EXPECT_EQ(a->name, "road3");
     EXPECT_FLOAT_EQ(a->transform().position().z, 1400.0f);
 
-    // The next run goes on counting.
+    // The next run counts from 1 again, as the first run of a process does.
     load(0, 0, false);
-    EXPECT_NE(world.find("road4"), nullptr);
+    EXPECT_NE(world.find("road1"), nullptr);
+    EXPECT_EQ(world.find("road4"), nullptr);
 }
 
 // Whatever the view, the road is there from a margin behind the camera to far ahead of the
