@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 
+#include "engine/prefs.h"
 #include "support/run_binary.h"
 
 using testing_support::runTiltride;
@@ -129,4 +131,28 @@ TEST(HeadlessRunner, SameSeedInputAndStepGiveTheSameDump) {
     }
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_NE(dumps[0].find("\"ride\""), std::string::npos);
+}
+
+TEST(HeadlessRunner, TextThatIsNotUtf8NeitherAbortsNorEmptiesTheDump) {
+    // A stored text and key with bytes that are not UTF-8, and a cached ad settings document
+    // carrying such bytes in an event name: the dump is written, bad bytes replaced, on this
+    // run and the next.
+    TempDir dir;
+    {
+        auto prefs = engine::PlayerPrefs::open(dir.file("progress.sqlite"));
+        prefs->setString("PlayerName", std::string("Ri\xff\xfe") + "der");
+        prefs->setInt(std::string("Key\xc3"), 7);
+        prefs->commit();
+    }
+    std::ofstream(dir.file("com.pembrook.tiltride.xml"), std::ios::binary)
+        << "<r><Advertisement Name=\"Game\xff\x46\x61il\"><SkipCount>0</SkipCount>"
+           "<AdvertisementType Name=\"Admob\"><Percentage>1</Percentage></AdvertisementType>"
+           "</Advertisement></r>";
+    for (int run = 0; run < 2; ++run) {
+        auto r = runTiltride({"--headless", "--frames", "3", "--data-dir", dir.path(), "--dump", dir.file("d.json")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto dump = nlohmann::json::parse(dir.read("d.json"));
+        EXPECT_EQ(dump["prefs"]["PlayerName"]["value"], "Ri\xef\xbf\xbd\xef\xbf\xbd" "der");
+        EXPECT_EQ(dump["prefs"]["Key\xef\xbf\xbd"]["value"], 7);
+    }
 }
