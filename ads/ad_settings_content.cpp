@@ -143,15 +143,15 @@ const std::unordered_map<std::string, AdvertisementType>& adNames() {
 const std::array<AdSettingsContent::IdentifierKey, AdSettingsContent::IdentifierCount>&
 AdSettingsContent::identifierKeys() {
     static const std::array<IdentifierKey, IdentifierCount> keys = {{
-        {"UnityAd", "UnityAds", "UNITY_ADS_ANDROID", false},
-        {"Chartboost", "AppID", "Chartboost Android app ID", false},
-        {"Chartboost", "AppSignature", "Chartboost Android app signature", true},
-        {"Admob", "AdmobAdUnitBannerID", "AD_UNIT_ID_ANDROID", false},
-        {"Admob", "AdmobAdUnitInterstetialID", "AD_UNIT_ID_INTERSTETIAL_ANDROID", false},
-        {"AdColony", "AdColonyAppID", "ADCOLONY_APP_ID_ANDROID", false},
-        {"AdColony", "AdColonyAppZoneID", "ADCOLONY_APP_ZONE_ID_ANDROID", false},
-        {"Vungle", "VungleAppIDs", "VUNGLE_APP_ID_ANDROID", false},
-        {"Flurry", "FlurryAPI", "FLURRY_API_ANDROID", true},
+        {"UnityAd", "UnityAds", "UNITY_ADS_ANDROID"},
+        {"Chartboost", "AppID", "Chartboost Android app ID"},
+        {"Chartboost", "AppSignature", "Chartboost Android app signature"},
+        {"Admob", "AdmobAdUnitBannerID", "AD_UNIT_ID_ANDROID"},
+        {"Admob", "AdmobAdUnitInterstetialID", "AD_UNIT_ID_INTERSTETIAL_ANDROID"},
+        {"AdColony", "AdColonyAppID", "ADCOLONY_APP_ID_ANDROID"},
+        {"AdColony", "AdColonyAppZoneID", "ADCOLONY_APP_ZONE_ID_ANDROID"},
+        {"Vungle", "VungleAppIDs", "VUNGLE_APP_ID_ANDROID"},
+        {"Flurry", "FlurryAPI", "FLURRY_API_ANDROID"},
     }};
     return keys;
 }
@@ -318,8 +318,12 @@ std::optional<AdSettingsContent> AdSettingsContent::read(const pugi::xml_documen
         if (isContainer(name)) {
             for (pugi::xml_node child : node.children()) {
                 if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                    failure = "text " + quoted(trim(child.value())) + " inside " + describe(node) +
-                              ", where only elements belong";
+                    // Text astray in an identifier table is likely an identifier or a key:
+                    // it is not quoted.
+                    const bool identifiers =
+                        name == "AdvertisementIDs" || name == "AdvertisementID";
+                    failure = "text " + (identifiers ? std::string() : quoted(trim(child.value())) + " ") +
+                              "inside " + describe(node) + ", where only elements belong";
                     return false;
                 }
                 if (child.type() == pugi::node_comment) {

@@ -16,7 +16,8 @@
 #include "ads/advertisement_type.h"
 
 struct AdSettingsContent {
-    // The identifier overrides, in the order they are applied.
+    // The identifier overrides, in the order they are applied. Their values are identifiers
+    // and keys of services: never printed, logged or dumped.
     enum Identifier {
         UnityAds,
         ChartboostAppID,
@@ -33,7 +34,6 @@ struct AdSettingsContent {
         const char* network;  // Name of the AdvertisementID, compared exactly
         const char* key;      // Name of the AdvertisementIDName, compared exactly
         const char* target;   // the setting it overrides
-        bool secret;          // never printed or logged
     };
     static const std::array<IdentifierKey, IdentifierCount>& identifierKeys();
 

@@ -81,10 +81,8 @@ void printIdentifiers(const AdSettingsContent& c, std::ostream& out) {
             out << "not given (unchanged)";
         else if (value->empty())
             out << "empty (unchanged)";
-        else if (keys[i].secret)
-            out << "******** (secret, not shown)";
         else
-            out << quoted(*value);
+            out << "******** (set, not shown)";
         out << "\n";
     }
 }

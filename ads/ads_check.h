@@ -1,7 +1,7 @@
 #pragma once
 // `tiltride ads-check FILE`: reads an ad settings document the way the game does and prints
 // what the game would apply (events with their draw ranges and skip counts, the failure
-// stack, identifier overrides with secrets masked, brand, delay, update dialogue), or the
+// stack, identifier overrides with their values masked, brand, delay, update dialogue), or the
 // reason the game would reject it. Applies nothing and writes no file.
 #include <ostream>
 #include <string>

@@ -203,14 +203,15 @@ engine::Routine AdvertisementHandler::LoadAdvertisementSettingsOnline() {
         if (request->succeeded())
             applied = ReadFileFromXMLData(request->body());
         else
-            Log::line("Ad settings download ", packageAddress, " failed: ", request->error());
+            Log::line("Ad settings download ", addressForLog(packageAddress),
+                      " failed: ", request->error());
     }
 
     if (!applied) {
         const std::string brandAddress =
             brandDefaultDocumentAddress(AdInitializer::ApplicationUploadBrand);
         Log::line("No Ads File With Package Name Found  Trying To Read Default XML File With Path ",
-                  brandAddress);
+                  addressForLog(brandAddress));
         if (!brandAddress.empty()) {
             std::shared_ptr<engine::HttpRequest> request = fetch(brandAddress);
             engine::WaitUntil answered{[request] { return request->poll(); }};
@@ -218,7 +219,8 @@ engine::Routine AdvertisementHandler::LoadAdvertisementSettingsOnline() {
             if (request->succeeded())
                 applied = ReadFileFromXMLData(request->body());
             else
-                Log::line("Ad settings download ", brandAddress, " failed: ", request->error());
+                Log::line("Ad settings download ", addressForLog(brandAddress), " failed: ",
+                          request->error());
         }
         if (!applied) Log::line("Error Retrieving Server Ads File");
     }

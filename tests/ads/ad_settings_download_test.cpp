@@ -2,6 +2,7 @@
 // world loop as the game runs it.
 #include <gtest/gtest.h>
 
+#include "ads/ads_dump.h"
 #include "ads/ads_fixture.h"
 #include "engine/log.h"
 #include "support/local_http_server.h"
@@ -187,6 +188,32 @@ TEST_F(AdSettingsDownloadTest, AddressesArePercentEncodedAndTheBaseMayEndInASlas
     EXPECT_EQ(server.requests(),
               (std::vector<std::string>{"/advertisement_settings/com.x%2F..%2Fy%20z.xml",
                                         "/advertisement_settings/Default_Two%20Words%26More.xml"}));
+}
+
+TEST_F(AdSettingsDownloadTest, CredentialsInTheServerAddressStayOutOfTheLogAndTheDump) {
+    server.route(kPackagePath, status(404));
+    server.route(kBrandPath, status(404));
+    server.start();
+    const std::string base = server.base();  // http://127.0.0.1:PORT
+    setAdServerOverride("http://ads-user:pa55word@" + base.substr(7));
+    engine::ScopedLogCapture log;
+    ASSERT_NE(runDownload(), -1);
+    EXPECT_EQ(server.requests().size(), 2u) << "the address still works";
+    std::string all;
+    for (const std::string& line : log.lines()) all += line + "\n";
+    EXPECT_EQ(all.find("pa55word"), std::string::npos) << all;
+    EXPECT_EQ(all.find("ads-user"), std::string::npos) << all;
+    EXPECT_NE(all.find("http://***@" + base.substr(7) + kBrandPath), std::string::npos) << all;
+    const std::string dump = adsDumpSection().dump();
+    EXPECT_EQ(dump.find("pa55word"), std::string::npos) << dump;
+    EXPECT_EQ(adsDumpSection()["server"], "http://***@" + base.substr(7));
+}
+
+TEST(AdServerAddress, OnlyTheUserInformationIsMasked) {
+    EXPECT_EQ(addressForLog("https://u:p@host:8080/a@b?c=d@e"), "https://***@host:8080/a@b?c=d@e");
+    EXPECT_EQ(addressForLog("http://u@p@host"), "http://***@host");
+    EXPECT_EQ(addressForLog("http://host/path@x"), "http://host/path@x");
+    EXPECT_EQ(addressForLog(""), "");
 }
 
 TEST_F(AdSettingsDownloadTest, TheCommandLineServerWinsOverTheSetting) {

@@ -79,8 +79,8 @@ TEST_F(AdsCheckTest, PrintsWhatTheGameWouldApply) {
              "Percentage 0, never drawn (written \"Zap\")",
              "Default (written \"Bonus\"): skip count 0, nothing to draw",
              "Failure stack: Vungle, AppLovin, AdColony",
-             "Vungle/VungleAppIDs -> VUNGLE_APP_ID_ANDROID: \"vungle-app-1\"",
-             "Flurry/FlurryAPI -> FLURRY_API_ANDROID: ******** (secret, not shown)",
+             "Vungle/VungleAppIDs -> VUNGLE_APP_ID_ANDROID: ******** (set, not shown)",
+             "Flurry/FlurryAPI -> FLURRY_API_ANDROID: ******** (set, not shown)",
              "UnityAd/UnityAds -> UNITY_ADS_ANDROID: not given (unchanged)",
              "Brand: \"brand7\" -> brand 7 (Brand7)",
              "Ad show delay: 45 s",
@@ -92,6 +92,7 @@ TEST_F(AdsCheckTest, PrintsWhatTheGameWouldApply) {
     }
     EXPECT_EQ(r.out.find("top-secret-key"), std::string::npos);
     EXPECT_EQ(r.out.find("hidden-signature"), std::string::npos);
+    EXPECT_EQ(r.out.find("vungle-app-1"), std::string::npos);
     EXPECT_TRUE(log.lines().empty()) << "the tool applies nothing and logs nothing";
     EXPECT_EQ(VEXASettings::getAD_SHOW_DELAY(), 60.0f);
 }
@@ -141,6 +142,19 @@ TEST_F(AdsCheckTest, GivesTheReasonForARejection) {
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(AdsCheckTest, TextAstrayInAnIdentifierTableIsNotQuoted) {
+    // A key pasted as text beside the elements: the rejection says where, not what.
+    for (const char* text :
+         {"<Root><AdvertisementIDs><AdvertisementID Name=\"Flurry\">fl-key-123<AdvertisementIDName "
+          "Name=\"FlurryAPI\"><Value>x</Value></AdvertisementIDName></AdvertisementID></AdvertisementIDs></Root>",
+          "<Root><AdvertisementIDs>fl-key-123</AdvertisementIDs></Root>"}) {
+        Result r = check(text);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("text inside <AdvertisementID"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("fl-key-123"), std::string::npos) << r.err;
     }
 }
 
