@@ -61,6 +61,13 @@ std::optional<std::string> readTextFile(const std::string& path, std::string& wh
     return text.str();
 }
 
+// The cache and shipped file names are made from the package name: one that could name
+// another folder is refused.
+std::string packageNameProblem() {
+    return "the package name \"" + VEXASettings::getANDROID_PACKAGE() +
+           "\" is not a reverse-domain name (such as com.example.game)";
+}
+
 // Writes the whole text to `fd`; false on any error.
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -133,6 +140,10 @@ AdvertisementHandler::AdvertisementHandler() {
 std::optional<AdSettingsContent> AdvertisementHandler::readDocumentFile(const std::string& path,
                                                                         std::string& text,
                                                                         std::string& why) {
+    if (!VEXASettings::isPackageName(VEXASettings::getANDROID_PACKAGE())) {
+        why = packageNameProblem();
+        return std::nullopt;
+    }
     std::optional<std::string> file = readTextFile(path, why);
     if (!file) return std::nullopt;
     pugi::xml_document document;
@@ -241,6 +252,10 @@ bool AdvertisementHandler::ReadFileFromXMLData(const std::string& text) {
 
 bool AdvertisementHandler::ReplaceLocalXMLFileWithFileData(const std::string& text) {
     Log::line("File write Start");
+    if (!VEXASettings::isPackageName(VEXASettings::getANDROID_PACKAGE())) {
+        Log::line("Ad settings cache not written: ", packageNameProblem());
+        return false;
+    }
     const std::string path = GetAdSettingsPersistanceSotorageLocalFilePath();
     const std::string temporary = path + ".tmp";
     auto failed = [&](const std::string& what) {

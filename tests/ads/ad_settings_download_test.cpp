@@ -177,7 +177,7 @@ TEST_F(AdSettingsDownloadTest, FirstLaunchWithoutNetworkOrShippedCopy) {
 }
 
 TEST_F(AdSettingsDownloadTest, AddressesArePercentEncodedAndTheBaseMayEndInASlash) {
-    writeVexaIds(R"({"asset": "VEXASettings", "ANDROID_PACKAGE": "com.x/../y z",
+    writeVexaIds(R"({"asset": "VEXASettings", "ANDROID_PACKAGE": "com.x.y_z",
         "APPLICATION_UPLOAD_BRAND_ANDROID": 1,
         "Brands": ["B0", "Two Words&More", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10",
                    "B11", "B12", "B13", "B14", "B15", "B16", "B17", "B18", "B19", "B20"]})");
@@ -186,7 +186,7 @@ TEST_F(AdSettingsDownloadTest, AddressesArePercentEncodedAndTheBaseMayEndInASlas
     AdInitializer::ApplicationUploadBrand = VEXASettings::getAPPLICATION_UPLOAD_BRAND_ANDROID();
     ASSERT_NE(runDownload(), -1);
     EXPECT_EQ(server.requests(),
-              (std::vector<std::string>{"/advertisement_settings/com.x%2F..%2Fy%20z.xml",
+              (std::vector<std::string>{"/advertisement_settings/com.x.y_z.xml",
                                         "/advertisement_settings/Default_Two%20Words%26More.xml"}));
 }
 

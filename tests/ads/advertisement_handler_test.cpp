@@ -344,6 +344,31 @@ TEST_F(AdvertisementHandlerTest, IdentifierOverridesReachTheirTargetsAndSecretsS
     EXPECT_FALSE(log.contains("secret"));
 }
 
+TEST_F(AdvertisementHandlerTest, APackageNameThatCouldNameAnotherFolderWritesNoFile) {
+    // The asset refuses such a name; one set at run time is refused where files are named.
+    const std::filesystem::path outside = dataDir.path().parent_path() / "escaped.xml";
+    std::filesystem::remove(outside);
+    VEXASettings::Instance().SetANDROID_PACKAGE("../escaped");
+    engine::ScopedLogCapture log;
+    handler();
+    EXPECT_TRUE(log.contains("is not a reverse-domain name"));
+    EXPECT_TRUE(handler().ReadFileFromXMLData(markedDocument("Vungle", 5))) << "applied, not cached";
+    EXPECT_EQ(handler().GetAdTypeToShowAtAdEvent(E::GameFail), A::Vungle);
+    EXPECT_FALSE(handler().ReplaceLocalXMLFileWithFileData("<Root/>"));
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_TRUE(std::filesystem::is_empty(dataDir.path()));
+}
+
+TEST_F(AdvertisementHandlerTest, ARejectionDoesNotQuoteTextAstrayInAnIdentifierTable) {
+    handler();
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(handler().ReadFileFromXMLData(
+        "<Root><AdvertisementIDs><AdvertisementID Name=\"Flurry\">fl-key-123<AdvertisementIDName "
+        "Name=\"FlurryAPI\"><Value>x</Value></AdvertisementIDName></AdvertisementID></AdvertisementIDs></Root>"));
+    EXPECT_TRUE(log.contains("text inside <AdvertisementID Name=\"Flurry\">"));
+    EXPECT_FALSE(log.contains("fl-key-123"));
+}
+
 TEST_F(AdvertisementHandlerTest, SkipCountProblemsAreLoggedAndTheEventIsKept) {
     writeCache("<Root/>");
     handler();
