@@ -349,6 +349,13 @@ std::optional<AdSettingsContent> AdSettingsContent::read(const pugi::xml_documen
         return true;
     });
     if (!failure.empty()) return reject(failure);
+    // A well-formed answer with none of the settings' elements (a maintenance page, an error
+    // document) is not ad settings: applied, it would silently remove every ad event.
+    if (!brandNode && !iosNode && !delayNode && adverts.empty() && stacks.empty() &&
+        idTables.empty() && dialogues.empty())
+        return reject("none of the ad settings elements (Advertisement, FailureStack, "
+                      "AdvertisementIDs, UpdateVersionDialogue, ApplicationBrandName, AdShowDelay, "
+                      "iOSAppID) is in the document");
 
     // A present element whose Value attribute must be there (it may be empty).
     auto valueOf = [&](const pugi::xml_node& node, std::string& out) {

@@ -65,6 +65,9 @@ TEST_F(AdSettingsDownloadTest, EachServerAnswerGivesItsOutcome) {
         "<Root><AdShowDelay Value=\"1\"/><Advertisement Name=\"GameFail\"><AdvertisementType "
         "Name=\"Admob\"/></Advertisement></Root>";
     const std::string captivePortal = "<html><body>Please sign in<br></body></html>";
+    const std::string maintenance =
+        "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Down for "
+        "maintenance</title></head><body><h1>Back soon</h1><p>We are updating our servers.</p></body></html>";
     struct Case {
         const char* name;
         std::optional<Route> package, brand;
@@ -83,6 +86,9 @@ TEST_F(AdSettingsDownloadTest, EachServerAnswerGivesItsOutcome) {
         {"malformed, then the brand default", ok(captivePortal), ok(brand), A::Vungle, 22, "brand",
          true},
         {"rejected package document", ok(rejected), status(404), A::AppLovin, 33, "cached", true},
+        {"maintenance page", ok(maintenance), status(404), A::AppLovin, 33, "cached", true},
+        {"maintenance page, then the brand default", ok(maintenance), ok(brand), A::Vungle, 22,
+         "brand", true},
         {"empty answer", ok(""), ok(malformed), A::AppLovin, 33, "cached", true},
         {"slow package document", slow(package), ok(brand), A::Vungle, 22, "brand", true},
         {"slow both", slow(package), slow(brand), A::AppLovin, 33, "cached", true},

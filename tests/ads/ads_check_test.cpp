@@ -108,9 +108,12 @@ TEST_F(AdsCheckTest, SaysWhatIsMissingFromASmallDocument) {
           "Update dialogue: not announced", "no SkipCount"}) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
     }
-    r = check("<Root/>");
+    r = check("<Root><FailureStack/></Root>");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("none: every ad event shows no ad"), std::string::npos);
+    r = check("<Root/>");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("none of the ad settings elements"), std::string::npos) << r.err;
 }
 
 TEST_F(AdsCheckTest, AnUnknownBrandIsShownAsBrandTwelve) {

@@ -270,7 +270,7 @@ TEST_F(AdvertisementHandlerTest, BrandsAreFoundByNameInAnyCaseElseBrandTwelve) {
     }
     EXPECT_EQ(AdInitializer::FindApplicationUploadBrandNameWithString("PEMBROOK"), Brand(0));
     // Empty or absent: the brand stays.
-    for (const char* doc : {"<Root><ApplicationBrandName Value=\"\"/></Root>", "<Root/>"}) {
+    for (const char* doc : {"<Root><ApplicationBrandName Value=\"\"/></Root>", "<Root><FailureStack/></Root>"}) {
         engine::ScopedLogCapture log;
         ASSERT_TRUE(applyText(doc));
         EXPECT_EQ(VEXASettings::getAPPLICATION_UPLOAD_BRAND_ANDROID(), Brand(12));
@@ -283,14 +283,14 @@ TEST_F(AdvertisementHandlerTest, TheDelayIsSetOnlyByANonEmptyValue) {
     handler();
     ASSERT_TRUE(applyText(R"(<Root><AdShowDelay Value=""/></Root>)"));
     EXPECT_FLOAT_EQ(VEXASettings::getAD_SHOW_DELAY(), 9.0f);
-    ASSERT_TRUE(applyText(R"(<Root/>)"));
+    ASSERT_TRUE(applyText(R"(<Root><FailureStack/></Root>)"));
     EXPECT_FLOAT_EQ(VEXASettings::getAD_SHOW_DELAY(), 9.0f);
     ASSERT_TRUE(applyText(R"(<Root><AdShowDelay Value=" 45.5 "/></Root>)"));
     EXPECT_FLOAT_EQ(VEXASettings::getAD_SHOW_DELAY(), 45.5f);
 }
 
 TEST_F(AdvertisementHandlerTest, UpdateDialogueValuesNeedALiveVersion) {
-    writeCache("<Root/>");
+    writeCache("<Root><FailureStack/></Root>");
     handler();
     ASSERT_TRUE(applyText(
         R"(<Root><UpdateVersionDialogue><SkipCount>2</SkipCount><Text>later</Text></UpdateVersionDialogue></Root>)"));
@@ -314,7 +314,7 @@ TEST_F(AdvertisementHandlerTest, UpdateDialogueValuesNeedALiveVersion) {
 }
 
 TEST_F(AdvertisementHandlerTest, IdentifierOverridesReachTheirTargetsAndSecretsStayOutOfTheLog) {
-    writeCache("<Root/>");
+    writeCache("<Root><FailureStack/></Root>");
     handler();
     engine::ScopedLogCapture log;
     ASSERT_TRUE(applyText(R"(<Root><AdvertisementIDs>
@@ -370,7 +370,7 @@ TEST_F(AdvertisementHandlerTest, ARejectionDoesNotQuoteTextAstrayInAnIdentifierT
 }
 
 TEST_F(AdvertisementHandlerTest, SkipCountProblemsAreLoggedAndTheEventIsKept) {
-    writeCache("<Root/>");
+    writeCache("<Root><FailureStack/></Root>");
     handler();
     engine::ScopedLogCapture log;
     ASSERT_TRUE(applyText(R"(<Root><Advertisement Name="GameFail"><SkipCount>x</SkipCount>
