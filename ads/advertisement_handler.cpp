@@ -386,9 +386,8 @@ int AdvertisementHandler::GetAdvertisementTypeNodesCountInNodes(const pugi::xml_
 
 AdvertisementEvent* AdvertisementHandler::GetAdvertisementEventWithType(
     AdvertisementEventType type) {
-    for (AdvertisementEvent& event : AdEvents)
-        if (event.DefinedName == type) return &event;
-    return nullptr;
+    const AdvertisementEvent* event = AdvertisementEvent::inEffect(AdEvents, type);
+    return event ? &AdEvents[std::size_t(event - AdEvents.data())] : nullptr;
 }
 
 AdvertisementType AdvertisementHandler::GetAdTypeToShowAtAdEvent(AdvertisementEventType type) {

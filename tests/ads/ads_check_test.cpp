@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "ads/advertisement_handler.h"
 #include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/world.h"
 #include "shell/vexa_settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -75,9 +78,7 @@ TEST_F(AdsCheckTest, PrintsWhatTheGameWouldApply) {
              "GamePause: skip count 2 (one occurrence in 3 is drawn), draw 0 to 99",
              "Chartboost Percentage 30, draws 0 to 29 (30.0%)",
              "Vungle     Percentage 70, draws 30 to 99 (70.0%) (written \"vungle\")",
-             "Default (written \"Bonus\")",
-             "Percentage 0, never drawn (written \"Zap\")",
-             "Default (written \"Bonus\"): skip count 0, nothing to draw",
+             "Default (written \"Bonus\"): not an ad event of the game; never raised",
              "Failure stack: Vungle, AppLovin, AdColony",
              "Vungle/VungleAppIDs -> VUNGLE_APP_ID_ANDROID: ******** (set, not shown)",
              "Flurry/FlurryAPI -> FLURRY_API_ANDROID: ******** (set, not shown)",
@@ -114,6 +115,70 @@ TEST_F(AdsCheckTest, SaysWhatIsMissingFromASmallDocument) {
     r = check("<Root/>");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("none of the ad settings elements"), std::string::npos) << r.err;
+}
+
+TEST_F(AdsCheckTest, TheDrawIsShownAsTheGameMakesIt) {
+    // Each document's events, printed, then asked of the game as often as needed to see every
+    // outcome: what the tool calls drawn is drawn, what it calls never drawn never is.
+    struct Case {
+        const char* events;
+        std::vector<const char*> says;
+    };
+    const auto pct = [](const char* network, int weight) {
+        return std::string("<AdvertisementType Name=\"") + network + "\"><Percentage>" +
+               std::to_string(weight) + "</Percentage></AdvertisementType>";
+    };
+    const std::string cases[][2] = {
+        {"<Advertisement Name=\"GameFail\"><SkipCount>0</SkipCount>" + pct("UnityAd", 50) +
+             pct("Admob", -50) + "</Advertisement>",
+         "GameFail: skip count 0, draw always 0 (the percentages add up to 0)\n"
+         "    UnityAd    Percentage 50, draws 0 to 0 (100.0%)\n"
+         "    Admob      Percentage -50, never drawn\n"},
+        {"<Advertisement Name=\"GameFail\"><SkipCount>0</SkipCount>" + pct("Vungle", 100) +
+             pct("Admob", -50) + pct("Chartboost", 30) + "</Advertisement>",
+         "GameFail: skip count 0, draw 0 to 79\n"
+         "    Vungle     Percentage 100, draws 0 to 79 (100.0%)\n"
+         "    Admob      Percentage -50, never drawn\n"
+         "    Chartboost Percentage 30, never drawn\n"},
+        {"<Advertisement Name=\"GameFail\"><SkipCount>0</SkipCount>" + pct("Vungle", 10) +
+             pct("Admob", -20) + pct("Chartboost", 30) + "</Advertisement>",
+         "GameFail: skip count 0, draw 0 to 19\n"
+         "    Vungle     Percentage 10, draws 0 to 9 (50.0%)\n"
+         "    Admob      Percentage -20, never drawn\n"
+         "    Chartboost Percentage 30, draws 10 to 19 (50.0%)\n"},
+        {"<Advertisement Name=\"gamefail\"><SkipCount>0</SkipCount>" + pct("Vungle", 10) +
+             "</Advertisement><Advertisement Name=\"GameFail\"><SkipCount>0</SkipCount>" +
+             pct("Admob", 10) + "</Advertisement>",
+         "GameFail (written \"gamefail\"): skip count 0, draw 0 to 9\n"
+         "    Vungle     Percentage 10, draws 0 to 9 (100.0%)\n"
+         "  GameFail: not used; the GameFail event listed 1. decides\n"},
+    };
+    for (const auto& [events, says] : cases) {
+        SCOPED_TRACE(events);
+        const std::string document = "<Root>" + events + "</Root>";
+        Result r = check(document);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
+
+        // The game, on the same document.
+        engine::World world;
+        AdvertisementHandler::discardInstance();
+        TempDir data;
+        data.write(VEXASettings::getANDROID_PACKAGE() + ".xml", document);
+        engine::paths::setPersistentDataDir(data.path().string());
+        std::set<std::string> seen;
+        for (int i = 0; i < 400; ++i)
+            seen.insert(std::string(toString(AdvertisementHandler::GetInstance().GetAdTypeToShowAtAdEvent(
+                AdvertisementEventType::GameFail))));
+        AdvertisementHandler::discardInstance();
+        engine::paths::setPersistentDataDir("");
+        for (const char* network : {"UnityAd", "Admob", "Vungle", "Chartboost"}) {
+            const std::size_t line = says.find("    " + std::string(network) + " ");
+            const bool drawn = line != std::string::npos &&
+                               says.substr(line, says.find('\n', line) - line).find("draws") != std::string::npos;
+            EXPECT_EQ(seen.count(network) == 1, drawn) << network;
+        }
+    }
 }
 
 TEST_F(AdsCheckTest, AnUnknownBrandIsShownAsBrandTwelve) {
