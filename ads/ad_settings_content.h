@@ -67,8 +67,10 @@ struct AdSettingsContent {
     static const std::vector<AdvertisementType>& defaultFailureStack();
 
     // Parses text as the game does. False, with the place and the parser's reason, when the
-    // text is not a well-formed document with one root element. Comments are kept, so that
-    // read() can refuse them where only elements belong.
+    // text is not a well-formed XML 1.0 document (checked strictly: bytes that are not UTF-8
+    // or UTF-16, forbidden characters or character references, "--" in a comment, "<" in an
+    // attribute value, ...), or holds a document type declaration. UTF-16 documents are read.
+    // Comments are kept, so that read() can refuse them where only elements belong.
     static bool parse(std::string_view text, pugi::xml_document& document, std::string& error);
 
     // Reads a parsed document. Empty, with `error` naming the offending element, when the

@@ -65,6 +65,10 @@ TEST_F(AdSettingsDownloadTest, EachServerAnswerGivesItsOutcome) {
         "<Root><AdShowDelay Value=\"1\"/><Advertisement Name=\"GameFail\"><AdvertisementType "
         "Name=\"Admob\"/></Advertisement></Root>";
     const std::string captivePortal = "<html><body>Please sign in<br></body></html>";
+    std::string notUtf8 = markedDocument("Chartboost", 11);
+    notUtf8.insert(notUtf8.find("GameFail"), "\xff");
+    std::string badReference = markedDocument("Chartboost", 11);
+    badReference.insert(badReference.find("GameFail"), "&#x110000;");
     const std::string maintenance =
         "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Down for "
         "maintenance</title></head><body><h1>Back soon</h1><p>We are updating our servers.</p></body></html>";
@@ -87,6 +91,9 @@ TEST_F(AdSettingsDownloadTest, EachServerAnswerGivesItsOutcome) {
          true},
         {"rejected package document", ok(rejected), status(404), A::AppLovin, 33, "cached", true},
         {"maintenance page", ok(maintenance), status(404), A::AppLovin, 33, "cached", true},
+        {"bytes that are not UTF-8", ok(notUtf8), status(404), A::AppLovin, 33, "cached", true},
+        {"a reference to no character", ok(badReference), status(404), A::AppLovin, 33, "cached",
+         true},
         {"maintenance page, then the brand default", ok(maintenance), ok(brand), A::Vungle, 22,
          "brand", true},
         {"empty answer", ok(""), ok(malformed), A::AppLovin, 33, "cached", true},

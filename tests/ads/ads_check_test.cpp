@@ -203,6 +203,9 @@ TEST_F(AdsCheckTest, GivesTheReasonForARejection) {
         {"<Root><FailureStack><!-- later --></FailureStack></Root>",
          "rejected: a comment inside <FailureStack>"},
         {"<Root><AdShowDelay Value=\"a minute\"/></Root>", "is not a decimal number"},
+        {"<Root>\n<AdShowDelay Value=\"4\xff\"/></Root>", "rejected: not well-formed XML at line 2"},
+        {"<Root><AdShowDelay Value=\"&#x110000;\"/></Root>", "reference to invalid character number"},
+        {"<doc><!-- a -- b --><AdShowDelay Value=\"4\"/></doc>", "not well-formed XML at line 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
