@@ -51,7 +51,7 @@ TEST(HeadlessRunner, BadInputLinesAreNamedAndExitTwo) {
                           Case{"0 pointer down 2000 10", "outside"}, Case{"0 call NoDot", "CLASS.OPERATION"},
                           Case{"0 scene Atlantis", "Atlantis"}, Case{"0 dance", "unknown event"},
                           Case{"0 call Nobody.Home", "no live behaviour"}, Case{"0 tilt nan", "tilt X"},
-                          Case{"0 tilt -inf", "tilt X"}, Case{"nan key down w", "not a time"},
+                          Case{"0 tilt -inf", "tilt X"}, Case{"0 tilt 1e30", "outside -16 to 16 g"}, Case{"nan key down w", "not a time"},
                           Case{"inf quit", "not a time"}, Case{"0 pointer down nan 10", "pointer down X Y"},
                           Case{"0 pointer up 10 infinity", "pointer down X Y"}}) {
         TempDir dir;
