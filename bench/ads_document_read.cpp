@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/ad_settings_content.h"
+#include "ads_documents.h"
 
 namespace {
 
@@ -21,17 +22,6 @@ std::string shippedDocument() {
     return text.str();
 }
 
-// Events with two candidates each, up to the download's size limit.
-std::string largestDocument() {
-    std::string text = "<Root>";
-    const std::string event =
-        "<Advertisement Name=\"GameFail\"><SkipCount>1</SkipCount>"
-        "<AdvertisementType Name=\"UnityAd\"><Percentage>50</Percentage></AdvertisementType>"
-        "<AdvertisementType Name=\"Admob\"><Percentage>50</Percentage></AdvertisementType>"
-        "</Advertisement>\n";
-    while (text.size() + event.size() + 7 < 1024 * 1024) text += event;
-    return text + "</Root>";
-}
 
 void read(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
@@ -49,7 +39,7 @@ void BM_AdsReadShippedDocument(benchmark::State& state) {
     read(state, shippedDocument());
 }
 void BM_AdsReadLargestDocument(benchmark::State& state) {
-    read(state, largestDocument());
+    read(state, largestAdsDocument());
 }
 
 }  // namespace

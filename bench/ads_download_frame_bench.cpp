@@ -22,6 +22,7 @@
 #include "ads/ad_initializer.h"
 #include "ads/ad_server_address.h"
 #include "ads/advertisement_handler.h"
+#include "ads_documents.h"
 #include "engine/behaviour.h"
 #include "engine/paths.h"
 #include "engine/world.h"
@@ -39,17 +40,6 @@ public:
     }
 };
 
-// Events with two candidates each, up to just under the download's size limit of 1 MiB.
-std::string largeDocument() {
-    std::string text = "<Root>";
-    const std::string event =
-        "<Advertisement Name=\"GameFail\"><SkipCount>1</SkipCount>"
-        "<AdvertisementType Name=\"UnityAd\"><Percentage>50</Percentage></AdvertisementType>"
-        "<AdvertisementType Name=\"Admob\"><Percentage>50</Percentage></AdvertisementType>"
-        "</Advertisement>\n";
-    while (text.size() + event.size() + 7 < 1024 * 1024) text += event;
-    return text + "</Root>";
-}
 
 // The main thread's own processor time: on a busy machine a step's wall time also holds the
 // time the thread waited for a core.
@@ -66,7 +56,7 @@ void freshProcess() {
 }
 
 void BM_AdsDownloadWorstFrame(benchmark::State& state) {
-    const std::string document = largeDocument();
+    const std::string document = largestAdsDocument();
     LocalHttpServer server;
     server.serve("/advertisement_settings/com.pembrook.tiltride.xml", 200, document);
     server.start();
@@ -108,7 +98,7 @@ void BM_AdsDownloadWorstFrame(benchmark::State& state) {
 }
 
 void BM_AdsReadDocumentInOneFrame(benchmark::State& state) {
-    const std::string document = largeDocument();
+    const std::string document = largestAdsDocument();
     TempDir data;
     engine::paths::setPersistentDataDir(data.path().string());
     freshProcess();
