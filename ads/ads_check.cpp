@@ -157,8 +157,12 @@ int adsCheck(const std::string& path, std::ostream& out, std::ostream& err) {
         err << path << ": cannot be read\n";
         return 1;
     }
-    const std::string text = buffer.str();
+    return adsCheckText(path, buffer.str(), out, err);
+}
 
+int adsCheckText(const std::string& name, const std::string& text, std::ostream& out,
+                 std::ostream& err) {
+    const std::string& path = name;
     pugi::xml_document document;
     std::string why;
     if (!AdSettingsContent::parse(text, document, why)) {

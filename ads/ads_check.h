@@ -8,3 +8,6 @@
 
 // 0 when the game would accept the document, 1 when it would reject it or it cannot be read.
 int adsCheck(const std::string& path, std::ostream& out, std::ostream& err);
+// The same for a document's text; `name` stands for the file in the messages.
+int adsCheckText(const std::string& name, const std::string& text, std::ostream& out,
+                 std::ostream& err);
