@@ -1,8 +1,9 @@
-// Reading an ad settings document (parse and check), which the game does synchronously on the
-// main thread when the settings holder is created. Figures on the development container
-// (Debian 12, 15 cores, RelWithDebInfo):
-//   shipped document (2 KB)              ~ 22 us
-//   largest accepted download (1 MiB)    ~ 14 ms
+// Reading an ad settings document (strict XML check, parse and check), which the game does
+// on the main thread when the settings holder is created from the cache, and on a worker
+// thread for a download. Figures on the development container (Debian 12, 15 cores,
+// RelWithDebInfo; before the strict check, in brackets, on a quiet machine):
+//   shipped document (2 KB)              ~ 50 us   (22 us)
+//   largest accepted download (1 MiB)    ~ 26 ms   (14 ms), with the machine at load 25-40
 #include <benchmark/benchmark.h>
 
 #include <fstream>
