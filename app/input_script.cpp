@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -11,13 +12,16 @@
 namespace app {
 namespace {
 
+// A finite decimal number: "nan" and "inf" are refused, as no time, tilt or position is one.
 std::optional<double> parseNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
+
+constexpr float kMaxTilt = 16.0f;  // g
 
 std::string trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
@@ -84,6 +88,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             e.name = args[1];
         } else if (verb == "tilt") {
             if (args.size() != 1 || !number(0, e.x)) return fail("expected \"tilt X\" with a number X");
+            // A phone's accelerometer reads a few g at most; far larger readings would carry the
+            // bike's speed and the ride's distance out of any range.
+            if (e.x < -kMaxTilt || e.x > kMaxTilt) return fail("tilt is outside -16 to 16 g");
             e.verb = ScriptEvent::Verb::Tilt;
         } else if (verb == "pointer") {
             if (args.size() != 3 || (args[0] != "down" && args[0] != "up") || !number(1, e.x) || !number(2, e.y))
