@@ -215,6 +215,11 @@ void speedometer(World& w, UIControl& hud, GameObject& group, engine::Camera& ca
     hud.speedoMeterNeedle = pivot;
 }
 
+// The hints' row at the top of the screen, and the help panel's top under it.
+constexpr float kHintTop = 150.0f;
+constexpr float kHintHeight = 56.0f;
+constexpr float kHelpPanelTop = kHintTop + kHintHeight + 20.0f;
+
 // The tutorial hints: three hints in turn, each done with its own button, and the help panel
 // shown the first time ever.
 GameObject* tutorial(World& w, GameObject& hudRoot) {
@@ -233,29 +238,34 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
     };
     for (int i = 0; i < static_cast<int>(std::size(steps)); ++i) {
         GameObject* panel = element(w, *hints, "Hint" + std::to_string(i), {0.5f, 0.0f},
-                                    {0.0f, 150.0f}, {700.0f, 56.0f});
+                                    {0.0f, kHintTop}, {700.0f, kHintHeight});
         image(*panel, {0.05f, 0.07f, 0.12f, 0.78f});
-        label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {16.0f, 0.0f}, {540.0f, 56.0f}, 22.0f,
-              TextAlignment::MiddleLeft, kInk);
+        label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {16.0f, 0.0f}, {540.0f, kHintHeight},
+              22.0f, TextAlignment::MiddleLeft, kInk);
         button(w, *panel, "GotIt", "GOT IT", {1.0f, 0.5f}, {-8.0f, 0.0f}, {130.0f, 42.0f},
                *managerObject, "TutorialHelpDidCompleted", i);
         manager->Tutorial.push_back({panel, steps[i].delay});
     }
 
+    // The help panel lies under the hints' row, clear of the pedals and the speedometer; the run
+    // stands still while it is open, as it covers the road.
     GameObject* helpObject = w.createObject("HelpController", &root->transform());
     auto* help = helpObject->addComponent<HelpController>();
-    GameObject* panel = element(w, *root, "HelpPanel", {0.5f, 0.45f}, {}, {640.0f, 300.0f});
-    image(*panel, {0.05f, 0.07f, 0.12f, 0.86f});
-    label(w, *panel, "Title", "HOW TO RIDE", {0.5f, 0.0f}, {0.0f, 18.0f}, {600.0f, 50.0f}, 36.0f,
+    help->holdsRun = true;
+    GameObject* panel =
+        element(w, *root, "HelpPanel", {0.5f, 0.0f}, {0.0f, kHelpPanelTop}, {580.0f, 290.0f});
+    image(*panel, {0.05f, 0.07f, 0.12f, 0.9f});
+    label(w, *panel, "Title", "HOW TO RIDE", {0.5f, 0.0f}, {0.0f, 14.0f}, {540.0f, 50.0f}, 36.0f,
           TextAlignment::MiddleCenter, kGold);
     label(w, *panel, "Text",
           "Tilt (A/D) to change lanes. Hold GAS to ride faster.\n"
           "Close passes score and fill the nitrous tank.\n"
-          "Collect coins; the magnet pulls them in, 2X doubles points.\n"
-          "One hit of traffic ends the run.",
-          {0.5f, 0.0f}, {0.0f, 76.0f}, {600.0f, 150.0f}, 22.0f, TextAlignment::UpperCenter, kInk);
-    button(w, *panel, "Close", "CLOSE", {0.5f, 1.0f}, {0.0f, -16.0f}, {160.0f, 46.0f}, *helpObject,
-           "Hide");
+          "Coins: the magnet pulls them in; 2X doubles points.\n"
+          "One hit of traffic ends the run.\n"
+          "The ride waits while this is open.",
+          {0.5f, 0.0f}, {0.0f, 68.0f}, {560.0f, 150.0f}, 21.0f, TextAlignment::UpperCenter, kInk);
+    button(w, *panel, "Close", "CLOSE (Enter)", {0.5f, 1.0f}, {0.0f, -14.0f}, {200.0f, 46.0f},
+           *helpObject, "Hide");
     help->Help = panel;
     return root;
 }
