@@ -21,7 +21,7 @@ inline constexpr glm::vec3 kBikeStart{0.0f, 0.0f, 0.0f};
 // the helmet, looking down over the handlebar and dashboard at the road ahead. The rider's body
 // is on its own layer, which that view does not draw, so it never stands in the way.
 inline constexpr glm::vec3 kFirstPersonEye{0.0f, 1.85f, -0.45f};  // from the bike's origin
-inline constexpr float kFirstPersonPitch = 12.0f;               // degrees down
+inline constexpr float kFirstPersonPitch = 12.0f;                 // degrees down
 inline constexpr int kRiderLayer = 6;
 
 struct BikeDesign {

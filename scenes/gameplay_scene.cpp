@@ -177,6 +177,7 @@ void buildGameplayScene(World& world) {
     siren->loop = true;
     siren->setEnabled(false);
     auto* lightsManager = lights->addComponent<LightAndSirenManager>();
+    plate(w, *lights, "LightsPlate", {0.0f, 1.0f}, {10.0f, -14.0f}, {164.0f, 40.0f});
     lightsManager->lightON =
         &label(w, *lights, "LightOn", "LIGHTS ON", {0.0f, 1.0f}, {20.0f, -20.0f}, {220.0f, 40.0f},
                24.0f, engine::TextAlignment::LowerLeft)
