@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -23,6 +25,10 @@ constexpr int kAsyncReadFrames = 6;        // frames an asynchronous load spends
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
+struct World::DumpSections {
+    std::vector<std::pair<std::string, DumpSection>> list;  // in the order first added
+};
+
 World::World()
     : physics_(std::make_unique<PhysicsWorld>(*this)),
       cameras_(std::make_unique<CameraSystem>(*this)),
@@ -31,7 +37,8 @@ World::World()
       audio_(std::make_unique<AudioSystem>(*this)),
       ui_(std::make_unique<UiSystem>(*this)),
       platform_(std::make_unique<Platform>()),
-      prefs_(std::make_unique<PlayerPrefs>()) {
+      prefs_(std::make_unique<PlayerPrefs>()),
+      dumpSections_(std::make_unique<DumpSections>()) {
     previous_ = current_;
     current_ = this;
 }
@@ -461,13 +468,13 @@ void World::switchScene() {
 
 void World::setPrefs(std::unique_ptr<PlayerPrefs> prefs) { prefs_ = std::move(prefs); }
 
-void World::addDumpSection(std::string name, std::function<nlohmann::json()> section) {
-    for (auto& s : dumpSections_)
+void World::addDumpSection(std::string name, DumpSection section) {
+    for (auto& s : dumpSections_->list)
         if (s.first == name) {
             s.second = std::move(section);
             return;
         }
-    dumpSections_.emplace_back(std::move(name), std::move(section));
+    dumpSections_->list.emplace_back(std::move(name), std::move(section));
 }
 
 nlohmann::ordered_json World::dump() const {
@@ -496,7 +503,7 @@ nlohmann::ordered_json World::dump() const {
                            {"position", {p.x, p.y, p.z}}});
     }
     out["objects"] = objects;
-    for (auto& [name, section] : dumpSections_) out[name] = section();
+    for (auto& [name, section] : dumpSections_->list) out[name] = section();
     return out;
 }
 
