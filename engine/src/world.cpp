@@ -1,10 +1,10 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assert.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -57,7 +57,7 @@ World::~World() {
 }
 
 World& World::get() {
-    assert(current_ && "no world");
+    TILTRIDE_ASSERT(current_, "World::get() while no world is alive");
     return *current_;
 }
 
@@ -416,6 +416,8 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
 }
 
 bool World::loadSceneNow(std::string_view name) {
+    // Inside a frame the scene would be torn down under the loops walking it.
+    TILTRIDE_ASSERT(!stepping_, "World::loadSceneNow inside the world's step (loadScene waits for the frame's end)");
     const auto* entry = scenes_.find(name);
     if (!entry) {
         Log::line("scene \"", name, "\" is not registered");
@@ -510,8 +512,21 @@ nlohmann::ordered_json World::dump() const {
 // [Frame] -------------------------------------------------------------------------------
 
 void World::step(float dt) {
-    World* outer = current_;
+    // Every loop below walks lists that a nested step of the same world would change under it.
+    TILTRIDE_ASSERT(!stepping_, "World::step called from inside the same world's step");
+    TILTRIDE_ASSERT(dt >= 0, "World::step with a negative or NaN time step");
+    // Put back on every way out, a throwing assertion handler's (tests) included.
+    struct Restore {
+        World*& current;
+        World* outer;
+        bool& stepping;
+        ~Restore() {
+            current = outer;
+            stepping = false;
+        }
+    } restore{current_, current_, stepping_};
     current_ = this;
+    stepping_ = true;
 
     // 1. Time: game time follows the scale; unscaled time is what the clock (or the step) says.
     time_.unscaledDeltaTime = dt;
@@ -565,8 +580,6 @@ void World::step(float dt) {
     switchScene();
     prefs_->commit();
     ++time_.frameCount;
-
-    current_ = outer;
 }
 
 void World::runFrames(int frames, float dt) {

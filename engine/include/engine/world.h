@@ -205,6 +205,7 @@ private:
     std::uint64_t nextInvocationSeq_ = 1;
     int buildDepth_ = 0;
     bool destroyedThisFrame_ = false;
+    bool stepping_ = false;  // inside step()
 
     SceneRegistry scenes_;
     std::string sceneName_;
