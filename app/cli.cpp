@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -12,6 +13,11 @@
 #include "engine/paths.h"
 
 namespace app {
+
+namespace {
+// The window run's log file in the persistent data folder, rewritten at every start.
+constexpr const char* kWindowLogName = "tiltride.log";
+}  // namespace
 
 int run(int argc, char** argv) {
     CLI::App cli{"tiltride: ride an endless road through traffic.\n"
@@ -38,8 +44,10 @@ int run(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir, "Folder for the progress store and caches");
     cli.add_option("--dump", headless.dumpFile, "Write the final state as JSON to this file");
-    cli.add_option("--log", logFile, "Write the engine log to this file");
-    cli.add_flag("--verbose", verbose, "Also write the engine log to standard error");
+    cli.add_option("--log", logFile,
+                   "Write the whole engine log to this file (window default: tiltride.log in the data folder)");
+    cli.add_flag("--verbose", verbose,
+                 "Write the whole engine log to standard error, not only start-up facts and errors");
     WindowOptions window;
     cli.add_option("--screenshot", window.screenshotFile, "Window: save the last frame as a PNG (with --frames)");
     cli.add_option("--fps-cap", window.fpsCap, "Window: at most this many frames a second")->check(CLI::Range(1.0, 1000.0));
@@ -72,13 +80,24 @@ int run(int argc, char** argv) {
         setAdServerOverride(adServer);
     }
     if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
-    std::shared_ptr<engine::FileSink> fileSink;
+    // Every line goes to the log file; the terminal gets the start's facts and the errors, or
+    // everything with --verbose. A window run always keeps a log, in the data folder unless
+    // --log says where; a log file asked for by name must open.
     if (!logFile.empty()) {
-        fileSink = std::make_shared<engine::FileSink>(logFile);
+        auto fileSink = std::make_shared<engine::FileSink>(logFile);
         if (!fileSink->ok()) return 2;
         engine::Log::addSink(fileSink);
+    } else if (!isHeadless) {
+        logFile = engine::paths::persistent(kWindowLogName);
+        std::error_code ec;
+        std::filesystem::create_directories(engine::paths::persistentDataDir(), ec);
+        auto fileSink = std::make_shared<engine::FileSink>(logFile);
+        if (fileSink->ok()) engine::Log::addSink(fileSink);
+        else logFile.clear();
     }
-    if (verbose || !isHeadless) engine::Log::addSink(std::make_shared<engine::StderrSink>());
+    engine::Log::addSink(std::make_shared<engine::StderrSink>(verbose ? engine::LogLevel::Debug
+                                                                      : engine::LogLevel::Notice));
+    if (!isHeadless && !logFile.empty()) engine::Log::notice("Log: ", logFile);
 
     if (!isHeadless) {
         if (*secondsOpt || !headless.inputFile.empty() || !headless.dumpFile.empty()) {

@@ -82,14 +82,14 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         return 2;
     }
     renderer->setOverlayVisible(o.overlay);
-    engine::Log::line("Window: ", window.drawableSize().x, "x", window.drawableSize().y,
+    engine::Log::notice("Window: ", window.drawableSize().x, "x", window.drawableSize().y,
                       ", OpenGL ", window.glVersion(), " on ", window.glRenderer());
 
     engine::SdlAudioDevice::OpenResult sound = engine::SdlAudioDevice::open(sounds.get());
     if (sound.device)
         world.audio().setDevice(std::move(sound.device));
     else
-        engine::Log::line("Audio: no sound device (", sound.message, "); the game runs silent");
+        engine::Log::notice("Audio: no sound device (", sound.message, "); the game runs silent");
 
     engine::SdlInputSource input(window);
     engine::Subscription pauseOnFocusLoss = input.focusLost.subscribe([] { UIControl::onFocusLost(); });
@@ -121,7 +121,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         window.present();
         if (frame == 0)
             if (const double ms = msSinceProcessStart(); ms >= 0)
-                engine::Log::line("Window: first frame presented ",
+                engine::Log::notice("Window: first frame presented ",
                                   static_cast<long long>(std::lround(ms)), " ms after the start");
         if (world.platform().quitRequested()) break;
         if (budget > Clock::duration::zero()) std::this_thread::sleep_until(start + budget);

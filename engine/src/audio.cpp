@@ -82,7 +82,7 @@ AudioClipPtr AudioSystem::clip(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     AudioClipPtr c = device_->loadClip(name);
-    if (!c) Log::line("Audio: no clip named ", name);
+    if (!c) Log::error("Audio: no clip named ", name);
     clips_.emplace(name, c);
     return c;
 }

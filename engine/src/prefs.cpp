@@ -295,7 +295,7 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
 
 void reportSkipped(const std::string& path, int skipped) {
     if (skipped > 0)
-        Log::line(kLogPrefix, "ignored ", skipped, " unreadable entr", skipped == 1 ? "y" : "ies",
+        Log::error(kLogPrefix, "ignored ", skipped, " unreadable entr", skipped == 1 ? "y" : "ies",
                   " in ", path, "; they stay in the file until overwritten");
 }
 
@@ -309,7 +309,7 @@ PlayerPrefs::~PlayerPrefs() {
 std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path) {
     auto prefs = std::make_unique<PlayerPrefs>();
     const auto memoryOnly = [&](const std::string& reason) {
-        Log::line(kLogPrefix, "cannot write to ", path, " (", reason,
+        Log::error(kLogPrefix, "cannot write to ", path, " (", reason,
                   "); progress is kept in memory only and will be lost on exit");
         return std::move(prefs);
     };
@@ -329,7 +329,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path) {
         if (!movedTo)
             return memoryOnly("the file cannot be read (" + result.reason +
                               ") and cannot be moved aside: " + moveError);
-        Log::line(kLogPrefix, path, " cannot be read (", result.reason, "); moved it to ", *movedTo,
+        Log::error(kLogPrefix, path, " cannot be read (", result.reason, "); moved it to ", *movedTo,
                   " and started with an empty store");
         result = tryOpen(path);
     }
@@ -418,14 +418,14 @@ void PlayerPrefs::commit() {
         if (!sqlite3_get_autocommit(c.db)) c.run(c.rollback);
         // Everything stays dirty, so the next commit writes it all again.
         if (!db.failing)
-            Log::line(kLogPrefix, "cannot save progress to ", c.path, " (", reason,
+            Log::error(kLogPrefix, "cannot save progress to ", c.path, " (", reason,
                       "); keeping it in memory and retrying every frame");
         db.failing = true;
         return;
     }
     db.dirty.clear();
     db.clearPending = false;
-    if (db.failing) Log::line(kLogPrefix, "saving progress to ", c.path, " works again");
+    if (db.failing) Log::notice(kLogPrefix, "saving progress to ", c.path, " works again");
     db.failing = false;
 }
 

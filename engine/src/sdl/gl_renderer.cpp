@@ -335,7 +335,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     s.textures.makeAll(std::move(pictures));
     std::string why;
     s.textOk = s.text.init(why);
-    if (!s.textOk) Log::line("Text: ", why, "; text is not drawn");
+    if (!s.textOk) Log::error("Text: ", why, "; text is not drawn");
     s.lastFrame = SDL_GetPerformanceCounter();
     s.windowStart = seconds(s.lastFrame);
     if (glGetError() != GL_NO_ERROR) {

@@ -126,7 +126,7 @@ bool SdlWindow::fullscreen() const {
 
 void SdlWindow::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(h_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        Log::line("Window: cannot ", on ? "enter" : "leave", " fullscreen: ", SDL_GetError());
+        Log::error("Window: cannot ", on ? "enter" : "leave", " fullscreen: ", SDL_GetError());
 }
 
 bool SdlWindow::setVsync(bool on) {

@@ -161,6 +161,38 @@ TEST(WindowProgram, ShowcaseScreenshotFromTheCommandLine) {
     EXPECT_GT(box.lightest, 200) << describe(box);
 }
 
+// A player's terminal shows the start's facts; the game's own lines go to the log file, in the
+// data folder unless --log names one, and to the terminal too with --verbose.
+TEST(WindowProgram, GameLinesGoToTheLogFileAndTheTerminalGetsTheStartsFacts) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run and Xvfb are needed (Debian: xvfb, xauth)";
+    TempDir dir;
+    const std::string gameLine = "Creating Ads Handler Instance";
+    const std::vector<std::string> env{"SDL_AUDIODRIVER=dummy", testing_support::windowAsanOptions()};
+    const std::vector<std::string> plain{"--scene", "Showcase", "--frames", "5", "--data-dir",
+                                         dir.file("data")};
+    std::string err;
+    int code = runProgram(plain, env, {"DISPLAY"}, true, err);
+    if (err.find("Xvfb failed to start") != std::string::npos) GTEST_SKIP() << err;
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_NE(err.find("Window: 1280x720"), std::string::npos) << err;
+    EXPECT_NE(err.find("Log: " + dir.file("data/tiltride.log")), std::string::npos) << err;
+    EXPECT_EQ(err.find(gameLine), std::string::npos) << err;
+    const std::string log = readWholeFile(dir.file("data/tiltride.log"));
+    EXPECT_NE(log.find(gameLine), std::string::npos) << log;
+    EXPECT_NE(log.find("Window: 1280x720"), std::string::npos) << log;
+
+    std::vector<std::string> verbose = plain;
+    verbose.push_back("--verbose");
+    ASSERT_EQ(runProgram(verbose, env, {"DISPLAY"}, true, err), 0) << err;
+    EXPECT_NE(err.find(gameLine), std::string::npos) << err;
+
+    std::vector<std::string> named = plain;
+    named.insert(named.end(), {"--log", dir.file("named.log")});
+    ASSERT_EQ(runProgram(named, env, {"DISPLAY"}, true, err), 0) << err;
+    EXPECT_NE(readWholeFile(dir.file("named.log")).find(gameLine), std::string::npos);
+    EXPECT_EQ(err.find(gameLine), std::string::npos) << err;
+}
+
 // SDL would fall back to drawing off screen here; the program must not run unseen.
 TEST(WindowProgram, WithoutADisplayExitsWithOneLineSayingHowToRunHeadless) {
     std::string err;
@@ -226,6 +258,8 @@ XVFB_TEST(WindowRunner, SilentWithOneLogLineWithoutASoundDevice) {
     for (const auto& l : log.lines())
         if (l.starts_with("Audio: no sound device")) ++lines;
     EXPECT_EQ(lines, 1);
+    EXPECT_EQ(log.levelOf("Audio: no sound device"), engine::LogLevel::Notice)
+        << "a player's terminal says why the game is silent";
 }
 
 TEST(WindowRunner, BadOptionsAreRefusedBeforeAWindowOpens) {
