@@ -53,6 +53,9 @@ int run(int argc, char** argv) {
     cli.add_option("--fps-cap", window.fpsCap, "Window: at most this many frames a second")->check(CLI::Range(1.0, 1000.0));
     cli.add_flag("--fullscreen", window.fullscreen, "Window: start in fullscreen (F11 toggles)");
     cli.add_flag("--overlay", window.overlay, "Window: start with the F3 overlay shown");
+    std::string windowSize;
+    cli.add_option("--size", windowSize,
+                   "Window: its size at start, WIDTHxHEIGHT (default: as the last run left it, else 1280x720)");
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Window: do not wait for the display's refresh");
     std::string adServer;
@@ -71,6 +74,15 @@ int run(int argc, char** argv) {
     }
 
     if (*adsCheckCmd) return adsCheck(adsDocument, std::cout, std::cerr);
+
+    if (!windowSize.empty()) {
+        std::string why;
+        window.size = parseWindowSize(windowSize, why);
+        if (!window.size) {
+            std::cerr << "tiltride: --size " << why << " (not \"" << windowSize << "\")\n";
+            return 2;
+        }
+    }
 
     if (!adServer.empty()) {
         if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -70,6 +71,7 @@ SdlWindow::OpenResult SdlWindow::open(const WindowConfig& config) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return result;
     }
+    SDL_SetWindowMinimumSize(window, std::max(1, config.minWidth), std::max(1, config.minHeight));
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         result.failure = Failure::NoOpenGL;
@@ -114,6 +116,10 @@ glm::ivec2 SdlWindow::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(h_->window, &w, &h);
     return {w, h};
+}
+
+void SdlWindow::setSize(glm::ivec2 size) {
+    SDL_SetWindowSize(h_->window, size.x, size.y);
 }
 
 std::uint32_t SdlWindow::id() const {

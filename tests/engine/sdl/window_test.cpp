@@ -19,8 +19,16 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
 #include "app/window_runner.h"
+#include "engine/camera_system.h"
 #include "engine/log.h"
+#include "engine/input.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/screen_point.h"
+#include "engine/world.h"
+#include "ride/bike_camera.h"
 #include "engine/sdl/xvfb_child.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -311,4 +319,73 @@ TEST(WindowRunner, WithoutADisplaySaysSoInOneLineAndHowToRunHeadless) {
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
+}
+
+// The player drags the ride's window to 800x600: the picture, the HUD's layout and the pointer
+// follow the new size, and the next start opens at that size.
+XVFB_TEST(WindowRunner, AResizedWindowRelaysTheHudAndIsRememberedForTheNextStart) {
+    TempDir dir;
+    app::WindowOptions o;
+    o.scene = "GamePlay";
+    o.frames = 50;
+    o.screenshotFile = dir.file("resized.png");
+    glm::vec2 pauseBefore{0.0f}, pauseAfter{0.0f}, viewAt{0.0f}, screenAfter{0.0f};
+    bool innerView = false;
+    auto click = [](engine::SdlWindow& window, glm::vec2 reference, bool down) {
+        const glm::vec2 at = reference * glm::vec2(window.size()) /
+                             glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight);
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = window.id();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(at.x));
+        e.button.y = static_cast<Sint32>(std::lround(at.y));
+        SDL_PushEvent(&e);
+    };
+    o.afterFrame = [&](engine::World& world, engine::SdlWindow& window, long long frame) {
+        if (BIKECamera* camera = BIKECamera::Static.get()) innerView = camera->isInnerCamera;
+        engine::GameObject* pause = world.find("pauseIngame");
+        engine::GameObject* view = world.find("CameraChangeAngleBtn");
+        if (!pause || !view) return;
+        if (frame == 5) {
+            pauseBefore = engine::screenPointOf(world, *pause).value_or(glm::vec2(-1.0f));
+            window.setSize({800, 600});
+        }
+        if (frame == 20) {
+            screenAfter = world.cameras().screenSize();
+            pauseAfter = engine::screenPointOf(world, *pause).value_or(glm::vec2(-1.0f));
+            viewAt = engine::screenPointOf(world, *view).value_or(glm::vec2(-1.0f));
+            click(window, viewAt, true);  // where the resized window shows the button
+        }
+        if (frame == 21) click(window, viewAt, false);
+    };
+    ASSERT_EQ(app::runWindow(o), 0);
+    EXPECT_EQ(screenAfter, glm::vec2(800.0f, 600.0f));
+    EXPECT_TRUE(innerView) << "the click on the camera button where it now is changed the view";
+    // The pause button keeps to the top right corner, at the same place in reference pixels
+    // (which stretch with the window).
+    EXPECT_GT(pauseBefore.x, 1150.0f);
+    EXPECT_LT(pauseBefore.y, 100.0f);
+    EXPECT_NEAR(pauseAfter.x, pauseBefore.x, 2.0f);
+    EXPECT_NEAR(pauseAfter.y, pauseBefore.y, 2.0f);
+    const Picture p = Picture::load(o.screenshotFile);
+    ASSERT_EQ(p.width, 800);
+    ASSERT_EQ(p.height, 600);
+    // The picture shows the pause button there: its light label on its dark face.
+    const int px = static_cast<int>(pauseAfter.x * 800.0f / 1280.0f);
+    const int py = static_cast<int>(pauseAfter.y * 600.0f / 720.0f);
+    const RegionStats face = statsOf(p, px - 15, py - 2, 4, 4);
+    const RegionStats label = statsOf(p, px - 6, py - 6, 12, 12);
+    EXPECT_LT(face.lightest, 110) << describe(face);
+    EXPECT_GT(label.lightest, 180) << describe(label);
+
+    // The next start without --size opens at the size the window was left at.
+    engine::ScopedLogCapture log;
+    app::WindowOptions again;
+    again.scene = "Showcase";
+    again.frames = 2;
+    ASSERT_EQ(app::runWindow(again), 0);
+    EXPECT_TRUE(log.contains("Window: 800x600")) << (log.lines().empty() ? "" : log.lines()[0]);
 }
