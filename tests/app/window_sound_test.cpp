@@ -4,8 +4,6 @@
 // pitch as the bike speeds up.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include "app/store_setup.h"
 #include "engine/audio.h"
 #include "engine/sdl/sdl_audio_device.h"
+#include "engine/sdl/sdl_events.h"
 #include "engine/sdl/window_stack.h"
 #include "engine/sdl/xvfb_child.h"
 #include "engine/world.h"
@@ -91,13 +90,7 @@ double strongestFrequency(const std::vector<float>& s, double low, double high) 
 }
 
 void key(const testing_support::WindowStack& s, bool down, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = s.window->id();
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    testing_support::pushKey(s.window->id(), down, sym);
 }
 
 }  // namespace

@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL.h>
-
 #include "app/window_runner.h"
 #include "engine/camera_system.h"
 #include "engine/log.h"
@@ -29,6 +27,7 @@
 #include "engine/screen_point.h"
 #include "engine/world.h"
 #include "ride/bike_camera.h"
+#include "engine/sdl/sdl_events.h"
 #include "engine/sdl/xvfb_child.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -107,7 +106,7 @@ int runProgram(const std::vector<std::string>& args, const std::vector<std::stri
     if (underXvfb)
         argv = {"xvfb-run", "-a",
                 "-n",       testing_support::xvfbServerNumber(),
-                "-s",       "-screen 0 1280x720x24"};
+                "-s",       "-screen 0 1280x720x24 -noreset"};
     argv.push_back(TILTRIDE_BINARY);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envs = env;
@@ -332,17 +331,10 @@ XVFB_TEST(WindowRunner, AResizedWindowRelaysTheHudAndIsRememberedForTheNextStart
     glm::vec2 pauseBefore{0.0f}, pauseAfter{0.0f}, viewAt{0.0f}, screenAfter{0.0f};
     bool innerView = false;
     auto click = [](engine::SdlWindow& window, glm::vec2 reference, bool down) {
-        const glm::vec2 at = reference * glm::vec2(window.size()) /
-                             glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight);
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = window.id();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(std::lround(at.x));
-        e.button.y = static_cast<Sint32>(std::lround(at.y));
-        SDL_PushEvent(&e);
+        testing_support::pushMouseButton(window.id(), down,
+                                         reference * glm::vec2(window.size()) /
+                                             glm::vec2(engine::kReferenceWidth,
+                                                       engine::kReferenceHeight));
     };
     o.afterFrame = [&](engine::World& world, engine::SdlWindow& window, long long frame) {
         if (BIKECamera* camera = BIKECamera::Static.get()) innerView = camera->isInnerCamera;
