@@ -149,16 +149,19 @@ XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
         run(6.0);
         lateSpeed = bike()->currentSpeed;
 
-        // A van right ahead on the bike's line.
-        {
-            engine::World::BuildScope build(world);
-            engine::GameObject* van =
-                world.instantiate(world.findObjectOfType<GamePlayController>()->trafficCars[3]);
-            van->transform().setPosition(bike()->transform().position() +
-                                         glm::vec3(0.0f, 0.0f, 8.0f));
+        // A van right ahead on the bike's line, again every half second until the bike hits one
+        // (the traffic may remove a second heavy vehicle, and a slow build takes longer frames).
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+        while (!GamePlayController::isGameEnded && Clock::now() < until) {
+            {
+                engine::World::BuildScope build(world);
+                engine::GameObject* van = world.instantiate(
+                    world.findObjectOfType<GamePlayController>()->trafficCars[3]);
+                van->transform().setPosition(bike()->transform().position() +
+                                             glm::vec3(0.0f, 0.0f, 6.0f));
+            }
+            for (int i = 0; i < 25 && !GamePlayController::isGameEnded; ++i) run(0.02);
         }
-        const Clock::time_point until = Clock::now() + std::chrono::seconds(3);
-        while (!GamePlayController::isGameEnded && Clock::now() < until) run(0.02);
         ASSERT_TRUE(GamePlayController::isGameEnded);
         crashAt = since();
         key(s, false, SDLK_w);
