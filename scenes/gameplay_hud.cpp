@@ -29,8 +29,8 @@
 #include "scenes/gameplay_sounds.h"
 #include "scenes/hide_while_paused.h"
 #include "scenes/pop_up_animation.h"
+#include "scenes/scene_kit.h"
 #include "scenes/screen_anchored.h"
-#include "scenes/screen_layout.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;
@@ -69,50 +69,6 @@ MaterialPtr flat(glm::vec4 colour, std::string texture = "white") {
 
 ControlLooks looks(glm::vec4 released, glm::vec4 pressed, const std::string& texture = "white") {
     return {flat(released, texture), flat(pressed, texture)};
-}
-
-constexpr glm::vec4 kInk{0.95f, 0.96f, 1.0f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
-constexpr glm::vec4 kDim{0.72f, 0.76f, 0.86f, 1.0f};
-
-// [Screen elements] ---------------------------------------------------------------------------
-
-
-engine::ScreenText* text(GameObject& o, std::string s, float fontSize, TextAlignment alignment,
-                         glm::vec4 colour = kInk) {
-    auto* t = o.addComponent<engine::ScreenText>();
-    t->text = std::move(s);
-    t->fontSize = fontSize;
-    t->alignment = alignment;
-    t->color = colour;
-    return t;
-}
-
-engine::ScreenText* label(World& w, GameObject& parent, std::string name, std::string s,
-                          glm::vec2 anchor, glm::vec2 position, glm::vec2 size, float fontSize,
-                          TextAlignment alignment, glm::vec4 colour = kInk) {
-    return text(*element(w, parent, std::move(name), anchor, position, size), std::move(s),
-                fontSize, alignment, colour);
-}
-
-engine::Image* image(GameObject& o, glm::vec4 colour, std::string sprite = {}) {
-    auto* i = o.addComponent<engine::Image>();
-    i->color = colour;
-    i->sprite = std::move(sprite);
-    return i;
-}
-
-// A screen button that sends `operation` (with `arg`) to `target` when clicked.
-engine::Button* button(World& w, GameObject& parent, std::string name, std::string caption,
-                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, GameObject& target,
-                       std::string operation, engine::Arg arg = {}) {
-    GameObject* o = element(w, parent, std::move(name), anchor, position, size);
-    image(*o, {0.16f, 0.2f, 0.3f, 0.92f});
-    auto* b = o->addComponent<engine::Button>();
-    b->onClickActions.push_back({&target, std::move(operation), std::move(arg)});
-    label(w, *o, "Label", std::move(caption), {0.5f, 0.5f}, {}, size, 24.0f,
-          TextAlignment::MiddleCenter);
-    return b;
 }
 
 // [Interface controls] ------------------------------------------------------------------------
@@ -217,7 +173,7 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
     throttle->controller = &controller;
     throttle->pedal = PedalControl::Pedal::Throttle;
     label(w, *gas, "Label", "GAS", {0.5f, 0.5f}, {}, {140.0f, 190.0f}, 34.0f,
-          TextAlignment::MiddleCenter);
+          TextAlignment::MiddleCenter, kInk);
 
     GameObject* brakeArea =
         element(w, group, "BrakePedal", {0.0f, 1.0f}, {36.0f, -104.0f}, {140.0f, 190.0f});
@@ -280,7 +236,7 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
                                     {0.0f, 150.0f}, {700.0f, 56.0f});
         image(*panel, {0.05f, 0.07f, 0.12f, 0.78f});
         label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {16.0f, 0.0f}, {540.0f, 56.0f}, 22.0f,
-              TextAlignment::MiddleLeft);
+              TextAlignment::MiddleLeft, kInk);
         button(w, *panel, "GotIt", "GOT IT", {1.0f, 0.5f}, {-8.0f, 0.0f}, {130.0f, 42.0f},
                *managerObject, "TutorialHelpDidCompleted", i);
         manager->Tutorial.push_back({panel, steps[i].delay});
@@ -297,7 +253,7 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
           "Close passes score and fill the nitrous tank.\n"
           "Collect coins; the magnet pulls them in, 2X doubles points.\n"
           "One hit of traffic ends the run.",
-          {0.5f, 0.0f}, {0.0f, 76.0f}, {600.0f, 150.0f}, 22.0f, TextAlignment::UpperCenter);
+          {0.5f, 0.0f}, {0.0f, 76.0f}, {600.0f, 150.0f}, 22.0f, TextAlignment::UpperCenter, kInk);
     button(w, *panel, "Close", "CLOSE", {0.5f, 1.0f}, {0.0f, -16.0f}, {160.0f, 46.0f}, *helpObject,
            "Hide");
     help->Help = panel;
@@ -381,7 +337,7 @@ GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* 
     badge->getComponent<engine::RectTransform>()->pivot = {0.0f, 0.0f};
     image(*badge, {0.95f, 0.25f, 0.2f, 1.0f});
     label(w, *badge, "Label", "NEW!", {0.5f, 0.5f}, {}, {120.0f, 44.0f}, 28.0f,
-          TextAlignment::MiddleCenter);
+          TextAlignment::MiddleCenter, kInk);
     hud.NewImage = badge;
 
     const struct {
@@ -409,7 +365,7 @@ GameObject* loadingOverlay(World& w) {
     root->addComponent<engine::RectTransform>()->stretch();
     image(*root, {0.02f, 0.03f, 0.05f, 1.0f});
     label(w, *root, "Label", "LOADING...", {0.5f, 0.5f}, {}, {600.0f, 100.0f}, 56.0f,
-          TextAlignment::MiddleCenter);
+          TextAlignment::MiddleCenter, kInk);
     root->setActive(false);
     return root;
 }

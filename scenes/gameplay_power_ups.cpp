@@ -12,23 +12,13 @@
 #include "run_ui/boost_key.h"
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/power_ups_controller.h"
-#include "scenes/screen_layout.h"
+#include "scenes/scene_kit.h"
 
 using engine::GameObject;
 using engine::World;
 
 namespace scenes {
 namespace {
-
-
-engine::ScreenText* text(GameObject& o, std::string s, float fontSize,
-                         engine::TextAlignment alignment) {
-    auto* t = o.addComponent<engine::ScreenText>();
-    t->text = std::move(s);
-    t->fontSize = fontSize;
-    t->alignment = alignment;
-    return t;
-}
 
 // A life bar under the distance read-out, titled on its left.
 GameObject* lifeBar(World& w, GameObject& parent, std::string name, std::string title, float y,

@@ -1,21 +1,14 @@
 #pragma once
 // The gameplay scene: the endless road of the city and the hills, the seven bikes, the traffic,
 // coin groups and power-up pickups, the chase camera with the sky, and the ride's read-outs.
+// Its parts are built in gameplay_look (materials), gameplay_bikes (the bike catalogue),
+// gameplay_traffic (lanes and vehicles), gameplay_road (road and scenery), gameplay_pickups
+// (coins and power-ups) and gameplay_readouts; this file puts them together.
 namespace engine {
 class World;
 }
 
 namespace scenes {
-
-// Lane centres across the road (x), as the traffic spawner draws them; the road is 20 units
-// wide with two lanes a side.
-inline constexpr float kLaneXs[] = {-7.5f, -2.5f, 2.5f, 7.5f};
-// Length of one road segment; two segments leapfrog per environment.
-inline constexpr float kRoadSegmentLength = 500.0f;
-// Number of traffic templates; the spawner only ever draws indices 3, 6, ..., 30.
-inline constexpr int kTrafficTemplateCount = 31;
-// Number of bike templates, by "SelectedBus".
-inline constexpr int kBikeCount = 7;
 
 void buildGameplayScene(engine::World& world);
 

@@ -13,6 +13,7 @@
 #include "run_ui/button_sound_controller.h"
 #include "run_ui/setting_controller.h"
 #include "run_ui/sound_controller.h"
+#include "scenes/scene_kit.h"
 
 using engine::GameObject;
 using engine::World;
@@ -25,16 +26,6 @@ engine::AudioSource* silentSource(GameObject& o, engine::AudioClipPtr clip) {
     source->clip = std::move(clip);
     source->playOnAwake = false;
     return source;
-}
-
-engine::ScreenText* label(World& w, GameObject& parent, std::string name, std::string text) {
-    GameObject* o = w.createObject(std::move(name), &parent.transform());
-    o->addComponent<engine::RectTransform>()->stretch();
-    auto* t = o->addComponent<engine::ScreenText>();
-    t->text = std::move(text);
-    t->fontSize = 28.0f;
-    t->alignment = engine::TextAlignment::MiddleCenter;
-    return t;
 }
 
 }  // namespace
@@ -82,17 +73,16 @@ RideSounds buildRideSounds(World& w, GameObject& canvas) {
 
 SettingController* addMuteToggle(World& w, GameObject& panel, glm::vec2 at) {
     auto* settings = panel.addComponent<SettingController>();
-    GameObject* toggle = w.createObject("MuteToggle", &panel.transform());
-    auto* rect = toggle->addComponent<engine::RectTransform>();
-    rect->setAnchor({0.0f, 0.0f});
-    rect->pivot = {0.0f, 0.0f};
-    rect->anchoredPosition = at;
-    rect->size = {260.0f, 64.0f};
-    toggle->addComponent<engine::Image>()->color = {0.12f, 0.14f, 0.2f, 0.9f};
+    GameObject* toggle = element(w, panel, "MuteToggle", {0.0f, 0.0f}, at, {260.0f, 64.0f});
+    image(*toggle, {0.12f, 0.14f, 0.2f, 0.9f});
     auto* button = toggle->addComponent<engine::Button>();
     button->onClickActions.push_back({&panel, "audiosettings", {}});
-    settings->SoundIcon = &label(w, *toggle, "SoundIcon", "SOUND ON")->gameObject();
-    settings->muteIcon = &label(w, *toggle, "MuteIcon", "SOUND OFF")->gameObject();
+    settings->SoundIcon =
+        &fillLabel(w, *toggle, "SoundIcon", "SOUND ON", 28.0f, engine::TextAlignment::MiddleCenter)
+             ->gameObject();
+    settings->muteIcon =
+        &fillLabel(w, *toggle, "MuteIcon", "SOUND OFF", 28.0f, engine::TextAlignment::MiddleCenter)
+             ->gameObject();
     return settings;
 }
 

@@ -12,6 +12,7 @@
 #include "run_ui/button_sound_controller.h"
 #include "scenes/gameplay_sounds.h"
 #include "scenes/main_menu_start.h"
+#include "scenes/scene_kit.h"
 
 using engine::GameObject;
 using engine::World;
@@ -19,21 +20,8 @@ using engine::World;
 namespace scenes {
 namespace {
 
-GameObject* element(World& w, GameObject* parent, std::string name, glm::vec2 anchor,
-                    glm::vec2 size) {
-    GameObject* o = w.createObject(std::move(name), parent ? &parent->transform() : nullptr);
-    auto* rect = o->addComponent<engine::RectTransform>();
-    rect->setAnchor(anchor);
-    rect->size = size;
-    return o;
-}
-
-engine::ScreenText* text(GameObject& o, std::string s, float size) {
-    auto* t = o.addComponent<engine::ScreenText>();
-    t->text = std::move(s);
-    t->fontSize = size;
-    t->alignment = engine::TextAlignment::MiddleCenter;
-    return t;
+engine::ScreenText* centredText(GameObject& o, std::string s, float size) {
+    return text(o, std::move(s), size, engine::TextAlignment::MiddleCenter);
 }
 
 }  // namespace
@@ -46,15 +34,17 @@ void buildMainMenuPlaceholder(World& w) {
     camera->backgroundColor = {0.08f, 0.1f, 0.16f, 1.0f};
 
     GameObject* canvas = w.createObject("Canvas");
-    text(*element(w, canvas, "Title", {0.5f, 0.28f}, {900.0f, 140.0f}), "TILTRIDE", 110.0f);
-    auto* balance = text(*element(w, canvas, "Balance", {0.5f, 0.45f}, {900.0f, 60.0f}), "", 34.0f);
-    GameObject* start = element(w, canvas, "StartButton", {0.5f, 0.65f}, {360.0f, 96.0f});
-    start->addComponent<engine::Image>()->color = {0.95f, 0.55f, 0.1f, 1.0f};
+    centredText(*centredElement(w, canvas, "Title", {0.5f, 0.28f}, {900.0f, 140.0f}), "TILTRIDE",
+                110.0f);
+    auto* balance = centredText(
+        *centredElement(w, canvas, "Balance", {0.5f, 0.45f}, {900.0f, 60.0f}), "", 34.0f);
+    GameObject* start = centredElement(w, canvas, "StartButton", {0.5f, 0.65f}, {360.0f, 96.0f});
+    image(*start, {0.95f, 0.55f, 0.1f, 1.0f});
     auto* button = start->addComponent<engine::Button>();
-    text(*element(w, start, "Label", {0.5f, 0.5f}, {360.0f, 96.0f}), "START", 52.0f);
-    auto* hint =
-        text(*element(w, canvas, "Hint", {0.5f, 0.8f}, {900.0f, 40.0f}), "Enter to start", 24.0f);
-    hint->color = {0.7f, 0.75f, 0.85f, 1.0f};
+    centredText(*centredElement(w, start, "Label", {0.5f, 0.5f}, {360.0f, 96.0f}), "START", 52.0f);
+    centredText(*centredElement(w, canvas, "Hint", {0.5f, 0.8f}, {900.0f, 40.0f}), "Enter to start",
+                24.0f)
+        ->color = {0.7f, 0.75f, 0.85f, 1.0f};
 
     // The menu's button click, as every scene with buttons carries one.
     w.createObject("ButtonSound")->addComponent<ButtonSoundController>()->ButtonAudioClip =

@@ -15,6 +15,7 @@
 #include "engine/slider.h"
 #include "engine/text_mesh.h"
 #include "engine/world.h"
+#include "scenes/scene_kit.h"
 #include "scenes/showcase_animator.h"
 
 using engine::GameObject;
@@ -31,39 +32,10 @@ MaterialPtr material(glm::vec4 color, std::string texture = {}, glm::vec2 tiles 
     return m;
 }
 
-engine::MeshRenderer* shape(World& w, const std::string& name, MeshKind kind, MaterialPtr m,
+engine::MeshRenderer* shape(World& w, const std::string& name, MeshKind kind, const MaterialPtr& m,
                             glm::vec3 position, glm::vec3 scale, glm::vec3 euler = {}) {
-    GameObject* o = w.createObject(name);
-    o->transform().localPosition = position;
-    o->transform().localScale = scale;
-    o->transform().setLocalEulerAngles(euler);
-    return o->addComponent<engine::MeshRenderer>(kind, std::move(m));
-}
-
-// A screen element anchored at `anchor` of its parent, its pivot there too.
-engine::RectTransform* element(World& w, const std::string& name, engine::Transform* parent,
-                               glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    GameObject* o = w.createObject(name, parent);
-    auto* rt = o->addComponent<engine::RectTransform>();
-    rt->setAnchor(anchor);
-    rt->pivot = anchor;
-    rt->anchoredPosition = position;
-    rt->size = size;
-    return rt;
-}
-
-engine::ScreenText* label(World& w, const std::string& name, engine::Transform* parent,
-                          const std::string& text, float size, engine::TextAlignment align,
-                          glm::vec2 margins = {0.0f, 0.0f}) {
-    GameObject* o = w.createObject(name, parent);
-    auto* rt = o->addComponent<engine::RectTransform>();
-    rt->stretch();
-    rt->size = -2.0f * margins;
-    auto* t = o->addComponent<engine::ScreenText>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = align;
-    return t;
+    return part(w, nullptr, name, kind, m, position, scale, euler)
+        ->getComponent<engine::MeshRenderer>();
 }
 
 void buildWorld(World& w, ShowcaseAnimator& animator) {
@@ -183,27 +155,26 @@ void buildWorld(World& w, ShowcaseAnimator& animator) {
 void buildScreen(World& w, ShowcaseAnimator& animator) {
     using engine::TextAlignment;
     GameObject* canvas = w.createObject("Canvas");
-    engine::Transform* root = &canvas->transform();
 
     // A dark text box with light text: the top left.
-    auto* panel = element(w, "Title Panel", root, {0.0f, 0.0f}, {24.0f, 24.0f}, {440.0f, 104.0f});
-    panel->gameObject().addComponent<engine::Image>()->color = {0.07f, 0.08f, 0.1f, 0.9f};
-    label(w, "Title", &panel->transform(), "tiltride\nrenderer showcase", 34.0f,
-          TextAlignment::MiddleLeft, {18.0f, 6.0f});
+    auto* panel =
+        element(w, *canvas, "Title Panel", {0.0f, 0.0f}, {24.0f, 24.0f}, {440.0f, 104.0f});
+    panel->addComponent<engine::Image>()->color = {0.07f, 0.08f, 0.1f, 0.9f};
+    fillLabel(w, *panel, "Title", "tiltride\nrenderer showcase", 34.0f, TextAlignment::MiddleLeft,
+              {18.0f, 6.0f});
 
-    auto* speed = element(w, "Speed", root, {1.0f, 0.0f}, {-24.0f, 24.0f}, {300.0f, 52.0f});
+    auto* speed = element(w, *canvas, "Speed", {1.0f, 0.0f}, {-24.0f, 24.0f}, {300.0f, 52.0f});
     animator.speedText =
-        label(w, "Speed Text", &speed->transform(), "0 km/h", 40.0f, TextAlignment::UpperRight);
+        fillLabel(w, *speed, "Speed Text", "0 km/h", 40.0f, TextAlignment::UpperRight);
     animator.speedText->color = {1.0f, 0.95f, 0.7f, 1.0f};
 
     // A meter that fills round, over a darker disc.
-    auto* dialBack = element(w, "Dial", root, {1.0f, 0.0f}, {-24.0f, 90.0f}, {84.0f, 84.0f});
-    auto* disc = dialBack->gameObject().addComponent<engine::Image>();
+    auto* dialBack = element(w, *canvas, "Dial", {1.0f, 0.0f}, {-24.0f, 90.0f}, {84.0f, 84.0f});
+    auto* disc = dialBack->addComponent<engine::Image>();
     disc->sprite = "circle";
     disc->color = {0.05f, 0.1f, 0.15f, 0.8f};
-    auto* dialFill =
-        element(w, "Dial Fill", &dialBack->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f});
-    auto* dial = dialFill->gameObject().addComponent<engine::Image>();
+    auto* dialFill = element(w, *dialBack, "Dial Fill", {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f});
+    auto* dial = dialFill->addComponent<engine::Image>();
     dial->sprite = "circle";
     dial->color = {0.2f, 0.85f, 1.0f, 1.0f};
     dial->type = engine::ImageType::Filled;
@@ -211,8 +182,8 @@ void buildScreen(World& w, ShowcaseAnimator& animator) {
     animator.dial = dial;
 
     // A bar that fills left to right, and a slider under it: the lower left.
-    auto* barBack = element(w, "Bar", root, {0.0f, 1.0f}, {24.0f, -76.0f}, {320.0f, 26.0f});
-    barBack->gameObject().addComponent<engine::Image>()->color = {0.1f, 0.1f, 0.12f, 0.85f};
+    auto* barBack = element(w, *canvas, "Bar", {0.0f, 1.0f}, {24.0f, -76.0f}, {320.0f, 26.0f});
+    barBack->addComponent<engine::Image>()->color = {0.1f, 0.1f, 0.12f, 0.85f};
     auto* barFill =
         w.createObject("Bar Fill", &barBack->transform())->addComponent<engine::RectTransform>();
     barFill->stretch();
@@ -222,36 +193,35 @@ void buildScreen(World& w, ShowcaseAnimator& animator) {
     bar->type = engine::ImageType::Filled;
     animator.bar = bar;
     auto* barCaption =
-        element(w, "Bar Caption", root, {0.0f, 1.0f}, {24.0f, -106.0f}, {120.0f, 30.0f});
-    barCaption->gameObject().addComponent<engine::Image>()->color = {0.1f, 0.1f, 0.12f, 0.85f};
-    label(w, "Bar Caption Text", &barCaption->transform(), "Loading", 22.0f,
-          TextAlignment::MiddleLeft, {8.0f, 0.0f});
-    auto* sliderRect = element(w, "Slider", root, {0.0f, 1.0f}, {24.0f, -36.0f}, {320.0f, 12.0f});
-    auto* slider = sliderRect->gameObject().addComponent<engine::Slider>();
+        element(w, *canvas, "Bar Caption", {0.0f, 1.0f}, {24.0f, -106.0f}, {120.0f, 30.0f});
+    barCaption->addComponent<engine::Image>()->color = {0.1f, 0.1f, 0.12f, 0.85f};
+    fillLabel(w, *barCaption, "Bar Caption Text", "Loading", 22.0f, TextAlignment::MiddleLeft,
+              {8.0f, 0.0f});
+    auto* sliderRect =
+        element(w, *canvas, "Slider", {0.0f, 1.0f}, {24.0f, -36.0f}, {320.0f, 12.0f});
+    auto* slider = sliderRect->addComponent<engine::Slider>();
     slider->fillColor = {1.0f, 0.6f, 0.15f, 1.0f};
     slider->backgroundColor = {0.15f, 0.15f, 0.18f, 0.9f};
     animator.slider = slider;
 
     // A group whose opacity breathes.
-    auto* group = element(w, "Fading Group", root, {0.0f, 0.5f}, {24.0f, 0.0f}, {260.0f, 56.0f});
-    animator.fading = group->gameObject().addComponent<engine::CanvasGroup>();
-    group->gameObject().addComponent<engine::Image>()->color = {0.5f, 0.1f, 0.4f, 0.9f};
-    label(w, "Fading Text", &group->transform(), "group opacity", 24.0f,
-          TextAlignment::MiddleCenter);
+    auto* group = element(w, *canvas, "Fading Group", {0.0f, 0.5f}, {24.0f, 0.0f}, {260.0f, 56.0f});
+    animator.fading = group->addComponent<engine::CanvasGroup>();
+    group->addComponent<engine::Image>()->color = {0.5f, 0.1f, 0.4f, 0.9f};
+    fillLabel(w, *group, "Fading Text", "group opacity", 24.0f, TextAlignment::MiddleCenter);
 
     // Buttons on the right: one that counts presses and one that is locked.
     auto* press =
-        element(w, "ShowcaseButton", root, {1.0f, 0.5f}, {-24.0f, -40.0f}, {240.0f, 64.0f});
-    press->gameObject().addComponent<engine::Image>()->color = {0.2f, 0.5f, 0.95f, 1.0f};
-    animator.button = press->gameObject().addComponent<engine::Button>();
-    animator.buttonLabel = label(w, "ShowcaseButton Label", &press->transform(), "Press me", 28.0f,
-                                 TextAlignment::MiddleCenter);
+        element(w, *canvas, "ShowcaseButton", {1.0f, 0.5f}, {-24.0f, -40.0f}, {240.0f, 64.0f});
+    press->addComponent<engine::Image>()->color = {0.2f, 0.5f, 0.95f, 1.0f};
+    animator.button = press->addComponent<engine::Button>();
+    animator.buttonLabel = fillLabel(w, *press, "ShowcaseButton Label", "Press me", 28.0f,
+                                     TextAlignment::MiddleCenter);
     auto* locked =
-        element(w, "Locked Button", root, {1.0f, 0.5f}, {-24.0f, 40.0f}, {240.0f, 64.0f});
-    locked->gameObject().addComponent<engine::Image>()->color = {0.2f, 0.5f, 0.95f, 1.0f};
-    locked->gameObject().addComponent<engine::Button>()->interactable = false;
-    label(w, "Locked Button Label", &locked->transform(), "Locked", 28.0f,
-          TextAlignment::MiddleCenter);
+        element(w, *canvas, "Locked Button", {1.0f, 0.5f}, {-24.0f, 40.0f}, {240.0f, 64.0f});
+    locked->addComponent<engine::Image>()->color = {0.2f, 0.5f, 0.95f, 1.0f};
+    locked->addComponent<engine::Button>()->interactable = false;
+    fillLabel(w, *locked, "Locked Button Label", "Locked", 28.0f, TextAlignment::MiddleCenter);
 }
 
 }  // namespace

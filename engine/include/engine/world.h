@@ -2,6 +2,7 @@
 // The world: every live object, the services the game uses, and the frame loop.
 // One world is current at a time; the game reaches it through World::get().
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ public:
     virtual void render(World& world) = 0;
 };
 
-// Feeds the frame's input (device events or a script) before anything else runs.
+// Feeds the frame's input (device events or a script) once the frame's starts have run and
+// before anything else.
 class InputSource {
 public:
     virtual ~InputSource() = default;
@@ -104,6 +106,9 @@ public:
     int sceneBuildIndex() const { return sceneIndex_; }
     // Replaces the current scene at the end of this frame. Unknown names are logged and ignored.
     void loadScene(std::string_view name);
+    // The next scene change seeds the random draws just before it builds the scene, so the
+    // scene draws what it would at a start with that seed.
+    void seedAtSceneChange(std::uint32_t seed) { sceneSeed_ = seed; }
     // Progress runs 0 to 0.9 while the scene is read, then 1 once it is active.
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
     // Builds a scene right now, outside the frame (start-up and tests).
@@ -206,6 +211,7 @@ private:
     std::string sceneName_;
     int sceneIndex_ = -1;
     std::string pendingScene_;
+    std::optional<std::uint32_t> sceneSeed_;
     std::shared_ptr<SceneLoad> asyncLoad_;
 
     Time time_;

@@ -69,6 +69,8 @@ void runUnderXvfb(const std::string& childTest) {
 
     TempDir dir;
     const std::string log = dir.file("child.log");
+    // -noreset: Xvfb otherwise resets when its last client leaves, and a test that closes one
+    // window and opens the next can reach it mid-reset and find no display.
     std::vector<std::string> args{"xvfb-run",
                                   "-a",
                                   "-n",
