@@ -160,7 +160,10 @@ XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
                 van->transform().setPosition(bike()->transform().position() +
                                              glm::vec3(0.0f, 0.0f, 6.0f));
             }
+            // The first ride's help panel holds the ride 7 s in; Enter closes it.
+            key(s, true, SDLK_RETURN);
             for (int i = 0; i < 25 && !GamePlayController::isGameEnded; ++i) run(0.02);
+            key(s, false, SDLK_RETURN);
         }
         ASSERT_TRUE(GamePlayController::isGameEnded);
         crashAt = since();
