@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -65,6 +66,9 @@ CLI::Validator realIn(double min, double max, bool openMin = false) {
 constexpr long long kMaxFrames = 1'000'000'000'000LL;
 constexpr double kMaxSeconds = 1e9;
 
+// The window run's log file in the persistent data folder, rewritten at every start.
+constexpr const char* kWindowLogName = "tiltride.log";
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -91,13 +95,18 @@ int run(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir, "Folder for the progress store and caches");
     cli.add_option("--dump", headless.dumpFile, "Write the final state as JSON to this file");
-    cli.add_option("--log", logFile, "Write the engine log to this file");
-    cli.add_flag("--verbose", verbose, "Also write the engine log to standard error");
+    cli.add_option("--log", logFile,
+                   "Write the whole engine log to this file (window default: tiltride.log in the data folder)");
+    cli.add_flag("--verbose", verbose,
+                 "Write the whole engine log to standard error, not only start-up facts and errors");
     WindowOptions window;
     cli.add_option("--screenshot", window.screenshotFile, "Window: save the last frame as a PNG (with --frames)");
     cli.add_option("--fps-cap", fpsCapText, "Window: at most this many frames a second")->check(realIn(1, 1000));
     cli.add_flag("--fullscreen", window.fullscreen, "Window: start in fullscreen (F11 toggles)");
     cli.add_flag("--overlay", window.overlay, "Window: start with the F3 overlay shown");
+    std::string windowSize;
+    cli.add_option("--size", windowSize,
+                   "Window: its size at start, WIDTHxHEIGHT (default: as the last run left it, else 1280x720)");
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Window: do not wait for the display's refresh");
     std::string adServer;
@@ -125,6 +134,15 @@ int run(int argc, char** argv) {
     if (!seedText.empty()) headless.seed = static_cast<unsigned>(*wholeNumber(seedText, 0, 4294967295LL));
     if (!fpsCapText.empty()) window.fpsCap = *realNumber(fpsCapText, 1, 1000);
 
+    if (!windowSize.empty()) {
+        std::string why;
+        window.size = parseWindowSize(windowSize, why);
+        if (!window.size) {
+            std::cerr << "tiltride: --size " << why << " (not \"" << windowSize << "\")\n";
+            return 2;
+        }
+    }
+
     if (!adServer.empty()) {
         if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0) {
             std::cerr << "tiltride: --ad-server takes an http or https address\n";
@@ -133,13 +151,24 @@ int run(int argc, char** argv) {
         setAdServerOverride(adServer);
     }
     if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
-    std::shared_ptr<engine::FileSink> fileSink;
+    // Every line goes to the log file; the terminal gets the start's facts and the errors, or
+    // everything with --verbose. A window run always keeps a log, in the data folder unless
+    // --log says where; a log file asked for by name must open.
     if (!logFile.empty()) {
-        fileSink = std::make_shared<engine::FileSink>(logFile);
+        auto fileSink = std::make_shared<engine::FileSink>(logFile);
         if (!fileSink->ok()) return 2;
         engine::Log::addSink(fileSink);
+    } else if (!isHeadless) {
+        logFile = engine::paths::persistent(kWindowLogName);
+        std::error_code ec;
+        std::filesystem::create_directories(engine::paths::persistentDataDir(), ec);
+        auto fileSink = std::make_shared<engine::FileSink>(logFile);
+        if (fileSink->ok()) engine::Log::addSink(fileSink);
+        else logFile.clear();
     }
-    if (verbose || !isHeadless) engine::Log::addSink(std::make_shared<engine::StderrSink>());
+    engine::Log::addSink(std::make_shared<engine::StderrSink>(verbose ? engine::LogLevel::Debug
+                                                                      : engine::LogLevel::Notice));
+    if (!isHeadless && !logFile.empty()) engine::Log::notice("Log: ", logFile);
 
     if (!isHeadless) {
         if (*secondsOpt || !headless.inputFile.empty() || !headless.dumpFile.empty()) {

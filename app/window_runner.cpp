@@ -58,9 +58,12 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     auto pictures = std::async(std::launch::async, engine::makeAllProceduralTextures);
     auto sounds = std::async(std::launch::async, engine::synthesizeAllClips,
                              engine::SdlAudioDevice::kSampleRate);
+    const WindowSize size = o.size ? *o.size : rememberedWindowSize().value_or(WindowSize{});
     engine::WindowConfig config;
-    config.width = o.width;
-    config.height = o.height;
+    config.width = size.width;
+    config.height = size.height;
+    config.minWidth = kMinWindowWidth;
+    config.minHeight = kMinWindowHeight;
     config.fullscreen = o.fullscreen;
     config.vsync = o.vsync;
     engine::SdlWindow::OpenResult opened = engine::SdlWindow::open(config);
@@ -83,14 +86,14 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         return 2;
     }
     renderer->setOverlayVisible(o.overlay);
-    engine::Log::line("Window: ", window.drawableSize().x, "x", window.drawableSize().y,
+    engine::Log::notice("Window: ", window.drawableSize().x, "x", window.drawableSize().y,
                       ", OpenGL ", window.glVersion(), " on ", window.glRenderer());
 
     engine::SdlAudioDevice::OpenResult sound = engine::SdlAudioDevice::open(sounds.get());
     if (sound.device)
         world.audio().setDevice(std::move(sound.device));
     else
-        engine::Log::line("Audio: no sound device (", sound.message, "); the game runs silent");
+        engine::Log::notice("Audio: no sound device (", sound.message, "); the game runs silent");
 
     engine::SdlInputSource input(window);
     engine::Subscription pauseOnFocusLoss = input.focusLost.subscribe([] { UIControl::onFocusLost(); });
@@ -104,6 +107,29 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
                                      : Clock::duration::zero();
     Clock::time_point last = Clock::now();
     int code = 0;
+    // The size is kept once it has held for a moment: a window being dragged larger changes
+    // size on every frame, and a run that is killed still leaves its size.
+    WindowSize kept = size;
+    if (o.rememberSize && o.size) rememberWindowSize(size);
+    Clock::time_point resizedAt = Clock::now();
+    bool resized = false;
+    WindowSize seen = size;
+    auto keepSize = [&](bool now) {
+        if (!o.rememberSize || window.fullscreen()) return;
+        const glm::ivec2 current = window.size();
+        const WindowSize s{current.x, current.y};
+        if (s.width < kMinWindowWidth || s.height < kMinWindowHeight) return;
+        if (!(s == seen)) {
+            seen = s;
+            resizedAt = Clock::now();
+            resized = true;
+        }
+        if (s == kept || !resized) return;
+        if (now || Clock::now() - resizedAt > std::chrono::milliseconds(500)) {
+            if (rememberWindowSize(s)) kept = s;
+            resized = false;
+        }
+    };
     for (long long frame = 0; !o.frames || frame < *o.frames; ++frame) {
         const Clock::time_point start = Clock::now();
         float dt = std::chrono::duration<float>(start - last).count();
@@ -121,11 +147,14 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         window.present();
         if (frame == 0)
             if (const double ms = msSinceProcessStart(); ms >= 0)
-                engine::Log::line("Window: first frame presented ",
+                engine::Log::notice("Window: first frame presented ",
                                   static_cast<long long>(std::lround(ms)), " ms after the start");
+        if (o.afterFrame) o.afterFrame(world, window, frame);
+        keepSize(false);
         if (world.platform().quitRequested()) break;
         if (budget > Clock::duration::zero()) std::this_thread::sleep_until(start + budget);
     }
+    keepSize(true);
     // The world outlives the devices: nothing may reach them once they are gone.
     world.setRenderer(nullptr);
     world.setInputSource(nullptr);
@@ -139,8 +168,10 @@ int runWindow(const WindowOptions& o) {
         std::cerr << "tiltride: --screenshot needs --frames to say after which frame\n";
         return 2;
     }
-    if (o.width < 1 || o.height < 1) {
-        std::cerr << "tiltride: the window size must be at least 1x1\n";
+    if (o.size && (o.size->width < kMinWindowWidth || o.size->height < kMinWindowHeight ||
+                   o.size->width > kMaxWindowSide || o.size->height > kMaxWindowSide)) {
+        std::cerr << "tiltride: the window size must be from " << kMinWindowWidth << "x"
+                  << kMinWindowHeight << " to " << kMaxWindowSide << "x" << kMaxWindowSide << "\n";
         return 2;
     }
     int code = 0;

@@ -1,8 +1,17 @@
 #pragma once
 // Runs the game in a window with sound and the devices' input: what a plain `tiltride` start
 // does. Without a display it says so in one line (and how to run headless) and returns 2.
+// The window can be resized; the screen elements and the pointer follow its size.
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "app/window_size.h"
+
+namespace engine {
+class SdlWindow;
+class World;
+}  // namespace engine
 
 namespace app {
 
@@ -13,10 +22,14 @@ struct WindowOptions {
     double fpsCap = 0;                // at most this many frames a second; 0: the display's pace
     bool fullscreen = false;
     unsigned seed = 1;
-    int width = 1280;  // the window's size at start
-    int height = 720;
+    // The window's size at start; without it the size the last run left, else 1280x720.
+    std::optional<WindowSize> size;
+    bool rememberSize = true;  // keep the size the window ends up with for the next start
     bool vsync = true;
     bool overlay = false;  // start with the F3 overlay shown
+    // Called after each frame is shown, with its number from 0: how tests and tools act on a
+    // running window (resize it, feed it events) as a player would.
+    std::function<void(engine::World&, engine::SdlWindow&, long long frame)> afterFrame;
 };
 
 // Returns the process exit code: 0 after a complete run (the window closed, the game quit or

@@ -8,6 +8,7 @@
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/screen_text.h"
+#include "run_ui/bike_engine_sound.h"
 #include "run_ui/bus_sound_controller.h"
 #include "run_ui/button_sound_controller.h"
 #include "run_ui/setting_controller.h"
@@ -56,6 +57,17 @@ RideSounds buildRideSounds(World& w, GameObject& canvas) {
     GameObject* buttons = w.createObject("ButtonSound");
     out.buttons = buttons->addComponent<ButtonSoundController>();
     out.buttons->ButtonAudioClip = audio.clip(clips::kClick);
+
+    GameObject* engineSound = w.createObject("BikeEngineSound");
+    out.bike = engineSound->addComponent<BikeEngineSound>();
+    engine::AudioSource* hum = silentSource(
+        *w.createObject("EngineHum", &engineSound->transform()), audio.clip(clips::kEngineHum));
+    hum->volume = 0.35f;
+    out.bike->hum = hum;
+    engine::AudioSource* brake = silentSource(
+        *w.createObject("BrakeSqueal", &engineSound->transform()), audio.clip(clips::kBrakeSqueal));
+    brake->volume = 0.5f;
+    out.bike->brake = brake;
     return out;
 }
 

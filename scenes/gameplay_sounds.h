@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/world.h"
 
+class BikeEngineSound;
 class BusSoundController;
 class ButtonSoundController;
 class SettingController;
@@ -24,15 +25,19 @@ inline constexpr const char* kPickup = "pickup";
 inline constexpr const char* kClick = "buttonClick";
 inline constexpr const char* kBoost = "boost";
 inline constexpr const char* kSiren = "siren";
+inline constexpr const char* kEngineHum = "engineHum";
+inline constexpr const char* kBrakeSqueal = "brakeSqueal";
 }  // namespace clips
 
 struct RideSounds {
     BusSoundController* bank = nullptr;
     SoundController* effects = nullptr;
     ButtonSoundController* buttons = nullptr;
+    BikeEngineSound* bike = nullptr;
 };
 
-// The bank goes on `canvas`; the effects player and the button click on objects of their own.
+// The bank goes on `canvas`; the effects player, the button click and the bike's engine and
+// brake on objects of their own.
 RideSounds buildRideSounds(engine::World& w, engine::GameObject& canvas);
 
 // Makes `panel` a settings panel with a mute toggle at `at` (reference pixels from the panel's

@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
+#include "run_ui/button_sound_controller.h"
+#include "scenes/gameplay_sounds.h"
 #include "scenes/main_menu_start.h"
 #include "scenes/scene_kit.h"
 
@@ -42,6 +45,10 @@ void buildMainMenuPlaceholder(World& w) {
     centredText(*centredElement(w, canvas, "Hint", {0.5f, 0.8f}, {900.0f, 40.0f}), "Enter to start",
                 24.0f)
         ->color = {0.7f, 0.75f, 0.85f, 1.0f};
+
+    // The menu's button click, as every scene with buttons carries one.
+    w.createObject("ButtonSound")->addComponent<ButtonSoundController>()->ButtonAudioClip =
+        w.audio().clip(clips::kClick);
 
     auto* menu = w.createObject("MainMenu")->addComponent<MainMenuStart>();
     menu->startButton = button;

@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "run_ui/button_sound_controller.h"
 
 MainMenuStart::MainMenuStart() {
     operation("StartRide", &MainMenuStart::StartRide);
@@ -29,5 +30,6 @@ void MainMenuStart::update() {
 void MainMenuStart::StartRide() {
     if (leaving_) return;
     leaving_ = true;
+    if (engine::AudioSource* click = ButtonSoundController::ButtonAudioSource.get()) click->play();
     world().loadScene(scene);
 }

@@ -16,6 +16,9 @@ namespace {
 // after exactly 30 frames, not 31.
 constexpr double kTimeSlack = 1e-6;
 
+// A sound with at most this long left plays out when its source is destroyed.
+constexpr double kPlayOut = 0.5;
+
 float unit(float v) {
     return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
 }
@@ -82,7 +85,7 @@ AudioClipPtr AudioSystem::clip(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     AudioClipPtr c = device_->loadClip(name);
-    if (!c) Log::line("Audio: no clip named ", name);
+    if (!c) Log::error("Audio: no clip named ", name);
     clips_.emplace(name, c);
     return c;
 }
@@ -135,6 +138,18 @@ void AudioSystem::stopVoices(const AudioSource& source, bool oneShotsToo) {
     std::erase_if(voices_, [&](const Voice& v) {
         if (v.source.get() != &source || (v.oneShot && !oneShotsToo)) return false;
         device_->stop(v.id);
+        return true;
+    });
+}
+
+void AudioSystem::releaseVoices(const AudioSource& source) {
+    const double t = now();
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (v.source.get() != &source) return false;
+        // The button that loads another scene destroys its own click: a short sound under way
+        // is left to the device to finish, long and looping ones stop with their object.
+        const bool playsOut = !v.loop && v.pausedAt < 0 && v.length - (t - v.started) <= kPlayOut;
+        if (!playsOut) device_->stop(v.id);
         return true;
     });
 }

@@ -51,7 +51,10 @@ void AudioSource::engineEnable() {
 }
 
 void AudioSource::engineDisable() {
-    world().audio().stopVoices(*this, true);
+    if (destroyRequested())
+        world().audio().releaseVoices(*this);
+    else
+        world().audio().stopVoices(*this, true);
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@ std::vector<std::shared_ptr<LogSink>>& sinks() {
 }
 }  // namespace
 
-void StderrSink::write(std::string_view line) {
+void StderrSink::write(std::string_view line, LogLevel level) {
+    if (level < least_) return;
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
@@ -24,7 +25,7 @@ FileSink::~FileSink() {
     if (file_) std::fclose(file_);
 }
 
-void FileSink::write(std::string_view line) {
+void FileSink::write(std::string_view line, LogLevel) {
     if (!file_) return;
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fputc('\n', file_);
@@ -34,6 +35,12 @@ void FileSink::write(std::string_view line) {
 bool CaptureSink::contains(std::string_view needle) const {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(needle) != std::string::npos; });
+}
+
+std::optional<LogLevel> CaptureSink::levelOf(std::string_view needle) const {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(needle) != std::string::npos) return levels[i];
+    return std::nullopt;
 }
 
 int CaptureSink::count(std::string_view exact) const {
@@ -49,8 +56,8 @@ void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
 
 void Log::clearSinks() { sinks().clear(); }
 
-void Log::write(std::string_view line) {
-    for (auto& sink : sinks()) sink->write(line);
+void Log::write(std::string_view line, LogLevel level) {
+    for (auto& sink : sinks()) sink->write(line, level);
 }
 
 ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Log::addSink(sink_); }

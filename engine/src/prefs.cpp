@@ -453,7 +453,7 @@ OpenResult readOnly(const std::string& path) {
 
 void reportSkipped(const std::string& path, int skipped) {
     if (skipped > 0)
-        Log::line(kLogPrefix, "ignored ", skipped, " unreadable entr", skipped == 1 ? "y" : "ies",
+        Log::error(kLogPrefix, "ignored ", skipped, " unreadable entr", skipped == 1 ? "y" : "ies",
                   " in ", path, "; they stay in the file until overwritten");
 }
 
@@ -488,7 +488,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
     // Nothing of this launch reaches the file: it could not be read, and writing would replace
     // what it holds with values the player never had.
     const auto memoryOnly = [&](const std::string& reason) {
-        Log::line(kLogPrefix, "cannot read ", path, " (", reason,
+        Log::error(kLogPrefix, "cannot read ", path, " (", reason,
                   "); progress is kept in memory only and the file is left as it is");
         return std::move(prefs);
     };
@@ -519,7 +519,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
             prefs->values_ = std::move(*saved);
             return memoryOnly(result.reason + ", and it cannot be moved aside: " + moveError);
         }
-        Log::line(kLogPrefix, path, " cannot be read (", result.reason, "); moved it to ", *movedTo,
+        Log::error(kLogPrefix, path, " cannot be read (", result.reason, "); moved it to ", *movedTo,
                   " and carried the ", saved->size(), " entr", saved->size() == 1 ? "y" : "ies",
                   " still readable in it into a new store");
         result = tryOpen(path);
@@ -536,7 +536,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
         } else {
             result = OpenResult{};
         }
-        Log::line(kLogPrefix, "cannot write to ", path, " (", reason,
+        Log::error(kLogPrefix, "cannot write to ", path, " (", reason,
                   "); progress is kept in memory and saved once the file can be written");
         prefs->values_ = result.values;
         db->base = std::move(result.values);
@@ -547,7 +547,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
         return prefs;
     }
     if (db->lock.state() == StoreLock::State::NoLocking)
-        Log::line(kLogPrefix, "cannot lock ", db->lock.error(),
+        Log::error(kLogPrefix, "cannot lock ", db->lock.error(),
                   "; a second game on the same folder would not be stopped");
     prefs->values_ = std::move(result.values);
     prefs->db_ = std::move(db);
@@ -571,14 +571,14 @@ bool PlayerPrefs::reopen() {
                     [](const auto& a, const auto& b) {
                         return a.first == b.first && sameValue(a.second, b.second);
                     })) {
-        Log::line(kLogPrefix, db.path,
+        Log::error(kLogPrefix, db.path,
                   " has changed since it was read; this launch's progress is kept in memory only");
         db_.reset();
         return false;
     }
     db.conn = std::move(result.db);
     db.base.clear();
-    Log::line(kLogPrefix, "saving progress to ", db.path, " works again");
+    Log::notice(kLogPrefix, "saving progress to ", db.path, " works again");
     return true;
 }
 
@@ -660,14 +660,14 @@ void PlayerPrefs::commit() {
         if (!sqlite3_get_autocommit(c.db)) c.run(c.rollback);
         // Everything stays dirty, so the next commit writes it all again.
         if (!db.failing)
-            Log::line(kLogPrefix, "cannot save progress to ", c.path, " (", reason,
+            Log::error(kLogPrefix, "cannot save progress to ", c.path, " (", reason,
                       "); keeping it in memory and retrying every frame");
         db.failing = true;
         return;
     }
     db.dirty.clear();
     db.clearPending = false;
-    if (db.failing) Log::line(kLogPrefix, "saving progress to ", c.path, " works again");
+    if (db.failing) Log::notice(kLogPrefix, "saving progress to ", c.path, " works again");
     db.failing = false;
 }
 

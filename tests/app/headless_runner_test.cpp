@@ -133,6 +133,34 @@ TEST(HeadlessRunner, SameSeedInputAndStepGiveTheSameDump) {
     EXPECT_NE(dumps[0].find("\"ride\""), std::string::npos);
 }
 
+// The game's own diagnostics go to the log file, and to the terminal only with --verbose;
+// errors (here: progress that cannot be saved) reach the terminal either way.
+TEST(HeadlessRunner, TheLogFileTakesEveryLineAndTheTerminalOnlyErrorsUnlessVerbose) {
+    TempDir dir;
+    dir.write("not-a-folder", "");
+    const std::string gameLine = "Creating Ads Handler Instance";
+    const std::string storeError = "Progress store: cannot write to";
+    const std::string badData = dir.file("not-a-folder") + "/data";
+
+    auto quiet = runTiltride({"--headless", "--frames", "5", "--data-dir", badData, "--log", dir.file("run.log")});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find(gameLine), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find(storeError), std::string::npos) << quiet.err;
+    const std::string log = dir.read("run.log");
+    EXPECT_NE(log.find(gameLine), std::string::npos) << log;
+    EXPECT_NE(log.find(storeError), std::string::npos) << log;
+
+    auto verbose = runTiltride({"--headless", "--frames", "5", "--data-dir", dir.file("data"), "--verbose"});
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find(gameLine), std::string::npos) << verbose.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/tiltride.log"))) << "headless keeps no log of its own";
+
+    auto cannotLog = runTiltride({"--headless", "--frames", "5", "--data-dir", dir.file("data"), "--log",
+                                  dir.file("no-such-folder/run.log")});
+    EXPECT_EQ(cannotLog.exitCode, 2);
+    EXPECT_NE(cannotLog.err.find("cannot open log file"), std::string::npos) << cannotLog.err;
+}
+
 TEST(HeadlessRunner, ACallAtTimeZeroReachesTheStartedScene) {
     // The throttle held from the very first frame by a scripted press of the accelerate control.
     TempDir io;

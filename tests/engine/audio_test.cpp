@@ -204,3 +204,26 @@ TEST_F(AudioWorld, PitchBendsAPlayingSoundAndWhatIsLeftOfIt) {
     world.advanceSeconds(0.2);
     EXPECT_FALSE(source->isPlaying());
 }
+
+// A button that loads another scene destroys its own click with it; the click still sounds.
+TEST_F(AudioWorld, DestroyingASourceLetsAShortSoundPlayOutAndStopsTheRest) {
+    struct Case {
+        const char* clip;
+        bool loop;
+        bool playsOut;
+    };
+    for (const Case& c : {Case{"ButtonClick", false, true}, Case{"hit", false, true},
+                          Case{"siren", false, false}, Case{"ButtonClick", true, false}}) {
+        SCOPED_TRACE(c.clip + std::string(c.loop ? " looping" : ""));
+        device.clearRecord();
+        auto* s = world.createObject("button")->addComponent<AudioSource>();
+        s->clip = audio.clip(c.clip);
+        s->loop = c.loop;
+        s->play();
+        world.step(kStep);
+        world.destroy(&s->gameObject());
+        world.step(kStep);
+        EXPECT_EQ(device.stopped().empty(), c.playsOut);
+        EXPECT_EQ(audio.playingCount(), 0) << "the system no longer counts it";
+    }
+}

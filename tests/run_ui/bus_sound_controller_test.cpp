@@ -44,7 +44,7 @@ TEST_F(BankTest, StartMakesFiveSilentSourcesInOrder) {
         EXPECT_FALSE(made[i]->loop);
     }
     EXPECT_FALSE(bank->boost);
-    EXPECT_EQ(world.audio().playingCount(), 0);
+    EXPECT_EQ(world.audio().playingCount(), 1) << "nothing but the engine's hum";
 }
 
 TEST_F(BankTest, TheCrashSoundsOnTheHitSource) {

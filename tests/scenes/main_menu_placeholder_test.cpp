@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "engine/audio.h"
+#include "engine/headless_audio_device.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/screen_point.h"
@@ -50,6 +52,8 @@ TEST(MainMenuPlaceholder, StartsTheRideFromTheButtonOrTheKey) {
         }
         world.runFrames(1, kStep);
         EXPECT_EQ(world.sceneName(), "GamePlay");
+        EXPECT_EQ(world.audio().headless()->timesPlayed("buttonClick"), 1);
+        EXPECT_TRUE(world.audio().headless()->stopped().empty()) << "the click plays out";
     }
 }
 

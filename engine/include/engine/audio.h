@@ -46,6 +46,9 @@ class AudioSystem {
     VoiceId startVoice(AudioSource& source, const AudioClipPtr& clip, float volumeScale, bool loop,
                        bool oneShot);
     void stopVoices(const AudioSource& source, bool oneShotsToo);
+    // The source is being destroyed: its voices end, but a short sound already under way (at
+    // most half a second left) plays out on the device.
+    void releaseVoices(const AudioSource& source);
     void pauseVoices(const AudioSource& source, bool paused);
     bool isPlaying(const AudioSource& source) const;
     float playbackTime(const AudioSource& source) const;

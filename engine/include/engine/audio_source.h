@@ -1,7 +1,8 @@
 #pragma once
 // Plays clips from an object. Playback runs in unscaled time: pausing the game does not pause
 // sounds. Disabling the source (or its object) stops it; enabling it again with playOnAwake
-// plays its clip from the start.
+// plays its clip from the start. Destroying it stops it too, except that a short sound under
+// way (half a second or less left: a click, a coin) plays out.
 #include "engine/audio_clip.h"
 #include "engine/component.h"
 

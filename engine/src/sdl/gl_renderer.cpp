@@ -96,7 +96,9 @@ void main() {
 
 // The sky: one triangle over the viewport. The view ray is linear across the screen, so it is
 // made per vertex; the colour follows its height, so the horizon stays put when the camera
-// pitches.
+// pitches. The sky lies beyond everything drawn, so it takes the fog of the farthest distance
+// drawn (the far plane): distant scenery that the far plane cuts, or that ends short of the
+// screen's edge when the camera pitches or rolls, meets it without a seam.
 constexpr const char* kSkyVertex = R"(
 uniform vec3 uRayX;  // the ray's change across the viewport (NDC x), up it (NDC y), at the centre
 uniform vec3 uRayY;
@@ -112,10 +114,13 @@ void main() {
 constexpr const char* kSkyFragment = R"(
 in vec3 vRay;
 uniform sampler2D uTexture;
+uniform float uSkyFog;  // 0..1: how much fog lies between the camera and the far plane
+uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
     float height = vRay.y * inversesqrt(dot(vRay, vRay));
-    outColor = vec4(texture(uTexture, vec2(0.5, max(height, 0.0))).rgb, 1.0);
+    vec3 sky = texture(uTexture, vec2(0.5, max(height, 0.0))).rgb;
+    outColor = vec4(mix(sky, uFogColor, uSkyFog), 1.0);
 }
 )";
 
@@ -334,7 +339,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     s.textures.makeAll(std::move(pictures));
     std::string why;
     s.textOk = s.text.init(why);
-    if (!s.textOk) Log::line("Text: ", why, "; text is not drawn");
+    if (!s.textOk) Log::error("Text: ", why, "; text is not drawn");
     s.lastFrame = SDL_GetPerformanceCounter();
     s.windowStart = seconds(s.lastFrame);
     if (glGetError() != GL_NO_ERROR) {
@@ -561,6 +566,15 @@ void GlRenderer::State::drawSky(const Camera& camera) {
     p.set("uRayX", across);
     p.set("uRayY", up);
     p.set("uRayZ", t.forward());
+    // The mesh shader's fog at the far plane's depth.
+    float fog = 0.0f;
+    if (settings->fog) {
+        const float start = std::max(settings->fogStartDistance, 0.0f);
+        const float end = std::max(settings->fogEndDistance, start + 0.001f);
+        fog = std::clamp((camera.farClipPlane - start) / (end - start), 0.0f, 1.0f);
+    }
+    p.set("uSkyFog", fog);
+    p.set("uFogColor", settings->fogColor);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures.get(settings->skyTexture));
     glDisable(GL_CULL_FACE);

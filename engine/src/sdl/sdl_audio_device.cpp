@@ -215,7 +215,7 @@ void SdlAudioDevice::play(VoiceId voice, const AudioClip& clip, float volume, fl
     Mix_Volume(ch, mixVolume(volume));
     Mix_RegisterEffect(ch, &Impl::effect, nullptr, &c);
     if (Mix_PlayChannel(ch, m.carrier, -1) < 0) {
-        Log::line("Audio: cannot play ", clip.name, ": ", Mix_GetError());
+        Log::error("Audio: cannot play ", clip.name, ": ", Mix_GetError());
         m.release(ch);
     }
 }

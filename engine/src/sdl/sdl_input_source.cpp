@@ -112,7 +112,7 @@ SdlInputSource::SdlInputSource(SdlWindow& window)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
                 devices_->accelerometer = SDL_SensorOpen(i);
                 if (devices_->accelerometer)
-                    Log::line("Input: accelerometer ", SDL_SensorGetName(devices_->accelerometer));
+                    Log::notice("Input: accelerometer ", SDL_SensorGetName(devices_->accelerometer));
             }
 }
 
@@ -217,7 +217,7 @@ void SdlInputSource::handle(const SDL_Event& e, World& world) {
                 if (!devices_->pads.emplace(id, pad).second)
                     SDL_GameControllerClose(pad);
                 else
-                    Log::line("Input: gamepad ", SDL_GameControllerName(pad));
+                    Log::notice("Input: gamepad ", SDL_GameControllerName(pad));
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -70,6 +71,7 @@ SdlWindow::OpenResult SdlWindow::open(const WindowConfig& config) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return result;
     }
+    SDL_SetWindowMinimumSize(window, std::max(1, config.minWidth), std::max(1, config.minHeight));
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         result.failure = Failure::NoOpenGL;
@@ -116,6 +118,10 @@ glm::ivec2 SdlWindow::drawableSize() const {
     return {w, h};
 }
 
+void SdlWindow::setSize(glm::ivec2 size) {
+    SDL_SetWindowSize(h_->window, size.x, size.y);
+}
+
 std::uint32_t SdlWindow::id() const {
     return SDL_GetWindowID(h_->window);
 }
@@ -126,7 +132,7 @@ bool SdlWindow::fullscreen() const {
 
 void SdlWindow::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(h_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        Log::line("Window: cannot ", on ? "enter" : "leave", " fullscreen: ", SDL_GetError());
+        Log::error("Window: cannot ", on ? "enter" : "leave", " fullscreen: ", SDL_GetError());
 }
 
 bool SdlWindow::setVsync(bool on) {

@@ -160,6 +160,26 @@ SynthClip siren(int rate) {
     return finish(b, true, 0.6f);
 }
 
+SynthClip brakeSqueal(int rate) {
+    // A tyre's squeal: a wavering high tone over a hiss, fading as the bike slows.
+    Builder b(rate, 0.8f);
+    Noise noise;
+    float phase = 0, hp = 0, last = 0;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const float x = b.t(i);
+        const float freq = 1850.0f + 120.0f * std::sin(kTwoPi * 9.0f * x) - 250.0f * x;
+        phase += freq / static_cast<float>(rate);
+        phase -= std::floor(phase);
+        const float n = noise.next();
+        hp = 0.7f * (hp + n - last);  // the hiss without its rumble
+        last = n;
+        const float env = std::min(1.0f, x / 0.03f) * std::exp(-x * 2.2f);
+        b.s[i] = env * (0.8f * std::sin(kTwoPi * phase) + 0.25f * std::sin(kTwoPi * 2 * phase) +
+                        0.3f * hp);
+    }
+    return finish(b, false, 0.5f);
+}
+
 SynthClip engineHum(int rate) {
     // 60 Hz with harmonics and a 30 Hz pulse: whole cycles in one second, a seamless loop.
     Builder b(rate, 1.0f);
@@ -185,7 +205,8 @@ std::string lower(std::string_view s) {
 const std::vector<std::string_view>& synthesizedClipNames() {
     static const std::vector<std::string_view> names{"coinCollect",     "coinTick", "crashHit",
                                                      "closeCallWhoosh", "pickup",   "buttonClick",
-                                                     "boost",           "siren",    "engineHum"};
+                                                     "boost",           "siren",    "engineHum",
+                                                     "brakeSqueal"};
     return names;
 }
 
@@ -200,6 +221,7 @@ std::optional<SynthClip> synthesizeClip(std::string_view name, int sampleRate) {
     if (name == "boost") return boost(sampleRate);
     if (name == "siren") return siren(sampleRate);
     if (name == "engineHum") return engineHum(sampleRate);
+    if (name == "brakeSqueal") return brakeSqueal(sampleRate);
     return std::nullopt;
 }
 
@@ -220,14 +242,14 @@ std::string_view synthesizedClipFor(std::string_view clipName) {
         std::string_view clip;
     };
     // First match wins: "BIKECrashSound" is a crash before it is a bike, "coinTick" a tick.
-    static constexpr std::array<Word, 19> kWords{{
+    static constexpr std::array<Word, 21> kWords{{
         {"coinhit", "coinTick"},      {"click", "buttonClick"},     {"button", "buttonClick"},
         {"tick", "coinTick"},         {"cross", "closeCallWhoosh"}, {"whoosh", "closeCallWhoosh"},
         {"close", "closeCallWhoosh"}, {"crash", "crashHit"},        {"hit", "crashHit"},
         {"coin", "coinCollect"},      {"pick", "pickup"},           {"power", "pickup"},
         {"boost", "boost"},           {"nitro", "boost"},           {"siren", "siren"},
         {"police", "siren"},          {"engine", "engineHum"},      {"hum", "engineHum"},
-        {"motor", "engineHum"},
+        {"motor", "engineHum"},       {"brake", "brakeSqueal"},     {"squeal", "brakeSqueal"},
     }};
     for (const Word& w : kWords)
         if (l.find(w.word) != std::string::npos) return w.clip;

@@ -87,7 +87,7 @@ GLuint TextureStore::get(const std::string& name) {
     auto image = makeProceduralTexture(key);
     if (!image) {
         if (reported_.insert(key).second)
-            Log::line("Render: no texture named \"", key, "\"; drawn plain");
+            Log::error("Render: no texture named \"", key, "\"; drawn plain");
         return white();
     }
     return add(key, *image);

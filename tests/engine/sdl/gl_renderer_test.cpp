@@ -297,3 +297,49 @@ XVFB_TEST(GlRenderer, TextOnTheScreenAndInTheWorld) {
     sign->transform().localPosition = {0, 0, -10};
     EXPECT_EQ(draw(s).brightIn(0, 0, 1280, 720), 0);
 }
+
+// A ride's far scenery: a backdrop in deep fog that ends short of the screen's edge once the
+// camera pitches, rolls or turns. The sky around it must meet it without a seam: no patch of a
+// different colour in any corner, from any of these angles.
+XVFB_TEST(GlRenderer, TheSkyMeetsFoggedFarSceneryFromPitchedAndRolledCameras) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    GameObject* o = s.world->createObject("cam");
+    o->addComponent<Camera>()->farClipPlane = 1000.0f;
+    auto* look = s.world->createObject("look")->addComponent<engine::RenderSettings>();
+    look->fog = true;
+    look->fogStartDistance = 250.0f;
+    look->fogEndDistance = 950.0f;
+    const glm::vec3 fc = look->fogColor * 255.0f;
+    const Rgb fog{static_cast<int>(fc.r + 0.5f), static_cast<int>(fc.g + 0.5f),
+                  static_cast<int>(fc.b + 0.5f)};
+    GameObject* backdrop = s.world->createObject("backdrop");
+    backdrop->transform().localPosition = {0.0f, 150.0f, 960.0f};
+    backdrop->transform().localScale = {3200.0f, 900.0f, 1.0f};
+    engine::MaterialPtr m = engine::makeMaterial({0.7f, 0.82f, 0.92f, 1.0f});  // pale, like haze
+    m->unlit = true;
+    backdrop->addComponent<engine::MeshRenderer>(MeshKind::Quad, m);
+
+    for (glm::vec3 angles : {glm::vec3(10, 0, 0), glm::vec3(20, 0, 0), glm::vec3(10, 0, 30),
+                             glm::vec3(10, 0, -30), glm::vec3(10, 25, 0), glm::vec3(-25, 0, 15)}) {
+        o->transform().localPosition = {0.0f, 3.4f, 0.0f};
+        o->transform().setLocalEulerAngles(angles);
+        const Frame f = draw(s);
+        // The backdrop's nearer parts are a little less fogged; a seam is a patch far off.
+        auto close = [&](Rgb c) {
+            return std::abs(c.r - fog.r) <= 30 && std::abs(c.g - fog.g) <= 30 &&
+                   std::abs(c.b - fog.b) <= 30;
+        };
+        int off = 0;
+        Rgb worst = fog;
+        for (int y = 0; y < 150; y += 6)
+            for (int x = 0; x < 640; x += 6)
+                if (!close(f.at(x, y))) {
+                    ++off;
+                    worst = f.at(x, y);
+                }
+        EXPECT_EQ(off, 0) << "pitch " << angles.x << " yaw " << angles.y << " roll " << angles.z
+                          << ": e.g. " << worst << ", the fog is " << fog << "; top right corner "
+                          << f.at(637, 2);
+    }
+}

@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "engine/screen_text.h"
+#include "engine/sdl/sdl_events.h"
 #include "engine/sdl/window_stack.h"
 #include "engine/sdl/xvfb_child.h"
 #include "engine/ui.h"
@@ -22,33 +23,15 @@ namespace {
 
 using testing_support::WindowStack;
 
-void push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
+void push(SDL_Event e) { testing_support::pushEvent(e); }
 
 void mouseButton(const WindowStack& s, bool down, glm::vec2 windowPixel, Uint32 which = 0,
                  Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = s.window->id();
-    e.button.which = which;
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(std::lround(windowPixel.x));
-    e.button.y = static_cast<Sint32>(std::lround(windowPixel.y));
-    push(e);
+    testing_support::pushMouseButton(s.window->id(), down, windowPixel, which, button);
 }
 
 void key(const WindowStack& s, bool down, SDL_Keycode sym, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = s.window->id();
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-    push(e);
+    testing_support::pushKey(s.window->id(), down, sym, repeat);
 }
 
 void finger(bool down, SDL_FingerID id, float x, float y) {

@@ -20,7 +20,14 @@
 #include <vector>
 
 #include "app/window_runner.h"
+#include "engine/camera_system.h"
 #include "engine/log.h"
+#include "engine/input.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/screen_point.h"
+#include "engine/world.h"
+#include "ride/bike_camera.h"
+#include "engine/sdl/sdl_events.h"
 #include "engine/sdl/xvfb_child.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -167,6 +174,38 @@ TEST(WindowProgram, ShowcaseScreenshotFromTheCommandLine) {
     EXPECT_GT(box.lightest, 200) << describe(box);
 }
 
+// A player's terminal shows the start's facts; the game's own lines go to the log file, in the
+// data folder unless --log names one, and to the terminal too with --verbose.
+TEST(WindowProgram, GameLinesGoToTheLogFileAndTheTerminalGetsTheStartsFacts) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run and Xvfb are needed (Debian: xvfb, xauth)";
+    TempDir dir;
+    const std::string gameLine = "Creating Ads Handler Instance";
+    const std::vector<std::string> env{"SDL_AUDIODRIVER=dummy", testing_support::windowAsanOptions()};
+    const std::vector<std::string> plain{"--scene", "Showcase", "--frames", "5", "--data-dir",
+                                         dir.file("data")};
+    std::string err;
+    int code = runProgram(plain, env, {"DISPLAY"}, true, err);
+    if (err.find("Xvfb failed to start") != std::string::npos) GTEST_SKIP() << err;
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_NE(err.find("Window: 1280x720"), std::string::npos) << err;
+    EXPECT_NE(err.find("Log: " + dir.file("data/tiltride.log")), std::string::npos) << err;
+    EXPECT_EQ(err.find(gameLine), std::string::npos) << err;
+    const std::string log = readWholeFile(dir.file("data/tiltride.log"));
+    EXPECT_NE(log.find(gameLine), std::string::npos) << log;
+    EXPECT_NE(log.find("Window: 1280x720"), std::string::npos) << log;
+
+    std::vector<std::string> verbose = plain;
+    verbose.push_back("--verbose");
+    ASSERT_EQ(runProgram(verbose, env, {"DISPLAY"}, true, err), 0) << err;
+    EXPECT_NE(err.find(gameLine), std::string::npos) << err;
+
+    std::vector<std::string> named = plain;
+    named.insert(named.end(), {"--log", dir.file("named.log")});
+    ASSERT_EQ(runProgram(named, env, {"DISPLAY"}, true, err), 0) << err;
+    EXPECT_NE(readWholeFile(dir.file("named.log")).find(gameLine), std::string::npos);
+    EXPECT_EQ(err.find(gameLine), std::string::npos) << err;
+}
+
 // SDL would fall back to drawing off screen here; the program must not run unseen.
 TEST(WindowProgram, WithoutADisplayExitsWithOneLineSayingHowToRunHeadless) {
     std::string err;
@@ -232,6 +271,8 @@ XVFB_TEST(WindowRunner, SilentWithOneLogLineWithoutASoundDevice) {
     for (const auto& l : log.lines())
         if (l.starts_with("Audio: no sound device")) ++lines;
     EXPECT_EQ(lines, 1);
+    EXPECT_EQ(log.levelOf("Audio: no sound device"), engine::LogLevel::Notice)
+        << "a player's terminal says why the game is silent";
 }
 
 TEST(WindowRunner, BadOptionsAreRefusedBeforeAWindowOpens) {
@@ -283,4 +324,66 @@ TEST(WindowRunner, WithoutADisplaySaysSoInOneLineAndHowToRunHeadless) {
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
+}
+
+// The player drags the ride's window to 800x600: the picture, the HUD's layout and the pointer
+// follow the new size, and the next start opens at that size.
+XVFB_TEST(WindowRunner, AResizedWindowRelaysTheHudAndIsRememberedForTheNextStart) {
+    TempDir dir;
+    app::WindowOptions o;
+    o.scene = "GamePlay";
+    o.frames = 50;
+    o.screenshotFile = dir.file("resized.png");
+    glm::vec2 pauseBefore{0.0f}, pauseAfter{0.0f}, viewAt{0.0f}, screenAfter{0.0f};
+    bool innerView = false;
+    auto click = [](engine::SdlWindow& window, glm::vec2 reference, bool down) {
+        testing_support::pushMouseButton(window.id(), down,
+                                         reference * glm::vec2(window.size()) /
+                                             glm::vec2(engine::kReferenceWidth,
+                                                       engine::kReferenceHeight));
+    };
+    o.afterFrame = [&](engine::World& world, engine::SdlWindow& window, long long frame) {
+        if (BIKECamera* camera = BIKECamera::Static.get()) innerView = camera->isInnerCamera;
+        engine::GameObject* pause = world.find("pauseIngame");
+        engine::GameObject* view = world.find("CameraChangeAngleBtn");
+        if (!pause || !view) return;
+        if (frame == 5) {
+            pauseBefore = engine::screenPointOf(world, *pause).value_or(glm::vec2(-1.0f));
+            window.setSize({800, 600});
+        }
+        if (frame == 20) {
+            screenAfter = world.cameras().screenSize();
+            pauseAfter = engine::screenPointOf(world, *pause).value_or(glm::vec2(-1.0f));
+            viewAt = engine::screenPointOf(world, *view).value_or(glm::vec2(-1.0f));
+            click(window, viewAt, true);  // where the resized window shows the button
+        }
+        if (frame == 21) click(window, viewAt, false);
+    };
+    ASSERT_EQ(app::runWindow(o), 0);
+    EXPECT_EQ(screenAfter, glm::vec2(800.0f, 600.0f));
+    EXPECT_TRUE(innerView) << "the click on the camera button where it now is changed the view";
+    // The pause button keeps to the top right corner, at the same place in reference pixels
+    // (which stretch with the window).
+    EXPECT_GT(pauseBefore.x, 1150.0f);
+    EXPECT_LT(pauseBefore.y, 100.0f);
+    EXPECT_NEAR(pauseAfter.x, pauseBefore.x, 2.0f);
+    EXPECT_NEAR(pauseAfter.y, pauseBefore.y, 2.0f);
+    const Picture p = Picture::load(o.screenshotFile);
+    ASSERT_EQ(p.width, 800);
+    ASSERT_EQ(p.height, 600);
+    // The picture shows the pause button there: its light label on its dark face.
+    const int px = static_cast<int>(pauseAfter.x * 800.0f / 1280.0f);
+    const int py = static_cast<int>(pauseAfter.y * 600.0f / 720.0f);
+    const RegionStats face = statsOf(p, px - 15, py - 2, 4, 4);
+    const RegionStats label = statsOf(p, px - 6, py - 6, 12, 12);
+    EXPECT_LT(face.lightest, 110) << describe(face);
+    EXPECT_GT(label.lightest, 180) << describe(label);
+
+    // The next start without --size opens at the size the window was left at.
+    engine::ScopedLogCapture log;
+    app::WindowOptions again;
+    again.scene = "Showcase";
+    again.frames = 2;
+    ASSERT_EQ(app::runWindow(again), 0);
+    EXPECT_TRUE(log.contains("Window: 800x600")) << (log.lines().empty() ? "" : log.lines()[0]);
 }

@@ -43,8 +43,10 @@ bool onPath(const std::string& program) {
 std::string xvfbServerNumber() {
     // xvfb-run -a takes the first free number from where it starts; tests started together from
     // one number could take the same server, and one would lose it when the other ends. Each
-    // test process starts from its own.
-    return std::to_string(100 + getpid() % 30000);
+    // test process starts from its own. ctest starts its tests with neighbouring process ids,
+    // and a test may start several servers in turn: each process gets a block of 50 numbers
+    // to itself, so that a neighbour's search never walks into the numbers it uses.
+    return std::to_string(200 + (getpid() % 1200) * 50);
 }
 
 std::string windowAsanOptions() {

@@ -16,6 +16,8 @@ struct WindowConfig {
     bool fullscreen = false;  // desktop fullscreen
     bool vsync = true;
     bool hidden = false;  // for tools that draw without showing anything
+    int minWidth = 320;   // the smallest the player can make it
+    int minHeight = 240;
 };
 
 class SdlWindow {
@@ -38,6 +40,9 @@ public:
     glm::ivec2 size() const;
     glm::ivec2 drawableSize() const;
     std::uint32_t id() const;  // SDL's window id, as window events name it
+    // Asks for a new size in screen coordinates, as the player dragging its border would; the
+    // change arrives as a window event.
+    void setSize(glm::ivec2 size);
 
     bool fullscreen() const;
     void setFullscreen(bool on);

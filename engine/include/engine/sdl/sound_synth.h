@@ -6,6 +6,7 @@
 //   "pickup"           a rising arpeggio         "buttonClick"  a soft click
 //   "boost"            a rising roar             "siren"        a two-tone siren (loops)
 //   "engineHum"        a motor's hum (loops; its pitch follows the bike's speed)
+//   "brakeSqueal"      a tyre's squeal
 #include <optional>
 #include <string>
 #include <string_view>
