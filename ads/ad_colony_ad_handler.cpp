@@ -31,7 +31,7 @@ void AdColonyAdHandler::ConfigureAds() {
     engine::Log::line("**** Configure ADC SDK ****");
     AppOptions options;
     options.adOrientation = 2;
-    options.customOptions["test_key"] = "Happy Fun Time!";
+    options.customOptions["app_option"] = "tiltride";
     ConfiguredOptions = options;
 
     std::vector<std::string> zones;
