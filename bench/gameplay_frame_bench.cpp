@@ -23,6 +23,8 @@ void BM_GameplayFrameFastRide(benchmark::State& state) {
     world.random().setSeed(11);
     world.prefs().setInt("SelectedBus", static_cast<int>(state.range(0)));
     world.prefs().setInt("SelectedEnv", static_cast<int>(state.range(1)));
+    // A player who has seen the first-time help panel, which holds the run while it is open.
+    world.prefs().setInt("FirstTimeTruck", 1);
     world.loadSceneNow("GamePlay");
     world.step(kFrame);
     auto* controller = world.findObjectOfType<GamePlayController>();

@@ -74,8 +74,10 @@ void buildGameplayScene(World& world) {
     camera->backgroundColor = {0.45f, 0.68f, 0.95f, 1.0f};
     auto* chase = cameraObject->addComponent<BIKECamera>();
     // Modes: chase, first person (the bike's own view), high chase.
-    chase->OffectTypes = {{0.0f, 3.4f, -8.0f}, {0.0f, 1.65f, -0.1f}, {0.0f, 9.0f, -17.0f}};
-    chase->camRotations = {{10.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}};
+    // The first-person mode stays where the bike's own view is, which the sky follows.
+    chase->OffectTypes = {{0.0f, 3.4f, -8.0f}, kFirstPersonEye, {0.0f, 9.0f, -17.0f}};
+    chase->camRotations = {
+        {10.0f, 0.0f, 0.0f}, {kFirstPersonPitch, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}};
 
     GameObject* sky = part(w, nullptr, "Sky", MeshKind::Quad, p.sky, {0.0f, 150.0f, 950.0f},
                            {3200.0f, 900.0f, 1.0f});
@@ -179,6 +181,7 @@ void buildGameplayScene(World& world) {
     siren->loop = true;
     siren->setEnabled(false);
     auto* lightsManager = lights->addComponent<LightAndSirenManager>();
+    plate(w, *lights, "LightsPlate", {0.0f, 1.0f}, {10.0f, -14.0f}, {164.0f, 40.0f});
     lightsManager->lightON =
         &label(w, *lights, "LightOn", "LIGHTS ON", {0.0f, 1.0f}, {20.0f, -20.0f}, {220.0f, 40.0f},
                24.0f, engine::TextAlignment::LowerLeft)

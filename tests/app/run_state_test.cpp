@@ -30,10 +30,11 @@ using testing_support::TempDir;
 
 namespace {
 
-// Throttle, tilts across the lanes, a boost; seed 2 crashes well before the brake goes on at
+// Throttle, tilts across the lanes, a boost, the first-ride help panel closed; seed 2 crashes well before the brake goes on at
 // 30 s, and the game-over screen and the tally have banked the coins and the best score by 40 s.
 const std::string kFirstRide =
-    "0 key down w\n1 tilt 0.6\n3 key down lshift\n3.1 key up lshift\n5 tilt -0.6\n9 tilt 0.6\n"
+    "0 key down w\n1 tilt 0.6\n3 key down lshift\n3.1 key up lshift\n5 tilt -0.6\n"
+    "7.5 key down enter\n7.55 key up enter\n9 tilt 0.6\n"
     "13 tilt -0.6\n17 tilt 0.6\n21 tilt -0.6\n25 tilt 0.6\n29 tilt 0\n30 key down space\n";
 // What the first ride leaves held at the reload, for the fresh start to hold as well: the
 // throttle, and the brake (whose press the HUD of the first ride saw).
@@ -90,6 +91,10 @@ TEST(RunState, ARideAfterARideStartsAsAFreshStartOnTheSameStore) {
         // The ad orchestrator outlives scenes by design: it remembers the first ride's game-over ad.
         again.erase("ads");
         fresh.erase("ads");
+        // Game time stood still while the first ride's help panel was open; frames and real
+        // time still agree.
+        again.erase("time");
+        fresh.erase("time");
         const nlohmann::json differences = nlohmann::json::diff(fresh, again);
         EXPECT_TRUE(differences.empty()) << "what the earlier ride left behind (a JSON patch from the fresh "
                                             "start's dump to the reloaded one):\n"

@@ -20,6 +20,7 @@
 #include "ride/road_generator.h"
 #include "ride/run_state.h"
 #include "run_ui/coin_control.h"
+#include "run_ui/help_controller.h"
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/tilt_tuto.h"
 
@@ -70,6 +71,8 @@ protected:
         app::setUpGame(world);
         world.random().setSeed(7);
         world.setInputSource(&input);
+        // The first-time help panel holds a run while it is open; rides here come after it.
+        world.prefs().setInt(HelpController::kShownKey, 1);
     }
 
     // Builds the gameplay scene for a stored vehicle and environment. Without the tilt hint's
