@@ -2,7 +2,14 @@
 
 #include <exception>
 
+#include "ads/ad_colony_ad_handler.h"
+#include "ads/ad_network_simulation.h"
+#include "ads/app_lovin_manifest_editor.h"
+#include "ads/constants.h"
+#include "ads/flurry_analytics.h"
 #include "ads/advertisement_handler.h"
+#include "ads/vungle_ad_handler.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "shell/vexa_settings.h"
 
@@ -15,6 +22,8 @@ std::string lowercase(std::string text) {
 }  // namespace
 
 void AdInitializer::start() {
+    // The simulated SDKs move on with the orchestrator's object, which outlives every scene.
+    if (!gameObject().getComponent<AdNetworkSimulation>()) gameObject().addComponent<AdNetworkSimulation>();
     intance = this;
     if (initialized) return;
     try {
@@ -41,11 +50,37 @@ void AdInitializer::InitializeIdsStatic() {
     AD_SHOW_DELAY = VEXASettings::getAD_SHOW_DELAY();
     engine::Log::line("Delay in Ads", AD_SHOW_DELAY);
     ApplicationUploadBrand = VEXASettings::getAPPLICATION_UPLOAD_BRAND_ANDROID();
+    Constants::AppID = VEXASettings::getADCOLONY_APP_ID_ANDROID();
+    Constants::InterstitialZoneID = VEXASettings::getADCOLONY_APP_ZONE_ID_ANDROID();
+    engine::Log::line("InterstitialZoneID ID ", Constants::InterstitialZoneID);
 }
 
 void AdInitializer::LoadAdsStatic() {
-    // The SDKs are initialised here once they exist.
     initialized = true;
+    // The SDKs start here, each with its identifiers; keys and signatures are never logged.
+    SimulatedAdNetwork& chartboost = AdNetworkSimulation::network(AdvertisementType::Chartboost);
+    chartboost.initialize();
+    engine::Log::line("I am Caching Chartboost");
+    AdNetworkSimulation::load(AdvertisementType::Chartboost);
+
+    SimulatedAdNetwork& appLovin = AdNetworkSimulation::network(AdvertisementType::AppLovin);
+    appLovin.setSdkKey(AppLovinManifestEditor::GetSelectedBrandAppLovinID());
+    if (appLovin.hasSdkKey()) {
+        appLovin.initialize();
+        AdNetworkSimulation::load(AdvertisementType::AppLovin);
+    } else {
+        engine::Log::line("AppLovin not initialised: no SDK key");
+    }
+
+    AdColonyAdHandler::InitializeAdColony();
+    AdColonyAdHandler::ConfigureAds();
+    VungleAdHandler::Initialize();
+
+    AdNetworkSimulation::network(AdvertisementType::UnityAd).initialize();
+    AdNetworkSimulation::load(AdvertisementType::UnityAd);
+    AdNetworkSimulation::network(AdvertisementType::Admob).initialize();
+
+    FlurryAnalytics::startSession(VEXASettings::getFLURRY_API_ANDROID());
 }
 
 Brand AdInitializer::FindApplicationUploadBrandNameWithString(const std::string& text) {
@@ -64,4 +99,10 @@ void AdInitializer::resetStaticState() {
     UpdateDialogueSkipCount = 0;
     ApplicationUploadBrand = Brand();
     AD_SHOW_DELAY = 0;
+    AdNetworkSimulation::resetStaticState();
+    AdColonyAdHandler::resetStaticState();
+    VungleAdHandler::resetStaticState();
+    FlurryAnalytics::resetStaticState();
+    Constants::resetStaticState();
+    AppLovinManifestEditor::discardKeys();
 }

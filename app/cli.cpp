@@ -9,6 +9,7 @@
 #include <sstream>
 #include <optional>
 
+#include "ads/ad_network_tuning.h"
 #include "ads/ad_server_address.h"
 #include "ads/ads_check.h"
 #include "app/headless_runner.h"
@@ -111,6 +112,8 @@ int run(int argc, char** argv) {
     cli.add_flag("--no-vsync", noVsync, "Window: do not wait for the display's refresh");
     std::string adServer;
     cli.add_option("--ad-server", adServer, "Base address of the ad settings server (http or https)");
+    std::string adFill;
+    cli.add_option("--ad-fill", adFill, "Fill rates of the simulated ad networks: NETWORK=P,... (P from 0 to 1)");
 
     std::string adsDocument;
     CLI::App* adsCheckCmd = cli.add_subcommand(
@@ -149,6 +152,12 @@ int run(int argc, char** argv) {
             return 2;
         }
         setAdServerOverride(adServer);
+    }
+    if (!adFill.empty()) {
+        if (auto error = AdNetworkTuning::setFillOverrides(adFill)) {
+            std::cerr << "tiltride: --ad-fill: " << *error << "\n";
+            return 2;
+        }
     }
     if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
     // Every line goes to the log file; the terminal gets the start's facts and the errors, or

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ads/ad_initializer.h"
+#include "ads/ad_network_tuning.h"
 #include "ads/ad_server_address.h"
 #include "ads/advertisement_handler.h"
 #include "ads/chartboost_settings.h"
@@ -62,6 +63,7 @@ protected:
         VEXAGameplaySettings::discardInstance();
         AdInitializer::resetStaticState();
         ChartboostSettings::reset();
+        AdNetworkTuning::clearFillOverrides();
         setAdServerOverride("");
     }
 

@@ -1,0 +1,109 @@
+#include "ads/flurry_analytics.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/world.h"
+
+namespace {
+
+struct State {
+    bool started = false;
+    std::FILE* file = nullptr;
+    std::string path;            // the file open (or last tried)
+    bool reportedFailure = false;
+    std::map<std::string, double> timedStarts;  // game time each running timed event began
+};
+
+State& state() {
+    static State value;
+    return value;
+}
+
+double gameTime() {
+    engine::World* world = engine::World::tryGet();
+    return world ? world->time().time : 0.0;
+}
+
+nlohmann::json eventObject(const std::string& name, const FlurryAnalytics::Parameters& parameters) {
+    nlohmann::json out;
+    out["event"] = name;
+    out["params"] = nlohmann::json::object();
+    for (const auto& [key, value] : parameters) out["params"][key] = value;
+    out["time"] = gameTime();
+    return out;
+}
+
+}  // namespace
+
+void FlurryAnalytics::startSession(const std::string& apiKey) {
+    if (apiKey.empty()) {
+        engine::Log::line("Flurry session not started: no API key");
+        return;
+    }
+    state().started = true;
+}
+
+bool FlurryAnalytics::sessionStarted() { return state().started; }
+
+bool FlurryAnalytics::append(const std::string& line) {
+    State& s = state();
+    const std::string path = engine::paths::persistent(FileName);
+    if (s.file && s.path != path) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (!s.file) {
+        if (s.path != path) s.reportedFailure = false;
+        s.path = path;
+        s.file = std::fopen(path.c_str(), "ab");
+        if (!s.file) {
+            if (!s.reportedFailure)
+                engine::Log::line("Analytics file ", path, " cannot be written: ", std::strerror(errno));
+            s.reportedFailure = true;
+            return false;
+        }
+    }
+    // One write and a flush per line: the line reaches the system whole or not at all.
+    const std::string whole = line + "\n";
+    const bool ok = std::fwrite(whole.data(), 1, whole.size(), s.file) == whole.size() && std::fflush(s.file) == 0;
+    if (!ok) {
+        if (!s.reportedFailure) engine::Log::line("Analytics file ", path, " cannot be written: ", std::strerror(errno));
+        s.reportedFailure = true;
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    return ok;
+}
+
+bool FlurryAnalytics::logEvent(const std::string& name, const Parameters& parameters) {
+    return append(eventObject(name, parameters).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool FlurryAnalytics::logTimedEvent(const std::string& name, const Parameters& parameters) {
+    nlohmann::json out = eventObject(name, parameters);
+    out["timed"] = "begin";
+    state().timedStarts[name] = gameTime();
+    return append(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool FlurryAnalytics::endTimedEvent(const std::string& name, const Parameters& parameters) {
+    auto& starts = state().timedStarts;
+    auto it = starts.find(name);
+    if (it == starts.end()) return false;
+    nlohmann::json out = eventObject(name, parameters);
+    out["timed"] = "end";
+    out["duration"] = gameTime() - it->second;
+    starts.erase(it);
+    return append(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void FlurryAnalytics::resetStaticState() {
+    State& s = state();
+    if (s.file) std::fclose(s.file);
+    s = State{};
+}
