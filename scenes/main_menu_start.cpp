@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "shell/vexa_application.h"
 
 MainMenuStart::MainMenuStart() {
     operation("StartRide", &MainMenuStart::StartRide);
@@ -29,5 +30,6 @@ void MainMenuStart::update() {
 void MainMenuStart::StartRide() {
     if (leaving_) return;
     leaving_ = true;
-    world().loadScene(scene);
+    // Through the loading scene: the ride is built behind its bar.
+    VEXAApplication::LoadLevel(scene);
 }

@@ -2,18 +2,22 @@
 
 #include "scenes/empty_scene.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/loading_scenes.h"
 #include "scenes/main_menu_placeholder.h"
 #include "scenes/showcase_scene.h"
+#include "shell/scene_names.h"
 
 namespace scenes {
 
 // The order is the build list: the first two (the start-up stage and the menu) play no
-// background sounds, the ride does.
+// background sounds, the ride does. Later entries keep the earlier ones' build indices.
 void registerAll(engine::SceneRegistry& registry) {
     registry.add("Empty", buildEmptyScene);
-    registry.add("MainMenu", buildMainMenuPlaceholder);
-    registry.add("GamePlay", buildGameplayScene);
+    registry.add(scene_names::kMainMenu, buildMainMenuPlaceholder);
+    registry.addSteps(scene_names::kGamePlay, gameplaySceneSteps());
     registry.add("Showcase", buildShowcaseScene);
+    registry.add(scene_names::kStartLoading, buildStartLoadingScene);
+    registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);
 }
 
 }  // namespace scenes

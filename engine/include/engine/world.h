@@ -104,7 +104,9 @@ public:
     int sceneBuildIndex() const { return sceneIndex_; }
     // Replaces the current scene at the end of this frame. Unknown names are logged and ignored.
     void loadScene(std::string_view name);
-    // Progress runs 0 to 0.9 while the scene is read, then 1 once it is active.
+    // Builds the scene one step a frame, hidden: progress runs 0 to 0.9 with the steps done,
+    // then 1 once it is active. While one runs, another is refused with a log line.
+    bool asyncLoadRunning() const { return asyncLoad_ != nullptr; }
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
     // Builds a scene right now, outside the frame (start-up and tests).
     bool loadSceneNow(std::string_view name);
@@ -183,7 +185,9 @@ private:
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
     void switchScene();
-    void clearScene();
+    void clearScene(const std::vector<Ref<GameObject>>& keep = {});
+    void buildNextStep();
+    void activateStaged();
 
     static World* current_;
     World* previous_ = nullptr;
@@ -207,6 +211,13 @@ private:
     int sceneIndex_ = -1;
     std::string pendingScene_;
     std::shared_ptr<SceneLoad> asyncLoad_;
+    // The parts of the scene an asynchronous load has built so far, hidden until it activates.
+    struct Staged {
+        std::vector<Ref<GameObject>> roots;
+        std::vector<bool> wasActive;
+        std::vector<Ref<Component>> wake;
+    };
+    Staged staged_;
 
     Time time_;
     double fixedAccumulator_ = 0;
