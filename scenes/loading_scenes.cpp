@@ -5,6 +5,7 @@
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/world.h"
+#include "scenes/loading_circle.h"
 #include "scenes/scene_kit.h"
 #include "shell/async_scene_loader.h"
 #include "shell/kav_ui_fade.h"
@@ -61,7 +62,10 @@ void buildLoadingAnimatedScene(World& w) {
     label(w, s, "Title", "LOADING", {0.5f, 0.4f}, {}, {900.0f, 120.0f}, 80.0f,
           engine::TextAlignment::MiddleCenter, kGold);
     GameObject* spinner = centredElement(w, &s, "CircleLoadingEffect", {0.5f, 0.55f}, {64.0f, 64.0f});
-    image(*spinner, kInk);
+    engine::Image* ring = image(*spinner, kGold);
+    ring->type = engine::ImageType::Filled;
+    ring->fillMethod = engine::FillMethod::Radial360;
+    spinner->addComponent<LoadingCircle>();
     spinner->setActive(false);
     GameObject* bar = centredElement(w, &s, "LoadingBar", {0.5f, 0.68f}, {640.0f, 28.0f});
     image(*bar, {0.2f, 0.22f, 0.3f, 1.0f});
