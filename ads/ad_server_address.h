@@ -7,3 +7,7 @@
 void setAdServerOverride(const std::string& url);
 // Without trailing slashes, so that paths can be appended.
 std::string adServerBaseAddress();
+
+// The address as it may be written to a log or a dump: credentials given in it
+// (scheme://user:password@host/) are replaced by "***".
+std::string addressForLog(const std::string& url);

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <expat.h>
+
 namespace {
 
 std::string lowercase(std::string_view text) {
@@ -97,6 +99,75 @@ private:
     mutable std::vector<std::size_t> breaks_;
 };
 
+// A document in UTF-16 (with its byte-order mark, or starting with "<" as a 16-bit unit).
+bool looksUtf16(std::string_view text) {
+    if (text.size() < 2) return false;
+    const auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
+    return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF) || (b0 == '<' && b1 == 0) ||
+           (b0 == 0 && b1 == '<');
+}
+
+// Whether the text is well-formed XML 1.0 by the standard's rules, as expat (a strict,
+// non-validating parser) reads it: encodings, characters and character references,
+// comments, markup in attribute values, CDATA ends, names. pugixml, which reads the document
+// afterwards, is lenient by design and would take much of that. A document type declaration
+// is refused too: its entities and attribute defaults would be expanded by an XML processor
+// but not by pugixml, and the settings have no use for one.
+bool wellFormedXml(std::string_view text, std::string& error) {
+    struct Check {
+        XML_Parser parser = nullptr;
+        std::string refusal;
+        void refuse(std::string why) {
+            if (refusal.empty()) refusal = std::move(why);
+            XML_StopParser(parser, XML_FALSE);
+        }
+    } check;
+    check.parser = XML_ParserCreate(nullptr);
+    if (!check.parser) {
+        error = "the XML checker could not be set up";
+        return false;
+    }
+    XML_SetUserData(check.parser, &check);
+    XML_SetXmlDeclHandler(check.parser, [](void* data, const XML_Char*, const XML_Char* encoding,
+                                           int) {
+        if (!encoding) return;
+        std::string name(encoding);
+        for (char& ch : name)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        if (name != "utf-8" && name != "utf-16" && name != "us-ascii")
+            static_cast<Check*>(data)->refuse("the encoding " + std::string(encoding) +
+                                              " is not read (UTF-8 or UTF-16 only)");
+    });
+    XML_SetStartDoctypeDeclHandler(
+        check.parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+            static_cast<Check*>(data)->refuse("a document type declaration (<!DOCTYPE>) is not read");
+        });
+
+    // Fed in pieces: expat counts lengths in int.
+    constexpr std::size_t kPiece = 1 << 20;
+    XML_Status status = XML_STATUS_OK;
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min(kPiece, text.size() - at);
+        const bool last = at + n == text.size();
+        status = XML_Parse(check.parser, text.data() + at, static_cast<int>(n), last);
+        at += n;
+    } while (status == XML_STATUS_OK && at < text.size());
+
+    const bool ok = status == XML_STATUS_OK;
+    if (!ok) {
+        const XML_Error code = XML_GetErrorCode(check.parser);
+        error = "not well-formed XML at line " +
+                std::to_string(XML_GetCurrentLineNumber(check.parser)) + ", column " +
+                std::to_string(XML_GetCurrentColumnNumber(check.parser) + 1) + ": " +
+                (code == XML_ERROR_ABORTED && !check.refusal.empty()
+                     ? check.refusal
+                     : std::string(XML_ErrorString(code)));
+    }
+    XML_ParserFree(check.parser);
+    return ok;
+}
+
 bool isContainer(std::string_view name) {
     return name == "Advertisement" || name == "FailureStack" || name == "AdvertisementIDs" ||
            name == "AdvertisementID" || name == "UpdateVersionDialogue";
@@ -143,15 +214,15 @@ const std::unordered_map<std::string, AdvertisementType>& adNames() {
 const std::array<AdSettingsContent::IdentifierKey, AdSettingsContent::IdentifierCount>&
 AdSettingsContent::identifierKeys() {
     static const std::array<IdentifierKey, IdentifierCount> keys = {{
-        {"UnityAd", "UnityAds", "UNITY_ADS_ANDROID", false},
-        {"Chartboost", "AppID", "Chartboost Android app ID", false},
-        {"Chartboost", "AppSignature", "Chartboost Android app signature", true},
-        {"Admob", "AdmobAdUnitBannerID", "AD_UNIT_ID_ANDROID", false},
-        {"Admob", "AdmobAdUnitInterstetialID", "AD_UNIT_ID_INTERSTETIAL_ANDROID", false},
-        {"AdColony", "AdColonyAppID", "ADCOLONY_APP_ID_ANDROID", false},
-        {"AdColony", "AdColonyAppZoneID", "ADCOLONY_APP_ZONE_ID_ANDROID", false},
-        {"Vungle", "VungleAppIDs", "VUNGLE_APP_ID_ANDROID", false},
-        {"Flurry", "FlurryAPI", "FLURRY_API_ANDROID", true},
+        {"UnityAd", "UnityAds", "UNITY_ADS_ANDROID"},
+        {"Chartboost", "AppID", "Chartboost Android app ID"},
+        {"Chartboost", "AppSignature", "Chartboost Android app signature"},
+        {"Admob", "AdmobAdUnitBannerID", "AD_UNIT_ID_ANDROID"},
+        {"Admob", "AdmobAdUnitInterstetialID", "AD_UNIT_ID_INTERSTETIAL_ANDROID"},
+        {"AdColony", "AdColonyAppID", "ADCOLONY_APP_ID_ANDROID"},
+        {"AdColony", "AdColonyAppZoneID", "ADCOLONY_APP_ZONE_ID_ANDROID"},
+        {"Vungle", "VungleAppIDs", "VUNGLE_APP_ID_ANDROID"},
+        {"Flurry", "FlurryAPI", "FLURRY_API_ANDROID"},
     }};
     return keys;
 }
@@ -252,8 +323,8 @@ bool AdSettingsContent::parse(std::string_view text, pugi::xml_document& documen
     document.reset();
     // The fragment mode keeps text outside the root element, so that it can be refused.
     const unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_fragment;
-    pugi::xml_parse_result result =
-        document.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
+    pugi::xml_parse_result result = document.load_buffer(
+        text.data(), text.size(), flags, looksUtf16(text) ? pugi::encoding_auto : pugi::encoding_utf8);
     if (!result) {
         const std::string place = placeOf(text, result.offset);
         error = std::string("not well-formed XML") + (place.empty() ? "" : " at " + place) + ": " +
@@ -292,7 +363,7 @@ bool AdSettingsContent::parse(std::string_view text, pugi::xml_document& documen
         }
         return true;
     });
-    if (!error.empty()) {
+    if (!error.empty() || !wellFormedXml(text, error)) {
         document.reset();
         return false;
     }
@@ -302,7 +373,8 @@ bool AdSettingsContent::parse(std::string_view text, pugi::xml_document& documen
 std::optional<AdSettingsContent> AdSettingsContent::read(const pugi::xml_document& document,
                                                          std::string& error,
                                                          std::string_view source) {
-    const Describer describe(source);
+    // Offsets into a UTF-16 text are not its bytes' offsets: such documents go without lines.
+    const Describer describe(looksUtf16(source) ? std::string_view() : source);
     AdSettingsContent c;
     std::string failure;
     auto reject = [&](std::string why) {
@@ -318,8 +390,12 @@ std::optional<AdSettingsContent> AdSettingsContent::read(const pugi::xml_documen
         if (isContainer(name)) {
             for (pugi::xml_node child : node.children()) {
                 if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                    failure = "text " + quoted(trim(child.value())) + " inside " + describe(node) +
-                              ", where only elements belong";
+                    // Text astray in an identifier table is likely an identifier or a key:
+                    // it is not quoted.
+                    const bool identifiers =
+                        name == "AdvertisementIDs" || name == "AdvertisementID";
+                    failure = "text " + (identifiers ? std::string() : quoted(trim(child.value())) + " ") +
+                              "inside " + describe(node) + ", where only elements belong";
                     return false;
                 }
                 if (child.type() == pugi::node_comment) {
@@ -345,6 +421,13 @@ std::optional<AdSettingsContent> AdSettingsContent::read(const pugi::xml_documen
         return true;
     });
     if (!failure.empty()) return reject(failure);
+    // A well-formed answer with none of the settings' elements (a maintenance page, an error
+    // document) is not ad settings: applied, it would silently remove every ad event.
+    if (!brandNode && !iosNode && !delayNode && adverts.empty() && stacks.empty() &&
+        idTables.empty() && dialogues.empty())
+        return reject("none of the ad settings elements (Advertisement, FailureStack, "
+                      "AdvertisementIDs, UpdateVersionDialogue, ApplicationBrandName, AdShowDelay, "
+                      "iOSAppID) is in the document");
 
     // A present element whose Value attribute must be there (it may be empty).
     auto valueOf = [&](const pugi::xml_node& node, std::string& out) {

@@ -16,7 +16,8 @@
 #include "ads/advertisement_type.h"
 
 struct AdSettingsContent {
-    // The identifier overrides, in the order they are applied.
+    // The identifier overrides, in the order they are applied. Their values are identifiers
+    // and keys of services: never printed, logged or dumped.
     enum Identifier {
         UnityAds,
         ChartboostAppID,
@@ -33,7 +34,6 @@ struct AdSettingsContent {
         const char* network;  // Name of the AdvertisementID, compared exactly
         const char* key;      // Name of the AdvertisementIDName, compared exactly
         const char* target;   // the setting it overrides
-        bool secret;          // never printed or logged
     };
     static const std::array<IdentifierKey, IdentifierCount>& identifierKeys();
 
@@ -67,12 +67,14 @@ struct AdSettingsContent {
     static const std::vector<AdvertisementType>& defaultFailureStack();
 
     // Parses text as the game does. False, with the place and the parser's reason, when the
-    // text is not a well-formed document with one root element. Comments are kept, so that
-    // read() can refuse them where only elements belong.
+    // text is not a well-formed XML 1.0 document (checked strictly: bytes that are not UTF-8
+    // or UTF-16, forbidden characters or character references, "--" in a comment, "<" in an
+    // attribute value, ...), or holds a document type declaration. UTF-16 documents are read.
+    // Comments are kept, so that read() can refuse them where only elements belong.
     static bool parse(std::string_view text, pugi::xml_document& document, std::string& error);
 
     // Reads a parsed document. Empty, with `error` naming the offending element, when the
-    // document lacks a required part, holds text or comments inside a container, or holds a
+    // document holds none of the elements above, lacks a required part, holds text or comments inside a container, or holds a
     // non-number (or an out-of-range one) where a number belongs. `source`, the parsed text,
     // adds line numbers to the messages.
     static std::optional<AdSettingsContent> read(const pugi::xml_document& document,

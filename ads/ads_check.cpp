@@ -23,39 +23,70 @@ std::string quoted(const std::string& text) {
     return s.str();
 }
 
+std::string percentOf(std::int64_t part, std::int64_t whole) {
+    std::ostringstream percent;
+    percent << std::fixed << std::setprecision(1) << 100.0 * double(part) / double(whole) << "%";
+    return percent.str();
+}
+
+// The runs of draw values that choose one outcome, and their share of the draw.
+std::string describeRuns(const std::vector<AdvertisementEvent::DrawRun>& runs, std::int64_t end) {
+    if (runs.empty()) return "never drawn";
+    std::ostringstream out;
+    std::int64_t count = 0;
+    out << "draws ";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        out << (i ? ", " : "") << runs[i].first << " to " << runs[i].last;
+        count += runs[i].last - runs[i].first + 1;
+    }
+    out << " (" << percentOf(count, end) << ")";
+    return out.str();
+}
+
+// Each event as the game will use it: the table is applied with the game's range computation,
+// the event in effect for a type is the game's choice, and each draw value is followed
+// through the game's candidate choice.
 void printEvents(const AdSettingsContent& c, std::ostream& out) {
     out << "Events (" << c.events.size() << "):\n";
     if (c.events.empty()) out << "  none: every ad event shows no ad\n";
-    for (AdvertisementEvent event : c.events) {
-        event.RefreshAdvertisementRandomRangeLimits();
+    std::vector<AdvertisementEvent> events = c.events;
+    for (AdvertisementEvent& event : events) event.RefreshAdvertisementRandomRangeLimits();
+    for (std::size_t index = 0; index < events.size(); ++index) {
+        const AdvertisementEvent& event = events[index];
         out << "  " << event.DefinedName;
         if (event.RawName != toString(event.DefinedName))
             out << " (written " << quoted(event.RawName) << ")";
+        if (event.DefinedName == AdvertisementEventType::Default) {
+            out << ": not an ad event of the game; never raised\n";
+            continue;
+        }
+        const AdvertisementEvent* used = AdvertisementEvent::inEffect(events, event.DefinedName);
+        if (used != &event) {
+            out << ": not used; the " << event.DefinedName << " event listed "
+                << (used - events.data()) + 1 << ". decides\n";
+            continue;
+        }
         out << ": skip count " << event.SkipCount;
         if (event.SkipCount > 0)
             out << " (one occurrence in " << std::int64_t(event.SkipCount) + 1 << " is drawn)";
         if (event.MaximumPercentage > 0)
             out << ", draw 0 to " << std::int64_t(event.MaximumPercentage) - 1 << "\n";
         else
-            out << ", nothing to draw\n";
+            out << ", draw always 0 (the percentages add up to " << event.MaximumPercentage
+                << ")\n";
         if (event.Advertisements.empty()) out << "    no candidates: never shows an ad\n";
-        for (const AdvertisementInfo& info : event.Advertisements) {
+        const auto outcomes = event.drawOutcomes();
+        for (std::size_t i = 0; i < event.Advertisements.size(); ++i) {
+            const AdvertisementInfo& info = event.Advertisements[i];
             out << "    " << std::left << std::setw(10) << toString(info.Type) << std::right
-                << " Percentage " << info.Percentage;
-            if (info.RandomRangeEnd > info.RandomRangeStart && event.MaximumPercentage > 0) {
-                const double share = 100.0 * (double(info.RandomRangeEnd) - info.RandomRangeStart) /
-                                     event.MaximumPercentage;
-                std::ostringstream percent;
-                percent << std::fixed << std::setprecision(1) << share;
-                out << ", draws " << info.RandomRangeStart << " to " << info.RandomRangeEnd - 1
-                    << " (" << percent.str() << "%)";
-            } else {
-                out << ", never drawn";
-            }
+                << " Percentage " << info.Percentage << ", "
+                << describeRuns(outcomes[i], event.drawEnd());
             if (info.RawType != toString(info.Type))
                 out << " (written " << quoted(info.RawType) << ")";
             out << "\n";
         }
+        if (!event.Advertisements.empty() && !outcomes.back().empty())
+            out << "    no ad      " << describeRuns(outcomes.back(), event.drawEnd()) << "\n";
     }
 }
 
@@ -81,10 +112,8 @@ void printIdentifiers(const AdSettingsContent& c, std::ostream& out) {
             out << "not given (unchanged)";
         else if (value->empty())
             out << "empty (unchanged)";
-        else if (keys[i].secret)
-            out << "******** (secret, not shown)";
         else
-            out << quoted(*value);
+            out << "******** (set, not shown)";
         out << "\n";
     }
 }
@@ -128,8 +157,12 @@ int adsCheck(const std::string& path, std::ostream& out, std::ostream& err) {
         err << path << ": cannot be read\n";
         return 1;
     }
-    const std::string text = buffer.str();
+    return adsCheckText(path, buffer.str(), out, err);
+}
 
+int adsCheckText(const std::string& name, const std::string& text, std::ostream& out,
+                 std::ostream& err) {
+    const std::string& path = name;
     pugi::xml_document document;
     std::string why;
     if (!AdSettingsContent::parse(text, document, why)) {

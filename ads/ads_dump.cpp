@@ -9,6 +9,7 @@
 #include "shell/vexa_settings.h"
 
 namespace {
+// Service identifiers and keys are never written out; the dump only tells whether one is set.
 nlohmann::json masked(const std::string& secret) {
     return secret.empty() ? "" : "********";
 }
@@ -18,7 +19,7 @@ nlohmann::json adsDumpSection() {
     nlohmann::json out;
     AdvertisementHandler* handler = AdvertisementHandler::existingInstance();
     out["loaded"] = handler != nullptr;
-    out["server"] = adServerBaseAddress();
+    out["server"] = addressForLog(adServerBaseAddress());
     nlohmann::json events = nlohmann::json::array();
     nlohmann::json stack = nlohmann::json::array();
     if (handler) {
@@ -47,16 +48,16 @@ nlohmann::json adsDumpSection() {
     out["settings"] = {
         {"APPLICATION_UPLOAD_BRAND_ANDROID", {{"number", brand.number()}, {"name", brand.name()}}},
         {"AD_SHOW_DELAY", VEXASettings::getAD_SHOW_DELAY()},
-        {"UNITY_ADS_ANDROID", VEXASettings::getUNITY_ADS_ANDROID()},
-        {"AD_UNIT_ID_ANDROID", VEXASettings::getAD_UNIT_ID_ANDROID()},
-        {"AD_UNIT_ID_INTERSTETIAL_ANDROID", VEXASettings::getAD_UNIT_ID_INTERSTETIAL_ANDROID()},
-        {"ADCOLONY_APP_ID_ANDROID", VEXASettings::getADCOLONY_APP_ID_ANDROID()},
-        {"ADCOLONY_APP_ZONE_ID_ANDROID", VEXASettings::getADCOLONY_APP_ZONE_ID_ANDROID()},
-        {"VUNGLE_APP_ID_ANDROID", VEXASettings::getVUNGLE_APP_ID_ANDROID()},
+        {"UNITY_ADS_ANDROID", masked(VEXASettings::getUNITY_ADS_ANDROID())},
+        {"AD_UNIT_ID_ANDROID", masked(VEXASettings::getAD_UNIT_ID_ANDROID())},
+        {"AD_UNIT_ID_INTERSTETIAL_ANDROID", masked(VEXASettings::getAD_UNIT_ID_INTERSTETIAL_ANDROID())},
+        {"ADCOLONY_APP_ID_ANDROID", masked(VEXASettings::getADCOLONY_APP_ID_ANDROID())},
+        {"ADCOLONY_APP_ZONE_ID_ANDROID", masked(VEXASettings::getADCOLONY_APP_ZONE_ID_ANDROID())},
+        {"VUNGLE_APP_ID_ANDROID", masked(VEXASettings::getVUNGLE_APP_ID_ANDROID())},
         {"FLURRY_API_ANDROID", masked(VEXASettings::getFLURRY_API_ANDROID())},
     };
     out["chartboost"] = {
-        {"AppID", ChartboostSettings::getAndroidAppId()},
+        {"AppID", masked(ChartboostSettings::getAndroidAppId())},
         {"AppSignature", masked(ChartboostSettings::getAndroidAppSignature())},
     };
     out["updateDialogue"] = {

@@ -45,11 +45,45 @@ AdvertisementType AdvertisementEvent::GetRandomAdTypeShownThisTime() {
         }
     }
     const std::int32_t r = MaximumPercentage > 0 ? world.random().range(0, MaximumPercentage) : 0;
-    for (const AdvertisementInfo& info : Advertisements) {
-        if (info.RandomRangeStart <= r && r < info.RandomRangeEnd) {
-            engine::Log::line("Random Number Was ", r, " And Generating Ad ", info.Type);
-            return info.Type;
-        }
+    if (const AdvertisementInfo* info = candidateFor(r)) {
+        engine::Log::line("Random Number Was ", r, " And Generating Ad ", info->Type);
+        return info->Type;
     }
     return AdvertisementType::NONE;
+}
+
+const AdvertisementInfo* AdvertisementEvent::candidateFor(std::int32_t r) const {
+    for (const AdvertisementInfo& info : Advertisements)
+        if (info.RandomRangeStart <= r && r < info.RandomRangeEnd) return &info;
+    return nullptr;
+}
+
+std::vector<std::vector<AdvertisementEvent::DrawRun>> AdvertisementEvent::drawOutcomes() const {
+    // The choice only changes where some range starts or ends, so one value of each piece
+    // between those points stands for the whole piece.
+    const std::int64_t end = drawEnd();
+    std::vector<std::int64_t> cuts = {0, end};
+    for (const AdvertisementInfo& info : Advertisements)
+        for (std::int64_t cut : {std::int64_t(info.RandomRangeStart), std::int64_t(info.RandomRangeEnd)})
+            if (cut > 0 && cut < end) cuts.push_back(cut);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+    std::vector<std::vector<DrawRun>> out(Advertisements.size() + 1);
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const AdvertisementInfo* chosen = candidateFor(static_cast<std::int32_t>(cuts[i]));
+        auto& runs = out[chosen ? std::size_t(chosen - Advertisements.data()) : Advertisements.size()];
+        if (!runs.empty() && runs.back().last + 1 == cuts[i])
+            runs.back().last = cuts[i + 1] - 1;
+        else
+            runs.push_back({cuts[i], cuts[i + 1] - 1});
+    }
+    return out;
+}
+
+const AdvertisementEvent* AdvertisementEvent::inEffect(const std::vector<AdvertisementEvent>& events,
+                                                       AdvertisementEventType type) {
+    for (const AdvertisementEvent& event : events)
+        if (event.DefinedName == type) return &event;
+    return nullptr;
 }

@@ -28,4 +28,22 @@ public:
 
     // The progress store key of this event's skip counter, e.g. "GameCompleteSkipCount".
     std::string skipCounterKey() const;
+
+    // The draw: r is uniform over 0 to drawEnd() - 1, which is just 0 when MaximumPercentage
+    // is 0 or less; the candidate chosen for r is the first whose range holds it (none: no ad).
+    std::int64_t drawEnd() const { return MaximumPercentage > 0 ? MaximumPercentage : 1; }
+    const AdvertisementInfo* candidateFor(std::int32_t r) const;
+
+    // What the draw gives, for tools that explain a document: for each candidate (and, last,
+    // for no candidate) the runs of draw values that choose it, in increasing order. Found
+    // with candidateFor, so it is what the game does.
+    struct DrawRun {
+        std::int64_t first, last;  // inclusive
+    };
+    std::vector<std::vector<DrawRun>> drawOutcomes() const;
+
+    // The event the game uses for `type`: the first of that type in the table (later ones of
+    // the same type are never used); none when the table has no such event.
+    static const AdvertisementEvent* inEffect(const std::vector<AdvertisementEvent>& events,
+                                              AdvertisementEventType type);
 };

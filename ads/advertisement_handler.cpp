@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <atomic>
+#include <thread>
 #include <sstream>
 
 #include "ads/ad_initializer.h"
@@ -61,6 +65,13 @@ std::optional<std::string> readTextFile(const std::string& path, std::string& wh
     return text.str();
 }
 
+// The cache and shipped file names are made from the package name: one that could name
+// another folder is refused.
+std::string packageNameProblem() {
+    return "the package name \"" + VEXASettings::getANDROID_PACKAGE() +
+           "\" is not a reverse-domain name (such as com.example.game)";
+}
+
 // Writes the whole text to `fd`; false on any error.
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -74,6 +85,52 @@ bool writeAll(int fd, const std::string& text) {
     }
     return true;
 }
+
+
+
+// One download on a worker thread: the transfer (started on the main thread, then polled
+// only by the worker), the parse and check, and the temporary cache file. The main thread
+// waits for ready() and takes the outcome once. Dropped early (its routine ended), it stops
+// the transfer within a millisecond; a parse under way is let finish.
+class DocumentFetch {
+public:
+    struct Outcome {
+        std::string downloadError;  // empty: downloaded
+        AdvertisementHandler::PreparedDocument prepared;
+    };
+
+    DocumentFetch(std::shared_ptr<engine::HttpRequest> request, std::string cacheFile)
+        : result_(std::async(std::launch::async,
+                             [request = std::move(request), cacheFile = std::move(cacheFile),
+                              stop = stop_]() mutable {
+                                 Outcome out;
+                                 while (!request->poll()) {
+                                     if (*stop) return out;
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                 }
+                                 if (!request->succeeded()) {
+                                     out.downloadError = request->error();
+                                     return out;
+                                 }
+                                 std::string body = request->body();
+                                 request.reset();
+                                 out.prepared = AdvertisementHandler::prepareDocument(
+                                     std::move(body), std::move(cacheFile));
+                                 return out;
+                             })) {}
+    ~DocumentFetch() { *stop_ = true; }  // before the future's destructor waits for the worker
+    DocumentFetch(const DocumentFetch&) = delete;
+    DocumentFetch& operator=(const DocumentFetch&) = delete;
+
+    bool ready() const {
+        return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    Outcome take() { return result_.get(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+    std::future<Outcome> result_;
+};
 
 }  // namespace
 
@@ -127,12 +184,16 @@ AdvertisementHandler::AdvertisementHandler() {
             content = AdSettingsContent{};  // the empty working document
         }
     }
-    apply(*content);
+    apply(std::move(*content));
 }
 
 std::optional<AdSettingsContent> AdvertisementHandler::readDocumentFile(const std::string& path,
                                                                         std::string& text,
                                                                         std::string& why) {
+    if (!VEXASettings::isPackageName(VEXASettings::getANDROID_PACKAGE())) {
+        why = packageNameProblem();
+        return std::nullopt;
+    }
     std::optional<std::string> file = readTextFile(path, why);
     if (!file) return std::nullopt;
     pugi::xml_document document;
@@ -185,83 +246,126 @@ engine::Routine AdvertisementHandler::LoadAdvertisementSettingsOnline() {
     // way (no server configured, no answer, an error status, a document that is not
     // well-formed or is rejected) sends the routine on to the next fallback.
     //
+    // Receiving, parsing and checking a large document take tens of milliseconds, so they
+    // are done on a worker thread (which also writes the cache's temporary file) while the
+    // frames go on; the routine then applies the finished result, which is cheap.
+    //
     // The waits are named variables, not temporaries: GCC 12 destroys a temporary awaited
     // argument twice when it holds a lambda with a non-trivial capture.
-    auto fetch = [](const std::string& address) {
-        return engine::HttpRequest::get(address, options());
-    };
-
     Log::line("Requesting For Online File");
     bool applied = false;
-    const std::string packageAddress = packageDocumentAddress();
-    if (packageAddress.empty()) {
-        Log::line("No ad settings server configured");
-    } else {
-        std::shared_ptr<engine::HttpRequest> request = fetch(packageAddress);
-        engine::WaitUntil answered{[request] { return request->poll(); }};
-        co_await std::move(answered);
-        if (request->succeeded())
-            applied = ReadFileFromXMLData(request->body());
-        else
-            Log::line("Ad settings download ", packageAddress, " failed: ", request->error());
-    }
-
-    if (!applied) {
-        const std::string brandAddress =
-            brandDefaultDocumentAddress(AdInitializer::ApplicationUploadBrand);
-        Log::line("No Ads File With Package Name Found  Trying To Read Default XML File With Path ",
-                  brandAddress);
-        if (!brandAddress.empty()) {
-            std::shared_ptr<engine::HttpRequest> request = fetch(brandAddress);
-            engine::WaitUntil answered{[request] { return request->poll(); }};
-            co_await std::move(answered);
-            if (request->succeeded())
-                applied = ReadFileFromXMLData(request->body());
-            else
-                Log::line("Ad settings download ", brandAddress, " failed: ", request->error());
+    for (int attempt = 0; attempt < 2 && !applied; ++attempt) {
+        std::string address;
+        if (attempt == 0) {
+            address = packageDocumentAddress();
+            if (address.empty()) Log::line("No ad settings server configured");
+        } else {
+            address = brandDefaultDocumentAddress(AdInitializer::ApplicationUploadBrand);
+            Log::line(
+                "No Ads File With Package Name Found  Trying To Read Default XML File With Path ",
+                addressForLog(address));
         }
-        if (!applied) Log::line("Error Retrieving Server Ads File");
+        if (address.empty()) continue;
+
+        auto fetch = std::make_shared<DocumentFetch>(engine::HttpRequest::get(address, options()),
+                                                     cacheFileForWriting());
+        engine::WaitUntil fetched{[fetch] { return fetch->ready(); }};
+        co_await std::move(fetched);
+        DocumentFetch::Outcome outcome = fetch->take();
+        if (!outcome.downloadError.empty()) {
+            Log::line("Ad settings download ", addressForLog(address), " failed: ",
+                      outcome.downloadError);
+            continue;
+        }
+        applied = applyPrepared(std::move(outcome.prepared));
     }
+    if (!applied) Log::line("Error Retrieving Server Ads File");
     AdInitializer::AdFileDidLoaded();
 }
 
 bool AdvertisementHandler::ReadFileFromXMLData(const std::string& text) {
+    return applyPrepared(prepareDocument(text, cacheFileForWriting()));
+}
+
+std::string AdvertisementHandler::cacheFileForWriting() const {
+    if (!VEXASettings::isPackageName(VEXASettings::getANDROID_PACKAGE())) return {};
+    return GetAdSettingsPersistanceSotorageLocalFilePath();
+}
+
+AdvertisementHandler::PreparedDocument AdvertisementHandler::prepareDocument(
+    std::string text, std::string cacheFile) {
+    PreparedDocument out;
     pugi::xml_document document;
-    std::string why;
-    if (!AdSettingsContent::parse(text, document, why)) {
-        Log::line("Downloaded ad settings document unusable: ", why);
+    out.parsed = AdSettingsContent::parse(text, document, out.why);
+    if (out.parsed) out.content = AdSettingsContent::read(document, out.why, text);
+    if (out.content && !cacheFile.empty()) {
+        out.cacheFile = std::move(cacheFile);
+        out.cacheError = writeTemporaryCacheFile(out.cacheFile, text);
+    }
+    return out;
+}
+
+bool AdvertisementHandler::applyPrepared(PreparedDocument prepared) {
+    if (!prepared.content) {
+        Log::line(prepared.parsed ? "Ad settings document rejected: "
+                                  : "Downloaded ad settings document unusable: ",
+                  prepared.why);
         return false;
     }
-    if (!LoadAdsSettingsFromXMLDocument(document, text)) return false;
-    ReplaceLocalXMLFileWithFileData(text);
+    apply(std::move(*prepared.content));
+    Log::line("File write Start");
+    if (prepared.cacheFile.empty())
+        Log::line("Ad settings cache not written: ", packageNameProblem());
+    else
+        commitCacheFile(prepared.cacheFile, prepared.cacheError);
+    return true;
+}
+
+std::string AdvertisementHandler::writeTemporaryCacheFile(const std::string& path,
+                                                          const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + temporary + ": " + std::strerror(errno);
+    // Synced before the rename, so that after a crash the cache is the old file or the new one.
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+        const std::string why = "cannot write " + temporary + ": " + std::strerror(errno);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return why;
+    }
+    if (::close(fd) != 0) {
+        const std::string why = "cannot write " + temporary + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return why;
+    }
+    return {};
+}
+
+bool AdvertisementHandler::commitCacheFile(const std::string& path, const std::string& error) {
+    const std::string temporary = path + ".tmp";
+    std::string why = error;
+    if (why.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        why = std::string("cannot replace it: ") + std::strerror(errno);
+        ::unlink(temporary.c_str());
+    }
+    if (!why.empty()) {
+        Log::line("Ad settings cache ", path, " not written: ", why);
+        return false;
+    }
+    Log::line("File written.");
     return true;
 }
 
 bool AdvertisementHandler::ReplaceLocalXMLFileWithFileData(const std::string& text) {
     Log::line("File write Start");
-    const std::string path = GetAdSettingsPersistanceSotorageLocalFilePath();
-    const std::string temporary = path + ".tmp";
-    auto failed = [&](const std::string& what) {
-        Log::line("Ad settings cache ", path, " not written: ", what, ": ", std::strerror(errno));
-        ::unlink(temporary.c_str());
+    const std::string path = cacheFileForWriting();
+    if (path.empty()) {
+        Log::line("Ad settings cache not written: ", packageNameProblem());
         return false;
-    };
-
-    std::error_code ec;
-    std::filesystem::create_directories(PersistanceStoragePath, ec);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return failed("cannot create " + temporary);
-    // Synced before the rename, so that after a crash the cache is the old file or the new one.
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return failed("cannot write " + temporary);
     }
-    if (::close(fd) != 0) return failed("cannot write " + temporary);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return failed("cannot replace it");
-    Log::line("File written.");
-    return true;
+    return commitCacheFile(path, writeTemporaryCacheFile(path, text));
 }
 
 // [Applying a document]
@@ -274,15 +378,15 @@ bool AdvertisementHandler::LoadAdsSettingsFromXMLDocument(const pugi::xml_docume
         Log::line("Ad settings document rejected: ", why);
         return false;
     }
-    apply(*content);
+    apply(std::move(*content));
     return true;
 }
 
-void AdvertisementHandler::apply(const AdSettingsContent& content) {
+void AdvertisementHandler::apply(AdSettingsContent content) {
     VEXASettings& settings = VEXASettings::Instance();
 
     // Events: a new table, computed in full before it replaces the old one.
-    std::vector<AdvertisementEvent> events = content.events;
+    std::vector<AdvertisementEvent> events = std::move(content.events);
     for (const std::string& problem : content.skipCountProblems) Log::line(problem);
 
     if (content.failureStackNodes == 0) {
@@ -369,9 +473,8 @@ int AdvertisementHandler::GetAdvertisementTypeNodesCountInNodes(const pugi::xml_
 
 AdvertisementEvent* AdvertisementHandler::GetAdvertisementEventWithType(
     AdvertisementEventType type) {
-    for (AdvertisementEvent& event : AdEvents)
-        if (event.DefinedName == type) return &event;
-    return nullptr;
+    const AdvertisementEvent* event = AdvertisementEvent::inEffect(AdEvents, type);
+    return event ? &AdEvents[std::size_t(event - AdEvents.data())] : nullptr;
 }
 
 AdvertisementType AdvertisementHandler::GetAdTypeToShowAtAdEvent(AdvertisementEventType type) {

@@ -54,7 +54,7 @@ public:
     bool LoadAdsSettingsFromXMLDocument(const pugi::xml_document& document,
                                         std::string_view source = {});
     // Applies content that has been read and checked.
-    void apply(const AdSettingsContent& content);
+    void apply(AdSettingsContent content);
 
     static std::string GetFileXMLData();                                // the built-in document
     std::string GetAdSettingsPersistanceSotorageLocalFilePath() const;  // the cache file
@@ -87,6 +87,29 @@ public:
 
 private:
     AdvertisementHandler();
+
+public:
+    // A downloaded text, parsed and checked off the main thread, with the cache's temporary
+    // file written when it was accepted. Touches no shared state, so any thread may make it.
+    struct PreparedDocument {
+        bool parsed = false;                       // well-formed
+        std::optional<AdSettingsContent> content;  // empty: refused, for `why`
+        std::string why;
+        std::string cacheFile;   // where it goes; empty when the package name is refused
+        std::string cacheError;  // why the temporary file could not be written
+    };
+    static PreparedDocument prepareDocument(std::string text, std::string cacheFile);
+
+private:
+    // On the main thread: applies it (cheap) and moves the temporary file over the cache.
+    bool applyPrepared(PreparedDocument prepared);
+    // The cache file's path; empty when the package name could name another folder.
+    std::string cacheFileForWriting() const;
+    // The cache write in two steps: a synced temporary file beside the cache (empty, or why
+    // not), then its rename over the cache, with the log lines.
+    static std::string writeTemporaryCacheFile(const std::string& path, const std::string& text);
+    static bool commitCacheFile(const std::string& path, const std::string& error);
+
     // Reads and checks a file of the device; empty (with `why`, empty for a missing file)
     // when it cannot be used.
     static std::optional<AdSettingsContent> readDocumentFile(const std::string& path,

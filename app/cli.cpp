@@ -1,8 +1,12 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <optional>
 
 #include "ads/ad_server_address.h"
 #include "ads/ads_check.h"
@@ -12,6 +16,56 @@
 #include "engine/paths.h"
 
 namespace app {
+namespace {
+
+// Numbers of the command line are read strictly: whole numbers are decimal digits with an
+// optional minus sign (CLI11 would read 010 as octal and 0x10 as hexadecimal), reals are
+// finite decimal numbers, and a value outside an option's range is refused, never clamped.
+std::optional<long long> wholeNumber(const std::string& text, long long min, long long max) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || p != end || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> realNumber(const std::string& text, double min, double max) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || p != end || !std::isfinite(value) || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+CLI::Validator wholeIn(long long min, long long max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            if (wholeNumber(text, min, max)) return {};
+            return "\"" + text + "\" is not a decimal whole number from " + std::to_string(min) + " to " +
+                   std::to_string(max);
+        },
+        "INT", "whole number");
+}
+
+CLI::Validator realIn(double min, double max, bool openMin = false) {
+    return CLI::Validator(
+        [min, max, openMin](std::string& text) -> std::string {
+            auto v = realNumber(text, min, max);
+            if (v && !(openMin && *v <= min)) return {};
+            std::ostringstream range;
+            range << (openMin ? "above " : "from ") << min << " to " << max;
+            return "\"" + text + "\" is not a finite number " + range.str();
+        },
+        "NUMBER", "real number");
+}
+
+// The largest run: the frame counter, and seconds times the step, stay well inside 64 bits.
+constexpr long long kMaxFrames = 1'000'000'000'000LL;
+constexpr double kMaxSeconds = 1e9;
+
+}  // namespace
 
 int run(int argc, char** argv) {
     CLI::App cli{"tiltride: ride an endless road through traffic.\n"
@@ -22,18 +76,17 @@ int run(int argc, char** argv) {
     bool isHeadless = false;
     bool verbose = false;
     std::string dataDir, logFile;
-    long long frames = 0;
-    double seconds = 0;
+    std::string framesText, secondsText, fpsText, seedText, fpsCapText;
 
     cli.add_flag("--headless", isHeadless, "Run without window or sound on a fixed step");
     cli.add_option("--scene", headless.scene, "Scene to start in (names match in any letter case)");
-    auto* framesOpt = cli.add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
-    auto* secondsOpt =
-        cli.add_option("--seconds", seconds, "Unscaled seconds to run")->check(CLI::PositiveNumber)->excludes(framesOpt);
+    auto* framesOpt = cli.add_option("--frames", framesText, "Frames to run")->check(wholeIn(1, kMaxFrames));
+    auto* secondsOpt = cli.add_option("--seconds", secondsText, "Unscaled seconds to run")
+                           ->check(realIn(0, kMaxSeconds, /*openMin=*/true))
+                           ->excludes(framesOpt);
     framesOpt->excludes(secondsOpt);
-    cli.add_option("--fps", headless.fps, "Frames per second of the fixed step (default 60)")
-        ->check(CLI::Range(1.0, 1000.0));
-    cli.add_option("--seed", headless.seed, "Seed of the random source (default 1)");
+    cli.add_option("--fps", fpsText, "Frames per second of the fixed step (default 60)")->check(realIn(1, 1000));
+    cli.add_option("--seed", seedText, "Seed of the random source (default 1)")->check(wholeIn(0, 4294967295LL));
     cli.add_option("--input", headless.inputFile, "Scripted input, one \"T VERB ARGS\" event a line")
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir, "Folder for the progress store and caches");
@@ -42,7 +95,7 @@ int run(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "Also write the engine log to standard error");
     WindowOptions window;
     cli.add_option("--screenshot", window.screenshotFile, "Window: save the last frame as a PNG (with --frames)");
-    cli.add_option("--fps-cap", window.fpsCap, "Window: at most this many frames a second")->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--fps-cap", fpsCapText, "Window: at most this many frames a second")->check(realIn(1, 1000));
     cli.add_flag("--fullscreen", window.fullscreen, "Window: start in fullscreen (F11 toggles)");
     cli.add_flag("--overlay", window.overlay, "Window: start with the F3 overlay shown");
     bool noVsync = false;
@@ -63,6 +116,14 @@ int run(int argc, char** argv) {
     }
 
     if (*adsCheckCmd) return adsCheck(adsDocument, std::cout, std::cerr);
+
+    // The texts passed their checks above, so they read as numbers here.
+    std::optional<long long> frames;
+    if (!framesText.empty()) frames = wholeNumber(framesText, 1, kMaxFrames);
+    if (!secondsText.empty()) headless.seconds = realNumber(secondsText, 0, kMaxSeconds);
+    if (!fpsText.empty()) headless.fps = *realNumber(fpsText, 1, 1000);
+    if (!seedText.empty()) headless.seed = static_cast<unsigned>(*wholeNumber(seedText, 0, 4294967295LL));
+    if (!fpsCapText.empty()) window.fpsCap = *realNumber(fpsCapText, 1, 1000);
 
     if (!adServer.empty()) {
         if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0) {
@@ -92,13 +153,12 @@ int run(int argc, char** argv) {
         window.scene = headless.scene;
         window.seed = headless.seed;
         window.vsync = !noVsync;
-        if (*framesOpt) window.frames = frames;
+        if (frames) window.frames = *frames;
         const int code = runWindow(window);
         engine::Log::clearSinks();
         return code;
     }
-    if (*framesOpt) headless.frames = frames;
-    if (*secondsOpt) headless.seconds = seconds;
+    headless.frames = frames;
     const int code = runHeadless(headless);
     engine::Log::clearSinks();
     return code;

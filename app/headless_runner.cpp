@@ -38,7 +38,7 @@ int runHeadless(const HeadlessOptions& o) {
         std::cerr << "tiltride: no scene named \"" << scene << "\"\n";
         return 2;
     }
-    openStore(world);
+    if (!openStore(world)) return 2;
     world.loadSceneNow(scene);
 
     const float dt = static_cast<float>(1.0 / o.fps);
@@ -55,7 +55,9 @@ int runHeadless(const HeadlessOptions& o) {
 
     if (!o.dumpFile.empty()) {
         std::ofstream out(o.dumpFile, std::ios::binary | std::ios::trunc);
-        out << world.dump().dump(2) << "\n";
+        // Stored and downloaded texts need not be UTF-8: bad bytes become U+FFFD rather than
+        // aborting the dump.
+        out << world.dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         if (!out) {
             std::cerr << "tiltride: cannot write the dump to " << o.dumpFile << "\n";
             return 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -11,13 +12,16 @@
 namespace app {
 namespace {
 
+// A finite decimal number: "nan" and "inf" are refused, as no time, tilt or position is one.
 std::optional<double> parseNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
+
+constexpr float kMaxTilt = 16.0f;  // g
 
 std::string trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
@@ -84,6 +88,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             e.name = args[1];
         } else if (verb == "tilt") {
             if (args.size() != 1 || !number(0, e.x)) return fail("expected \"tilt X\" with a number X");
+            // A phone's accelerometer reads a few g at most; far larger readings would carry the
+            // bike's speed and the ride's distance out of any range.
+            if (e.x < -kMaxTilt || e.x > kMaxTilt) return fail("tilt is outside -16 to 16 g");
             e.verb = ScriptEvent::Verb::Tilt;
         } else if (verb == "pointer") {
             if (args.size() != 3 || (args[0] != "down" && args[0] != "up") || !number(1, e.x) || !number(2, e.y))
@@ -106,10 +113,18 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             const auto target = line.find(args[0]);
             e.arg = parseArg(line.substr(target + args[0].size()));
         } else if (verb == "scene") {
-            if (args.size() != 1) return fail("expected \"scene NAME\"");
+            if (args.empty() || args.size() > 2) return fail("expected \"scene NAME\" or \"scene NAME SEED\"");
             if (!scenes.find(args[0])) return fail("no scene named \"" + args[0] + "\"");
             e.verb = ScriptEvent::Verb::Scene;
             e.name = args[0];
+            if (args.size() == 2) {
+                std::uint32_t seed = 0;
+                const std::string& s = args[1];
+                auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
+                if (ec != std::errc() || p != s.data() + s.size())
+                    return fail("a scene's seed is a whole number from 0 to 4294967295, not \"" + s + "\"");
+                e.seed = seed;
+            }
         } else if (verb == "quit") {
             if (!args.empty()) return fail("\"quit\" takes nothing after it");
             e.verb = ScriptEvent::Verb::Quit;
@@ -178,15 +193,24 @@ void InputScript::apply(const ScriptEvent& e, engine::World& world) {
             break;
         }
         case ScriptEvent::Verb::Call: {
+            // The world offers a disabled or sleeping behaviour when no live one is there; a
+            // call on it would be lost without a trace.
             engine::Behaviour* b = world.findBehaviourByType(e.name);
-            if (!b) {
+            if (!b || !b->isActiveAndEnabled()) {
                 failure_ = where + "call: no live behaviour of class " + e.name;
                 return;
             }
-            if (!b->call(e.operation, e.arg)) failure_ = where + "call: " + e.name + " has no operation " + e.operation;
+            if (!b->hasOperation(e.operation)) {
+                failure_ = where + "call: " + e.name + " has no operation " + e.operation;
+                return;
+            }
+            b->call(e.operation, e.arg);
             break;
         }
-        case ScriptEvent::Verb::Scene: world.loadScene(e.name); break;
+        case ScriptEvent::Verb::Scene:
+            if (e.seed) world.seedAtSceneChange(*e.seed);
+            world.loadScene(e.name);
+            break;
         case ScriptEvent::Verb::Quit: quitReached_ = true; break;
     }
 }

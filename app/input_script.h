@@ -4,7 +4,8 @@
 //
 //   0.0  key down w          0.5  tilt -0.8            1.0  pointer down 640 360
 //   1.1  pointer up 640 360  2.0  tap PauseButton       3.0  call UIControl.PauseGame
-//   4.0  scene MainMenu      9.0  quit                  # comments run to the line's end
+//   4.0  scene MainMenu      5.0  scene GamePlay 7      9.0  quit   # comments run to the line's end
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct ScriptEvent {
     std::string operation;
     engine::Arg arg;
     float x = 0, y = 0;  // tilt in x; pointer position
+    std::optional<std::uint32_t> seed;  // a scene's seed
 };
 
 struct ScriptError {

@@ -8,6 +8,8 @@ namespace app {
 
 inline constexpr const char* kStoreFileName = "progress.sqlite";
 
-void openStore(engine::World& world);
+// False, after a line on standard error, when another tiltride has the store open: the
+// second game would bank onto a balance the first one keeps changing.
+bool openStore(engine::World& world);
 
 }  // namespace app

@@ -52,6 +52,7 @@ double msSinceProcessStart() {
 constexpr float kLongestFrame = 0.1f;
 
 int runIn(engine::World& world, const WindowOptions& o, const std::string& scene) {
+    if (!openStore(world)) return 2;
     // The pictures and the sounds are made on another core while the window and its driver
     // load, which is most of the wait for the first frame.
     auto pictures = std::async(std::launch::async, engine::makeAllProceduralTextures);
@@ -96,7 +97,6 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     world.setRenderer(renderer.get());
     world.setInputSource(&input);
     world.cameras().setScreenSize(glm::vec2(window.drawableSize()));
-    openStore(world);
     world.loadSceneNow(scene);
 
     const auto budget = o.fpsCap > 0 ? std::chrono::duration_cast<Clock::duration>(

@@ -1,8 +1,9 @@
-// Reading an ad settings document (parse and check), which the game does synchronously on the
-// main thread when the settings holder is created. Figures on the development container
-// (Debian 12, 15 cores, RelWithDebInfo):
-//   shipped document (2 KB)              ~ 22 us
-//   largest accepted download (1 MiB)    ~ 14 ms
+// Reading an ad settings document (strict XML check, parse and check), which the game does
+// on the main thread when the settings holder is created from the cache, and on a worker
+// thread for a download. Figures on the development container (Debian 12, 15 cores,
+// RelWithDebInfo; before the strict check, in brackets, on a quiet machine):
+//   shipped document (2 KB)              ~ 50 us   (22 us)
+//   largest accepted download (1 MiB)    ~ 26 ms   (14 ms), with the machine at load 25-40
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "ads/ad_settings_content.h"
+#include "ads_documents.h"
 
 namespace {
 
@@ -21,17 +23,6 @@ std::string shippedDocument() {
     return text.str();
 }
 
-// Events with two candidates each, up to the download's size limit.
-std::string largestDocument() {
-    std::string text = "<Root>";
-    const std::string event =
-        "<Advertisement Name=\"GameFail\"><SkipCount>1</SkipCount>"
-        "<AdvertisementType Name=\"UnityAd\"><Percentage>50</Percentage></AdvertisementType>"
-        "<AdvertisementType Name=\"Admob\"><Percentage>50</Percentage></AdvertisementType>"
-        "</Advertisement>\n";
-    while (text.size() + event.size() + 7 < 1024 * 1024) text += event;
-    return text + "</Root>";
-}
 
 void read(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
@@ -49,7 +40,7 @@ void BM_AdsReadShippedDocument(benchmark::State& state) {
     read(state, shippedDocument());
 }
 void BM_AdsReadLargestDocument(benchmark::State& state) {
-    read(state, largestDocument());
+    read(state, largestAdsDocument());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,8 +70,9 @@ class TempStore {
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     std::unique_ptr<engine::PlayerPrefs> prefs;
+    const std::filesystem::path& dir() const { return dir_; }
 
-  private:
+private:
     std::filesystem::path dir_;
 };
 
@@ -126,6 +128,32 @@ void BM_SetTenKeysOneCommit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetTenKeysOneCommit)->Unit(benchmark::kMicrosecond);
+
+// A launch and its exit: the lock, the check of the file, the read of every entry, and the
+// checkpoint of the WAL at the close.
+void BM_OpenAndCloseStore(benchmark::State& state) {
+    TempStore store;
+    store.prefs.reset();
+    const std::string path = (store.dir() / "progress.sqlite").string();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::PlayerPrefs::open(path));
+}
+BENCHMARK(BM_OpenAndCloseStore)->Unit(benchmark::kMicrosecond);
+
+// Frames that bank while the file cannot be written (here: its folder cannot be made, since a
+// plain file is in the way): the changes wait, and about once a second a frame tries the file
+// again. The average must stay far below a frame.
+void BM_CommitWhileTheFileCannotBeWritten(benchmark::State& state) {
+    TempStore store;
+    std::ofstream(store.dir() / "blocked") << "x";
+    auto prefs = engine::PlayerPrefs::open((store.dir() / "blocked" / "progress.sqlite").string());
+    std::int32_t coins = 0;
+    for (auto _ : state) {
+        prefs->setInt("TotalCoins", ++coins);
+        prefs->commit();
+    }
+    state.counters["persistent"] = prefs->persistent() ? 1 : 0;
+}
+BENCHMARK(BM_CommitWhileTheFileCannotBeWritten);
 
 // Most frames change nothing: the commit must then cost next to nothing.
 void BM_CommitWithNothingChanged(benchmark::State& state) {

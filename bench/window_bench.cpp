@@ -28,6 +28,7 @@
 #include "app/game_setup.h"
 #include "engine/audio.h"
 #include "engine/camera_system.h"
+#include "engine/prefs.h"
 #include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_input_source.h"
@@ -141,6 +142,8 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
         return;
     }
     run.world->random().setSeed(11);
+    // A player who has seen the first-time help panel, which holds the run while it is open.
+    run.world->prefs().setInt("FirstTimeTruck", 1);
     run.world->setRenderer(nullptr);
     run.world->step(kFrame);
     if (auto* controller = run.world->findObjectOfType<GamePlayController>()) controller->RaceClick(true);

@@ -57,6 +57,14 @@ std::string GamePlayController::paddedCoins(int coins) {
 
 // [Set-up] -----------------------------------------------------------------------------------
 
+void GamePlayController::resetRunState() {
+    collectedCoinsCounts = 0;
+    distanceTravelled = 0;
+    gameplayScore = 0;
+    isGameEnded = false;
+    SoundHandler = nullptr;
+}
+
 void GamePlayController::onEnable() {
     setShown(StartCounter, false);
     distanceTravelled = 0;

@@ -57,12 +57,15 @@ public:
     float gpScore = 0;
     int lastRandom = 0;
 
-    // [Ride statics] Process-wide; reset only where the ride says.
+    // [Ride statics] Process-wide: they outlive the scene. The controller also resets its
+    // own at set-up (see onEnable and start); resetRunState puts them all back as a new process
+    // has them before a ride's scene is built, so no run sees the last run's.
     static inline int collectedCoinsCounts = 0;  // to 0 at each scene start
     static inline int distanceTravelled = 0;     // whole metres; to 0 when enabled
     static inline int gameplayScore = 0;
     static inline bool isGameEnded = false;  // to false when enabled
     static inline engine::Ref<BusSoundController> SoundHandler;
+    static void resetRunState();
 
     void onEnable() override;
     void start() override;

@@ -3,6 +3,8 @@
 #include "engine/world.h"
 #include "ride/player_bike_control.h"
 
+void JustOneHeavyVechileOnScene::resetRunState() { isHeavyVechileOnScene = false; }
+
 void JustOneHeavyVechileOnScene::start() {
     if (isHeavyVechileOnScene) {
         world().destroy(&gameObject());

@@ -8,6 +8,8 @@ public:
     TILT_TYPE(JustOneHeavyVechileOnScene)
 
     static inline bool isHeavyVechileOnScene = false;  // process-wide
+    // Clear for a new ride: no heavy vehicle of an earlier scene is on this road.
+    static void resetRunState();
 
     void start() override;
     void onBecameInvisible() override;

@@ -55,6 +55,11 @@ playerBIKEControl::playerBIKEControl() {
 
 // [Set-up] -----------------------------------------------------------------------------------
 
+void playerBIKEControl::resetRunState() {
+    isDoubleSpeed = 1.0f;
+    thisPosition = glm::vec3(0.0f);
+}
+
 void playerBIKEControl::awake() {
     setShown(headLights, false);
     setShown(leftIndicator, false);

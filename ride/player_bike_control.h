@@ -77,6 +77,9 @@ public:
     static inline engine::Event<> switchOFFMagnetPower;
     static inline float isDoubleSpeed = 1.0f;    // forward-speed multiplier
     static inline glm::vec3 thisPosition{0.0f};  // refreshed every live frame
+    // The values back to a new process's. The events keep their subscribers: every one is held
+    // by a subscription that ends with its object, so none outlives its scene.
+    static void resetRunState();
 
     void awake() override;
     void onEnable() override;

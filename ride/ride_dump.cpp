@@ -3,7 +3,10 @@
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
+#include "ride/just_one_heavy_vechile_on_scene.h"
 #include "ride/player_bike_control.h"
+#include "ride/road_generator.h"
+#include "run_ui/coin_control.h"
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/ui_control.h"
@@ -16,6 +19,14 @@ nlohmann::json rideDumpSection() {
     out["distanceTravelled"] = GamePlayController::distanceTravelled;
     out["gameplayScore"] = GamePlayController::gameplayScore;
     out["isGameEnded"] = GamePlayController::isGameEnded;
+    // The rest of the class-wide run state, so that a dump shows any of it a scene left behind.
+    out["isDoubleSpeed"] = playerBIKEControl::isDoubleSpeed;
+    const glm::vec3 at = playerBIKEControl::thisPosition;
+    out["thisPosition"] = {at.x, at.y, at.z};
+    out["isONMagetPower"] = coinControl::isONMagetPower;
+    out["isBrakesOn"] = UIControl::isBrakesOn;
+    out["isHeavyVechileOnScene"] = JustOneHeavyVechileOnScene::isHeavyVechileOnScene;
+    out["roadBlockCount"] = RoadGenerator::roadBlockCount;
     engine::World* w = engine::World::tryGet();
     const playerBIKEControl* bike = w ? w->findObjectOfType<playerBIKEControl>() : nullptr;
     if (bike) {

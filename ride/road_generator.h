@@ -15,7 +15,10 @@ public:
     float BlockDistance = 0;  // how far ahead of this segment the other one goes
     bool justOnce = false;    // disarmed for 0.5 s after a move
 
-    static inline int roadBlockCount = 1;  // names moved segments; never reset
+    // Names moved segments (road1, road2, ...); each ride's names start again at 1, so a
+    // ride does not depend on the ones before it in the process.
+    static inline int roadBlockCount = 1;
+    static void resetRunState();
 
     void onEnable() override;
     void onDisable() override;

@@ -30,6 +30,8 @@ void playCoinSound() {
 
 }  // namespace
 
+void coinControl::resetRunState() { isONMagetPower = false; }
+
 coinControl::coinControl() {
     operation("onMagenetPower", &coinControl::onMagenetPower);
     operation("offMagenetPower", &coinControl::offMagenetPower);

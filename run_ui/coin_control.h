@@ -20,6 +20,7 @@ public:
 
     // The magnet is active (shared by all coins).
     static inline bool isONMagetPower = false;
+    static void resetRunState();
 
     // [Run state]
     engine::Ref<engine::BoxCollider> box;  // the coin's own trigger volume; gone once collected

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "run_ui/sound_controller.h"
+#include "run_ui/total_coins.h"
 
 namespace {
 
@@ -63,9 +64,7 @@ void EndScoreDisplayer::onEnable() {
                 .onComplete = "startDistanceCount"});
     if (coinsText) tw.colorTo(coinsText, kCountedColour, {.time = 1.0f, .delay = 1.2f});
 
-    engine::PlayerPrefs& prefs = world().prefs();
-    prefs.setInt("TotalCoins",
-                 GamePlayController::collectedCoinsCounts + prefs.getInt("TotalCoins"));
+    TotalCoins::addToBalance(world().prefs(), GamePlayController::collectedCoinsCounts);
     if (SoundController* s = SoundController::Static.get())
         if (engine::GameObject* bg = s->BgSoundsObj.get()) bg->setActive(false);
 }

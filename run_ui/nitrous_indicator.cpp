@@ -23,6 +23,11 @@ long roundedCount(float count) {
 }
 }  // namespace
 
+void NitrousIndicator::resetRunState() {
+    Static = nullptr;
+    NitrousCount = 0;
+}
+
 NitrousIndicator::NitrousIndicator() {
     operation("UpdateNitrousDisplay", &NitrousIndicator::UpdateNitrousDisplay);
     operation("SetBoostOn", &NitrousIndicator::SetBoostOn);

@@ -23,6 +23,8 @@ public:
     // Units in the tank, 0 to 100. Only the boost's drain clamps it: refills may go a little
     // past 100.
     static inline float NitrousCount = 0;
+    // Both back to a new process's (an empty tank; the meter fills it when enabled).
+    static void resetRunState();
 
     // [Scene-set]
     engine::Ref<engine::Image> nitroBG;       // filled to NitrousCount / 100

@@ -35,12 +35,12 @@ int TotalCoins::getCoinCount() const {
 }
 
 void TotalCoins::AddCoins(int coins) {
-    store(static_cast<long long>(getCoinCount()) + coins);
+    addToBalance(world().prefs(), coins);
     UpdateCoins();
 }
 
 void TotalCoins::deductCoins(int coins) {
-    store(static_cast<long long>(getCoinCount()) - coins);
+    addToBalance(world().prefs(), -static_cast<long long>(coins));
     UpdateCoins();
 }
 
@@ -54,14 +54,13 @@ void TotalCoins::ClearCoins() {
     UpdateCoins();
 }
 
-// The store holds 32-bit integers: a balance beyond their range stops at the end of it instead
-// of wrapping round to the other sign.
-void TotalCoins::store(long long balance) {
+void TotalCoins::addToBalance(engine::PlayerPrefs& prefs, long long coins) {
     constexpr long long lo = std::numeric_limits<std::int32_t>::min();
     constexpr long long hi = std::numeric_limits<std::int32_t>::max();
+    long long balance = static_cast<long long>(prefs.getInt(kKey)) + coins;
     if (balance < lo || balance > hi) {
         engine::Log::line("TotalCoins: balance ", balance, " is out of range; kept at the limit");
         balance = balance < lo ? lo : hi;
     }
-    world().prefs().setInt(kKey, static_cast<std::int32_t>(balance));
+    prefs.setInt(kKey, static_cast<std::int32_t>(balance));
 }

@@ -4,6 +4,7 @@
 // their screen through staticInstance. The store is the truth; totalCoins is only the balance
 // as last read.
 #include "engine/behaviour.h"
+#include "engine/prefs.h"
 #include "engine/object.h"
 #include "engine/text_mesh.h"
 
@@ -39,6 +40,8 @@ public:
     // Erases every entry of the progress store (every setting and record, not only coins).
     void ClearCoins();
 
-private:
-    void store(long long balance);
+    // Adds `coins` (negative to deduct) to the stored balance. A balance beyond the 32-bit range
+    // the store holds stops at the end of it instead of wrapping round to the other sign. Every
+    // writer of the balance goes through here: the keeper and the end-of-run tallies.
+    static void addToBalance(engine::PlayerPrefs& prefs, long long coins);
 };

@@ -21,6 +21,7 @@
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/sound_controller.h"
+#include "run_ui/total_coins.h"
 
 using ride::setShown;
 
@@ -56,6 +57,11 @@ int nearestWhole(float v) {
 }
 
 }  // namespace
+
+void UIControl::resetRunState() {
+    Static = nullptr;
+    isBrakesOn = false;
+}
 
 UIControl::UIControl() {
     operation("SetCoins", &UIControl::SetCoins);
@@ -376,8 +382,7 @@ void UIControl::gameOverStatus() {
                               .ease = engine::Ease::InOutCubic,
                               .onUpdate = "changeCoinText",
                               .onComplete = "TotalScoreCount"});
-    engine::PlayerPrefs& prefs = world().prefs();
-    prefs.setInt("TotalCoins", prefs.getInt("TotalCoins") + totalCoins);
+    TotalCoins::addToBalance(world().prefs(), totalCoins);
 }
 
 void UIControl::changeCoinText(float newValue) {

@@ -37,6 +37,8 @@ public:
     static inline engine::Ref<UIControl> Static;
     // True from a press of the brake control (or its key) to its release.
     static inline bool isBrakesOn = false;
+    // Both back to a new process's, for a new ride.
+    static void resetRunState();
 
     // [Scene-set] ------------------------------------------------------------------------------
     engine::Ref<engine::Camera> UICamera;       // the interface camera the control rays start from

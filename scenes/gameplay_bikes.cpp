@@ -8,6 +8,7 @@
 #include "engine/text_mesh.h"
 #include "engine/world.h"
 #include "ride/player_bike_control.h"
+#include "scenes/gameplay_hud.h"
 #include "scenes/scene_kit.h"
 
 using engine::GameObject;
@@ -50,9 +51,11 @@ GameObject* buildBike(World& w, const PalettePtr& pal, const BikeDesign& design)
     Transform* r = &root->transform();
 
     // The first child is the first-person view: the chase camera shows it in its mode 1.
-    GameObject* eyes = node(w, r, "FirstPersonView", {0.0f, 1.65f, -0.1f}, {6.0f, 0.0f, 0.0f});
+    GameObject* eyes =
+        node(w, r, "FirstPersonView", kFirstPersonEye, {kFirstPersonPitch, 0.0f, 0.0f});
     auto* eyesCamera = eyes->addComponent<engine::Camera>();
     eyesCamera->nearClipPlane = 0.05f;
+    eyesCamera->cullingMask = ~((1u << kRiderLayer) | (1u << kHudControlLayer));
     eyes->setActive(false);
 
     GameObject* anchor = node(w, r, "BackAnchor");
@@ -113,10 +116,12 @@ GameObject* buildBike(World& w, const PalettePtr& pal, const BikeDesign& design)
     }
 
     GameObject* riderRoot = node(w, a, "Rider", {0.0f, 1.1f, -half * 0.2f}, {25.0f, 0.0f, 0.0f});
-    part(w, &riderRoot->transform(), "Torso", MeshKind::Box, p.rider, {0.0f, 0.35f, 0.0f},
-         {0.45f, 0.6f, 0.28f});
-    part(w, &riderRoot->transform(), "Helmet", MeshKind::Sphere, p.helmet, {0.0f, 0.78f, 0.05f},
-         {0.3f, 0.3f, 0.32f});
+    for (GameObject* body : {riderRoot,
+                             part(w, &riderRoot->transform(), "Torso", MeshKind::Box, p.rider,
+                                  {0.0f, 0.35f, 0.0f}, {0.45f, 0.6f, 0.28f}),
+                             part(w, &riderRoot->transform(), "Helmet", MeshKind::Sphere, p.helmet,
+                                  {0.0f, 0.78f, 0.05f}, {0.3f, 0.3f, 0.32f})})
+        body->layer = kRiderLayer;
 
     // The nitrous flame; the bike hides it on every live frame while no boost doubles its speed.
     part(w, a, "NitrousEffect", MeshKind::Sphere, p.flame, {0.24f, 0.5f, -half * 0.7f - 0.5f},

@@ -17,6 +17,13 @@ inline constexpr int kBikeCount = 7;
 // Where every bike starts the run: the road's first segment is laid around it.
 inline constexpr glm::vec3 kBikeStart{0.0f, 0.0f, 0.0f};
 
+// The first-person view, the same on every bike: from the rider's eye height a little behind
+// the helmet, looking down over the handlebar and dashboard at the road ahead. The rider's body
+// is on its own layer, which that view does not draw, so it never stands in the way.
+inline constexpr glm::vec3 kFirstPersonEye{0.0f, 1.85f, -0.45f};  // from the bike's origin
+inline constexpr float kFirstPersonPitch = 12.0f;                 // degrees down
+inline constexpr int kRiderLayer = 6;
+
 struct BikeDesign {
     const char* name;
     glm::vec3 body;

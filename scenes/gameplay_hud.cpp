@@ -215,6 +215,11 @@ void speedometer(World& w, UIControl& hud, GameObject& group, engine::Camera& ca
     hud.speedoMeterNeedle = pivot;
 }
 
+// The hints' row at the top of the screen, and the help panel's top under it.
+constexpr float kHintTop = 150.0f;
+constexpr float kHintHeight = 56.0f;
+constexpr float kHelpPanelTop = kHintTop + kHintHeight + 20.0f;
+
 // The tutorial hints: three hints in turn, each done with its own button, and the help panel
 // shown the first time ever.
 GameObject* tutorial(World& w, GameObject& hudRoot) {
@@ -233,29 +238,34 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
     };
     for (int i = 0; i < static_cast<int>(std::size(steps)); ++i) {
         GameObject* panel = element(w, *hints, "Hint" + std::to_string(i), {0.5f, 0.0f},
-                                    {0.0f, 150.0f}, {700.0f, 56.0f});
+                                    {0.0f, kHintTop}, {700.0f, kHintHeight});
         image(*panel, {0.05f, 0.07f, 0.12f, 0.78f});
-        label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {16.0f, 0.0f}, {540.0f, 56.0f}, 22.0f,
-              TextAlignment::MiddleLeft, kInk);
+        label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {16.0f, 0.0f}, {540.0f, kHintHeight},
+              22.0f, TextAlignment::MiddleLeft, kInk);
         button(w, *panel, "GotIt", "GOT IT", {1.0f, 0.5f}, {-8.0f, 0.0f}, {130.0f, 42.0f},
                *managerObject, "TutorialHelpDidCompleted", i);
         manager->Tutorial.push_back({panel, steps[i].delay});
     }
 
+    // The help panel lies under the hints' row, clear of the pedals and the speedometer; the run
+    // stands still while it is open, as it covers the road.
     GameObject* helpObject = w.createObject("HelpController", &root->transform());
     auto* help = helpObject->addComponent<HelpController>();
-    GameObject* panel = element(w, *root, "HelpPanel", {0.5f, 0.45f}, {}, {640.0f, 300.0f});
-    image(*panel, {0.05f, 0.07f, 0.12f, 0.86f});
-    label(w, *panel, "Title", "HOW TO RIDE", {0.5f, 0.0f}, {0.0f, 18.0f}, {600.0f, 50.0f}, 36.0f,
+    help->holdsRun = true;
+    GameObject* panel =
+        element(w, *root, "HelpPanel", {0.5f, 0.0f}, {0.0f, kHelpPanelTop}, {580.0f, 290.0f});
+    image(*panel, {0.05f, 0.07f, 0.12f, 0.9f});
+    label(w, *panel, "Title", "HOW TO RIDE", {0.5f, 0.0f}, {0.0f, 14.0f}, {540.0f, 50.0f}, 36.0f,
           TextAlignment::MiddleCenter, kGold);
     label(w, *panel, "Text",
           "Tilt (A/D) to change lanes. Hold GAS to ride faster.\n"
           "Close passes score and fill the nitrous tank.\n"
-          "Collect coins; the magnet pulls them in, 2X doubles points.\n"
-          "One hit of traffic ends the run.",
-          {0.5f, 0.0f}, {0.0f, 76.0f}, {600.0f, 150.0f}, 22.0f, TextAlignment::UpperCenter, kInk);
-    button(w, *panel, "Close", "CLOSE", {0.5f, 1.0f}, {0.0f, -16.0f}, {160.0f, 46.0f}, *helpObject,
-           "Hide");
+          "Coins: the magnet pulls them in; 2X doubles points.\n"
+          "One hit of traffic ends the run.\n"
+          "The ride waits while this is open.",
+          {0.5f, 0.0f}, {0.0f, 68.0f}, {560.0f, 150.0f}, 20.0f, TextAlignment::UpperCenter, kInk);
+    button(w, *panel, "Close", "CLOSE (Enter)", {0.5f, 1.0f}, {0.0f, -14.0f}, {200.0f, 46.0f},
+           *helpObject, "Hide");
     help->Help = panel;
     return root;
 }
@@ -409,13 +419,18 @@ void buildGameplayHud(World& w) {
 
     // [Score] The ride's score moves under the two round controls; the close-call points and
     // their pop-up go under it.
-    if (engine::ScreenText* rideScore = controller->GamePlayScoreText.get())
+    // They share a plate over the sky, right of the hints' row.
+    GameObject* scorePlate =
+        plate(w, gameUi, "ScorePlate", {1.0f, 0.0f}, {-18.0f, 84.0f}, {250.0f, 96.0f});
+    if (engine::ScreenText* rideScore = controller->GamePlayScoreText.get()) {
+        rideScore->gameObject().transform().setParent(&scorePlate->transform(), false);
         if (auto* rect = rideScore->gameObject().getComponent<engine::RectTransform>())
-            rect->anchoredPosition = {-30.0f, 86.0f};
-    label(w, gameUi, "ScoreCaption", "CLOSE CALLS", {1.0f, 0.0f}, {-130.0f, 138.0f},
-          {220.0f, 36.0f}, 20.0f, TextAlignment::MiddleRight, kDim);
-    hud->ScoreText = label(w, gameUi, "ScoreText", "0", {1.0f, 0.0f}, {-30.0f, 138.0f},
-                           {100.0f, 36.0f}, 28.0f, TextAlignment::MiddleRight, kGold);
+            rect->anchoredPosition = {-12.0f, 2.0f};
+    }
+    label(w, *scorePlate, "ScoreCaption", "CLOSE CALLS", {1.0f, 0.0f}, {-90.0f, 54.0f},
+          {200.0f, 36.0f}, 20.0f, TextAlignment::MiddleRight, kDim);
+    hud->ScoreText = label(w, *scorePlate, "ScoreText", "0", {1.0f, 0.0f}, {-12.0f, 54.0f},
+                           {76.0f, 36.0f}, 28.0f, TextAlignment::MiddleRight, kGold);
     hud->incrementScore = popUp(w, gameUi, "IncrementScore", "+0", {1.0f, 0.0f}, {-30.0f, 176.0f},
                                 {200.0f, 50.0f}, 40.0f, kGold);
 
@@ -427,6 +442,7 @@ void buildGameplayHud(World& w) {
     GameObject* coins =
         element(w, gameUi, "CoinsContainer", {0.0f, 0.0f}, {30.0f, 56.0f}, {260.0f, 56.0f});
     hud->coinIngameCointainer = coins;
+    plate(w, *coins, "CoinsPlate", {0.0f, 0.5f}, {-10.0f, 0.0f}, {190.0f, 60.0f});
     image(*element(w, *coins, "CoinIcon", {0.0f, 0.5f}, {}, {46.0f, 46.0f}), kGold, "circle")
         ->raycastTarget = false;
     hud->CoinsText = label(w, *coins, "CoinsText", "0", {0.0f, 0.5f}, {58.0f, 0.0f},
@@ -434,11 +450,16 @@ void buildGameplayHud(World& w) {
     hud->incrementCoin = popUp(w, *coins, "IncrementCoin", "+1", {0.0f, 0.5f}, {150.0f, 0.0f},
                                {80.0f, 56.0f}, 32.0f, kGold);
 
-    // [Distance] The ride's read-out becomes the distance group.
+    // [Distance] The ride's read-out becomes the distance group, on a plate over the sky.
     GameObject* distance = w.createObject("DistanceContainer", &gameUi.transform());
     hud->distanceInGameContainer = distance;
-    if (engine::ScreenText* d = controller->distanceText.get())
-        d->gameObject().transform().setParent(&distance->transform(), false);
+    GameObject* distancePlate =
+        plate(w, *distance, "DistancePlate", {0.5f, 0.0f}, {0.0f, 14.0f}, {200.0f, 50.0f});
+    if (engine::ScreenText* d = controller->distanceText.get()) {
+        d->gameObject().transform().setParent(&distancePlate->transform(), false);
+        if (auto* rect = d->gameObject().getComponent<engine::RectTransform>())
+            rect->anchoredPosition = {0.0f, 6.0f};
+    }
 
     // [Nitrous] The meter is the nitrous group; the nitrous control is the frame around its
     // boost button, lit while it is held.
@@ -451,6 +472,15 @@ void buildGameplayHud(World& w) {
         if (Transform* b = meter->transform().find("NitroBtn")) boost = &b->gameObject();
         anchorAt(*n.object, *camera, {830.0f, 660.0f}, boost, kControlDepth + 1.0f);
         hud->nitrousButtonRenderer = n.face;
+        // The tank's number leaves the chase view for a place over the tank's left end in
+        // front of the interface camera: it goes with the meter when the pause panel or the end
+        // screen hides it, and stays up in the first-person view.
+        if (GameObject* count = w.find("NitrousCountText")) {
+            count->transform().setParent(&meter->transform(), false);
+            onHudLayer(*count);
+            anchorAt(*count, *camera, {560.0f, 632.0f});
+            if (auto* t = count->getComponent<engine::TextMesh>()) t->characterSize = 0.3f;
+        }
     }
 
     // [Nitrous effect] Blue streaks down the screen's sides; the bike shows them while its

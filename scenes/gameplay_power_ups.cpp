@@ -50,6 +50,7 @@ PowerUpMeters buildPowerUpMeters(World& w, GameObject& hud, GameObject& camera,
         lifeBar(w, *out.bars, "MagnetPowerLife", "MAGNET", 78.0f, {0.95f, 0.25f, 0.3f, 1.0f});
     powerUps.multiplierLife =
         lifeBar(w, *out.bars, "MultiplierLife", "MULTIPLIER", 106.0f, {0.3f, 0.9f, 0.4f, 1.0f});
+    plate(w, *out.bars, "MultiplierPlate", {0.0f, 0.0f}, {24.0f, 122.0f}, {86.0f, 46.0f});
     GameObject* label = element(w, *out.bars, "MultiplierValueText", {0.0f, 0.0f}, {34.0f, 120.0f},
                                 {160.0f, 50.0f});
     auto* labelText = text(*label, "1X", 40.0f, engine::TextAlignment::MiddleLeft);
@@ -57,7 +58,8 @@ PowerUpMeters buildPowerUpMeters(World& w, GameObject& hud, GameObject& camera,
     powerUps.MultiplierValueText = labelText;
 
     // [Nitrous] The tank as a bar at the bottom centre, the boost button at its right end with
-    // the cover over it while the tank is empty, the number as a 3D text in the chase view.
+    // the cover over it while the tank is empty, the number as a 3D text (the HUD places it over
+    // the tank).
     out.nitrousMeter =
         element(w, hud, "NitrousMeter", {0.5f, 1.0f}, {0.0f, -28.0f}, {520.0f, 64.0f});
     GameObject* back =

@@ -12,8 +12,12 @@ namespace scenes {
 
 RideReadouts buildRideReadouts(World& w, GameObject& camera) {
     GameObject* gameUi = w.createObject("GameUI");
-    auto* speed = label(w, *gameUi, "SpeedText", "0 km/h", {1.0f, 1.0f}, {-30.0f, -24.0f},
-                        {300.0f, 60.0f}, 44.0f, engine::TextAlignment::LowerRight);
+    // The speed sits over the road's edge lines: on a plate, clear of the speedometer's dial,
+    // wide enough for "188 km/h".
+    GameObject* speedPlate =
+        plate(w, *gameUi, "SpeedPlate", {1.0f, 1.0f}, {-18.0f, -18.0f}, {220.0f, 58.0f});
+    auto* speed = label(w, *speedPlate, "SpeedText", "0 km/h", {1.0f, 0.5f}, {-10.0f, 0.0f},
+                        {300.0f, 58.0f}, 40.0f, engine::TextAlignment::MiddleRight);
     auto* distance = label(w, *gameUi, "DistanceText", "0 m", {0.5f, 0.0f}, {0.0f, 20.0f},
                            {300.0f, 50.0f}, 36.0f, engine::TextAlignment::UpperCenter);
     auto* score = label(w, *gameUi, "GamePlayScoreText", "0", {1.0f, 0.0f}, {-30.0f, 20.0f},

@@ -144,13 +144,20 @@ GameObject* buildSegment(World& w, const Palette& p, Transform* env, const std::
 
 GameObject* buildEnvironment(World& w, const Palette& p, const std::string& name, Env kind) {
     GameObject* env = w.createObject(name);
-    // The bike starts at z 0 inside the first segment; the second lies right ahead of it.
+    // Three segments in a ring, the bike starting inside the first. Riding into a segment moves
+    // the one after it in the ring, which by then is the segment two behind: wholly behind the
+    // camera (a chase view trails the bike by up to 17 units) and out of sight. With two
+    // segments the one moved would be the one the camera still stands over.
     const float first = kBikeStart.z - 100.0f;
-    GameObject* a = buildSegment(w, p, &env->transform(), name + "RoadA", first, kind, 11);
-    GameObject* b =
-        buildSegment(w, p, &env->transform(), name + "RoadB", first + kRoadSegmentLength, kind, 37);
-    a->getComponent<RoadGenerator>()->otherRoadBlock = b;
-    b->getComponent<RoadGenerator>()->otherRoadBlock = a;
+    constexpr int kSalts[kRoadSegmentsPerEnv] = {11, 37, 53};
+    GameObject* segments[kRoadSegmentsPerEnv];
+    for (int i = 0; i < kRoadSegmentsPerEnv; ++i)
+        segments[i] = buildSegment(w, p, &env->transform(), name + "Road" + char('A' + i),
+                                   first + kRoadSegmentLength * static_cast<float>(i), kind,
+                                   kSalts[i]);
+    for (int i = 0; i < kRoadSegmentsPerEnv; ++i)
+        segments[i]->getComponent<RoadGenerator>()->otherRoadBlock =
+            segments[(i + 1) % kRoadSegmentsPerEnv];
     return env;
 }
 

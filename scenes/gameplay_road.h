@@ -1,5 +1,5 @@
 #pragma once
-// The road and its scenery: two leapfrogging segments per environment, the city's pavements,
+// The road and its scenery: three leapfrogging segments per environment, the city's pavements,
 // buildings and street lamps or the hills' grass, trees, hills and rocks, and the trees the ride
 // plants along the road.
 #include <string>
@@ -14,12 +14,13 @@ class World;
 
 namespace scenes {
 
-// Length of one road segment; two segments leapfrog per environment.
+// Length of one road segment, and how many leapfrog per environment.
 inline constexpr float kRoadSegmentLength = 500.0f;
+inline constexpr int kRoadSegmentsPerEnv = 3;
 
 enum class Env { City, Hills };
 
-// An environment root named `name` with its two road segments, the first around the bike's start.
+// An environment root named `name` with its road segments, the first around the bike's start.
 engine::GameObject* buildEnvironment(engine::World& w, const Palette& p, const std::string& name,
                                      Env kind);
 

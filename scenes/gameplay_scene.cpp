@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/audio.h"
@@ -15,6 +16,7 @@
 #include "ride/game_play_controller.h"
 #include "ride/light_and_siren_manager.h"
 #include "ride/ride_keyboard_controls.h"
+#include "ride/run_state.h"
 #include "ride/sky_follow.h"
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/tilt_tuto.h"
@@ -60,6 +62,8 @@ struct GameplayParts {
 };
 
 void buildHoldersAndCamera(World& w, GameplayParts& g) {
+    // A ride starts from the process's first state, whatever rides and scenes came before.
+    ride::resetRunState();
     const Palette& p = *g.pal;
 
     // [Run interface holders] The run interface fills these in; the ride reaches them.
@@ -88,8 +92,10 @@ void buildHoldersAndCamera(World& w, GameplayParts& g) {
     camera->backgroundColor = {0.45f, 0.68f, 0.95f, 1.0f};
     auto* chase = cameraObject->addComponent<BIKECamera>();
     // Modes: chase, first person (the bike's own view), high chase.
-    chase->OffectTypes = {{0.0f, 3.4f, -8.0f}, {0.0f, 1.65f, -0.1f}, {0.0f, 9.0f, -17.0f}};
-    chase->camRotations = {{10.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}};
+    // The first-person mode stays where the bike's own view is, which the sky follows.
+    chase->OffectTypes = {{0.0f, 3.4f, -8.0f}, kFirstPersonEye, {0.0f, 9.0f, -17.0f}};
+    chase->camRotations = {
+        {10.0f, 0.0f, 0.0f}, {kFirstPersonPitch, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}};
 
     GameObject* sky = part(w, nullptr, "Sky", MeshKind::Quad, p.sky, {0.0f, 150.0f, 950.0f},
                            {3200.0f, 900.0f, 1.0f});
@@ -168,7 +174,7 @@ void buildRide(World& w, GameplayParts& g) {
         controller->playerBIKEs.push_back(
             Prefab{design.name, [pal, &design](World& wb) { return buildBike(wb, pal, design); }});
     // The last lane entry is never drawn: it marks the centre line.
-    controller->trafficPositions = {kLaneXs[0], kLaneXs[1], kLaneXs[2], kLaneXs[3], 0.0f};
+    controller->trafficPositions.assign(std::begin(kTrafficPositions), std::end(kTrafficPositions));
     controller->GameOverController = g.gameOver;
     controller->gameUi = gameUi;
     controller->coinsText = readouts.coins;
@@ -207,6 +213,7 @@ void buildControlsAndHud(World& w, GameplayParts& g) {
     siren->loop = true;
     siren->setEnabled(false);
     auto* lightsManager = lights->addComponent<LightAndSirenManager>();
+    plate(w, *lights, "LightsPlate", {0.0f, 1.0f}, {10.0f, -14.0f}, {164.0f, 40.0f});
     lightsManager->lightON =
         &label(w, *lights, "LightOn", "LIGHTS ON", {0.0f, 1.0f}, {20.0f, -20.0f}, {220.0f, 40.0f},
                24.0f, engine::TextAlignment::LowerLeft)

@@ -43,7 +43,7 @@ GameObject* buildVehicle(World& w, const PalettePtr& pal, int index) {
 
     GameObject* root = w.createObject(std::string(kind.name) + std::to_string(index));
     root->tag = "trafficCar";
-    // The chassis is the vehicle's own renderer: leaving view is judged by it.
+    // The chassis is the vehicle's own renderer; the vehicle stays in view while any part shows.
     root->addComponent<engine::MeshRenderer>(MeshKind::Box, p.chassis);
     root->addComponent<engine::BoxCollider>(s)->center = {0.0f, ride + s.y * 0.5f, 0.0f};
     root->addComponent<engine::Rigidbody>()->constraints = engine::RigidbodyConstraints::FreezeAll;

@@ -13,9 +13,15 @@ class World;
 
 namespace scenes {
 
-// [Lanes] Lane centres across the road (x), as the traffic spawner draws them; the road is 20
-// units wide with two lanes a side.
-inline constexpr float kLaneXs[] = {-7.5f, -2.5f, 2.5f, 7.5f};
+// [Lanes] Where traffic drives across the road (x), as the spawner draws them. The road is 20
+// units wide with two lanes a side (centres at 2.5 and 7.5 either side, marks at 0 and 5), and
+// a vehicle keeps anywhere in its lane: in the middle, or over to one side so that the widest
+// just reaches the centre line, the lane mark or the edge line. Every line the bike can hold, the
+// centre and the marks too, is thus crossed by some vehicle now and then, and a rider who never
+// steers is caught within seconds to a minute; side by side, the vehicles still leave room to pass.
+// The spawner never draws the last entry: it marks the centre line.
+inline constexpr float kTrafficPositions[] = {-8.3f, -7.5f, -6.3f, -3.7f, -2.5f, -1.3f, 1.3f,
+                                              2.5f,  3.7f,  6.3f,  7.5f,  8.3f,  0.0f};
 
 // [Vehicles] Each kind's body size (width, height, length) is also its collider.
 struct VehicleKind {

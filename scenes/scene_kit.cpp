@@ -80,6 +80,13 @@ engine::Image* image(GameObject& o, glm::vec4 colour, std::string sprite) {
     return i;
 }
 
+GameObject* plate(World& w, GameObject& parent, std::string name, glm::vec2 anchor,
+                  glm::vec2 position, glm::vec2 size) {
+    GameObject* o = element(w, parent, std::move(name), anchor, position, size);
+    image(*o, {0.02f, 0.03f, 0.07f, 0.55f})->raycastTarget = false;
+    return o;
+}
+
 engine::Button* button(World& w, GameObject& parent, std::string name, std::string caption,
                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, GameObject& target,
                        std::string operation, engine::Arg arg) {

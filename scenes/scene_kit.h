@@ -63,6 +63,11 @@ engine::ScreenText* fillLabel(engine::World& w, engine::GameObject& parent, std:
                               std::string s, float fontSize, engine::TextAlignment alignment,
                               glm::vec2 margins = {0.0f, 0.0f});
 
+// A dark see-through backing behind read-outs that lie over the sky and the road, so that light
+// text stays readable whatever passes behind it. It takes no presses.
+engine::GameObject* plate(engine::World& w, engine::GameObject& parent, std::string name,
+                          glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+
 // A picture on an existing element: a colour, and a sprite or a plain rectangle.
 engine::Image* image(engine::GameObject& o, glm::vec4 colour, std::string sprite = {});
 

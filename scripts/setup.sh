@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-  libepoxy-dev libglm-dev libbullet-dev libtweeny-dev libpugixml-dev
+  libepoxy-dev libglm-dev libbullet-dev libtweeny-dev libpugixml-dev libexpat1-dev
   libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev libcli11-dev libstb-dev
   nlohmann-json3-dev
   xvfb xauth xdg-utils

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds tiltride and runs every test twice: a normal build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is missing first.
+# AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow included); then, where
+# clang is installed, runs each fuzz target for 60 seconds. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,3 +20,32 @@ run_suite build -DTILTRIDE_BENCH=ON
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-asan -DTILTRIDE_SANITIZE=ON -DTILTRIDE_BENCH=OFF
+
+# libFuzzer comes with clang's runtime (Debian: libclang-rt-14-dev, which clang pulls in).
+fuzzer_works() {
+    local probe
+    probe=$(mktemp -d)
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+        >"$probe/probe.cpp"
+    clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null
+    local ok=$?
+    rm -rf "$probe"
+    return $ok
+}
+if command -v clang++ >/dev/null && fuzzer_works; then
+    echo "== fuzzing (libFuzzer, 60 s a target)"
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILTRIDE_FUZZ=ON \
+        -DBUILD_TESTING=OFF -DTILTRIDE_BENCH=OFF >/dev/null
+    cmake --build build-fuzz -j"$jobs" --target fuzz_ad_settings fuzz_input_script
+    for target in ad_settings input_script; do
+        # New inputs go to a working corpus in the build folder; the seeds in the tree stay.
+        work=build-fuzz/corpus/$target
+        mkdir -p "$work"
+        dict=()
+        [ -f fuzz/$target.dict ] && dict=(-dict=fuzz/$target.dict)
+        build-fuzz/fuzz/fuzz_$target "${dict[@]}" -max_total_time=60 -print_final_stats=1 \
+            -artifact_prefix=build-fuzz/ "$work" fuzz/corpus/$target
+    done
+else
+    echo "== fuzzing skipped: no clang++ with libFuzzer"
+fi

@@ -27,6 +27,24 @@ void VEXASettings::discardInstance() {
     slot().reset();
 }
 
+bool VEXASettings::isPackageName(std::string_view text) {
+    if (text.empty() || text.size() > 255) return false;
+    bool labelStart = true;
+    for (char ch : text) {
+        const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+        const bool digit = ch >= '0' && ch <= '9';
+        if (ch == '.') {
+            if (labelStart) return false;  // an empty label
+            labelStart = true;
+        } else if (labelStart ? letter : (letter || digit || ch == '_')) {
+            labelStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !labelStart;
+}
+
 std::unique_ptr<VEXASettings> VEXASettings::loadFrom(const std::string& path) {
     auto s = std::make_unique<VEXASettings>();
     SettingsAsset asset(path, "VEXASettings");
@@ -43,6 +61,10 @@ std::unique_ptr<VEXASettings> VEXASettings::loadFrom(const std::string& path) {
 #define VEXA_TEXT_READ(field, fallback) asset.read(#field, s->field);
     VEXA_TEXT_SETTINGS(VEXA_TEXT_READ)
 #undef VEXA_TEXT_READ
+    if (!isPackageName(s->ANDROID_PACKAGE))
+        asset.invalidate("ANDROID_PACKAGE",
+                         "must be a reverse-domain name such as com.example.game (letters, digits "
+                         "and _ in dot-separated labels)");
     if (const nlohmann::json* brands = asset.member("Brands")) {
         bool ok = brands->is_array() && brands->size() == Brand::Count;
         for (std::size_t i = 0; ok && i < brands->size(); ++i)

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "shell/brand.h"
 
@@ -84,6 +85,11 @@ public:
 
     // Forgets the instance, as a new process would start without it (tests and tools).
     static void discardInstance();
+
+    // ANDROID_PACKAGE names files of the data folders, so it must be a plain reverse-domain
+    // name: labels of ASCII letters, digits and "_", each starting with a letter, joined by
+    // single dots (com.example.game), at most 255 characters.
+    static bool isPackageName(std::string_view text);
 
 private:
     Brand APPLICATION_UPLOAD_BRAND_ANDROID;

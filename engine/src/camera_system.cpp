@@ -84,8 +84,11 @@ void CameraSystem::updateVisibility() {
         if (finite(vp)) views.push_back({Frustum::fromMatrix(vp), c->cullingMask});
     }
 
-    // [Pass] Every renderer gets its flag; objects with a visible one are listed by id.
-    seenNow_.clear();
+    // [Pass] Every renderer gets its flag; an object with a visible one is marked in view, and
+    // so are its ancestors. The walk up stops at the first one already marked in this pass, so
+    // each object is marked at most once.
+    const std::uint32_t pass = ++pass_;
+    bool marked = false;
     for (const auto& owned : world_.objects()) {
         GameObject& o = *owned;
         int active = -1;  // looked up at the first renderer: most objects have none
@@ -116,8 +119,16 @@ void CameraSystem::updateVisibility() {
             r->visible_ = visible;
             anyVisible = anyVisible || visible;
         }
-        if (anyVisible) seenNow_.push_back({o.id(), &o});
+        if (!anyVisible) continue;
+        marked = true;
+        for (Transform* t = &o.transform(); t && t->gameObject().inViewPass_ != pass;
+             t = t->parent())
+            t->gameObject().inViewPass_ = pass;
     }
+    seenNow_.clear();
+    if (marked)
+        for (const auto& owned : world_.objects())
+            if (owned->inViewPass_ == pass) seenNow_.push_back({owned->id(), owned.get()});
     auto byId = [](const Seen& a, const Seen& b) { return a.id < b.id; };
     if (!std::is_sorted(seenNow_.begin(), seenNow_.end(), byId))
         std::sort(seenNow_.begin(), seenNow_.end(), byId);

@@ -1,9 +1,15 @@
 #include "engine/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -33,6 +39,9 @@ constexpr const char* kLogPrefix = "Progress store: ";
 // The frame loop commits on the main thread; another process holding the file must not stall
 // a frame for long. A busy commit is retried at the next frame.
 constexpr int kBusyTimeoutMs = 20;
+// While the file cannot be written, every this many commits (about a second of frames that
+// have something to save) tries to open it for writing again.
+constexpr int kReopenEvery = 60;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -133,10 +142,91 @@ struct Connection {
     std::string path;
 };
 
+// Only one process may have a store open: each would bank onto the balance it read at its
+// start, and the last to write would undo the other's coins. The lock is an flock() on a file
+// beside the store, which the kernel drops when the process ends however it ends; the file
+// holds the holder's process id for the message of the one refused.
+class StoreLock {
+public:
+    // NoFile: the lock file cannot be made (a folder that cannot be written, where nothing can
+    // be saved either). NoLocking: the file system has no locks; the store is used without.
+    enum class State { Held, InUse, NoFile, NoLocking };
+
+    StoreLock() = default;
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    ~StoreLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+
+    State acquire(const std::string& storePath) {
+        if (fd_ < 0) state_ = take(storePath);
+        return state_;
+    }
+
+    State state() const { return state_; }
+    const std::string& error() const { return error_; }
+    // The process id written by the holder, or empty when it cannot be read.
+    const std::string& holder() const { return holder_; }
+
+private:
+    State take(const std::string& storePath) {
+        const std::string path = storePath + ".lock";
+        bool writable = true;
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            // A folder that cannot be written may still hold the lock file of the last run.
+            writable = false;
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            error_ = path + ": " + std::strerror(errno);
+            return State::NoFile;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            if (e == EWOULDBLOCK) holder_ = holderOf(fd);
+            error_ = path + ": " + std::strerror(e);
+            close(fd);
+            return e == EWOULDBLOCK ? State::InUse : State::NoLocking;
+        }
+        if (writable) {
+            const std::string pid = std::to_string(getpid()) + "\n";
+            if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+                // The id is only for the message; the lock holds without it.
+            }
+        }
+        fd_ = fd;
+        return State::Held;
+    }
+
+    static std::string holderOf(int fd) {
+        char buffer[32] = {};
+        const ssize_t n = pread(fd, buffer, sizeof buffer - 1, 0);
+        std::string id(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return id.find_first_not_of("0123456789") == std::string::npos ? id : std::string();
+    }
+
+    int fd_ = -1;
+    State state_ = State::NoFile;
+    std::string error_;
+    std::string holder_;
+};
+
 }  // namespace
 
+// A store file that this launch has read. While it cannot be written (a read-only folder, a
+// full disk), conn is empty: the changes wait in memory and every kReopenEvery-th commit tries
+// to open the file for writing again; they are written once that works and the file still
+// holds what was read at the start, so a launch never writes its changes over values it did
+// not see.
 struct PlayerPrefs::Db {
+    std::string path;
+    StoreLock lock;
     std::unique_ptr<Connection> conn;
+    std::map<std::string, PlayerPrefs::Value> base;  // the file's values, while conn is empty
+    int commitsUntilReopen = 0;
     std::set<std::string> dirty;  // keys set since the last successful commit
     bool clearPending = false;    // deleteAll() since the last successful commit
     bool failing = false;         // the last commit failed (and was reported)
@@ -184,7 +274,29 @@ bool readRow(sqlite3_stmt* stmt, std::map<std::string, PlayerPrefs::Value>& valu
     return false;
 }
 
-OpenResult tryOpen(const std::string& path) {
+// How a store file is opened: for the game's reads and writes, or only to read its values
+// where it cannot be written. A WAL file needs its -wal and -shm side files even to be read,
+// and cannot make them in a folder that cannot be written (or on a full disk); "immutable"
+// reads the main file alone, which holds everything when there is no WAL content beside it.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// The file name as an SQLite URI: everything but unreserved characters and '/' escaped.
+std::string fileUri(const std::string& path, Access access) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + (access == Access::Immutable ? "?immutable=1" : "?mode=ro");
+}
+
+OpenResult tryOpen(const std::string& path, Access access = Access::ReadWrite) {
     OpenResult out;
     auto db = std::make_unique<Connection>();
     db->path = path;
@@ -200,9 +312,13 @@ OpenResult tryOpen(const std::string& path) {
         return std::move(out);
     };
 
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = access == Access::ReadWrite
+                 ? sqlite3_open_v2(path.c_str(), &db->db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr)
+                 : sqlite3_open_v2(fileUri(path, access).c_str(), &db->db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db->db, 1);
     sqlite3_busy_timeout(db->db, kBusyTimeoutMs);
@@ -245,6 +361,7 @@ OpenResult tryOpen(const std::string& path) {
             if (rc != SQLITE_DONE) return fail(rc);
         }
     }
+    if (access != Access::ReadWrite) return out;
     // A read-only file still gives this session its values.
     if (sqlite3_db_readonly(db->db, "main") == 1)
         return fail(SQLITE_READONLY, "the file is read-only");
@@ -293,6 +410,47 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
     return target;
 }
 
+// Reads every entry that can still be read from a damaged store file, leaving it as it is.
+// A damaged page ends a scan of the table, so it is scanned from both ends: in key order up to
+// the damage and in reverse key order back to it. What is lost is what the damaged pages hold.
+std::map<std::string, PlayerPrefs::Value> salvage(const std::string& path) {
+    std::map<std::string, PlayerPrefs::Value> values;
+    for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+        Connection c;
+        if (sqlite3_open_v2(fileUri(path, access).c_str(), &c.db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            continue;
+        bool scanned = false;
+        for (const bool reverse : {false, true}) {
+            Statement rows;
+            const char* sql = reverse ? "SELECT key, kind, value FROM prefs ORDER BY key DESC"
+                                      : "SELECT key, kind, value FROM prefs ORDER BY key";
+            if (sqlite3_prepare_v2(c.db, sql, -1, &rows.stmt, nullptr) != SQLITE_OK) break;
+            scanned = true;
+            while (sqlite3_step(rows.stmt) == SQLITE_ROW) {
+                // The reverse scan stops where it meets the entries of the forward one.
+                if (reverse && values.count(columnBytes(rows.stmt, 0))) break;
+                readRow(rows.stmt, values);
+            }
+        }
+        if (scanned) break;
+    }
+    return values;
+}
+
+// The values of a store file that cannot be opened for writing. Reading as immutable would
+// miss what a WAL beside it holds, so that is tried only when there is none.
+OpenResult readOnly(const std::string& path) {
+    OpenResult result = tryOpen(path, Access::ReadOnly);
+    if (result.fault == Fault::None) return result;
+    std::error_code ec;
+    const auto walSize = fs::file_size(path + "-wal", ec);
+    if (!ec && walSize > 0) return result;
+    OpenResult immutable = tryOpen(path, Access::Immutable);
+    return immutable.fault == Fault::None ? std::move(immutable) : std::move(result);
+}
+
 void reportSkipped(const std::string& path, int skipped) {
     if (skipped > 0)
         Log::line(kLogPrefix, "ignored ", skipped, " unreadable entr", skipped == 1 ? "y" : "ies",
@@ -303,46 +461,125 @@ void reportSkipped(const std::string& path, int skipped) {
 
 PlayerPrefs::PlayerPrefs() = default;
 PlayerPrefs::~PlayerPrefs() {
+    // The last chance to save what waits for a file that could not be written.
+    if (db_) db_->commitsUntilReopen = 0;
     commit();
 }
 
-std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path) {
-    auto prefs = std::make_unique<PlayerPrefs>();
-    const auto memoryOnly = [&](const std::string& reason) {
-        Log::line(kLogPrefix, "cannot write to ", path, " (", reason,
-                  "); progress is kept in memory only and will be lost on exit");
-        return std::move(prefs);
-    };
+namespace {
 
+// Makes the store's folder and takes the lock; false when another process holds it.
+bool prepareFolderAndLock(const std::string& path, StoreLock& lock, std::string& reason) {
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) {
         std::error_code ec;
         fs::create_directories(parent, ec);
-        if (ec)
-            return memoryOnly("cannot create the folder " + parent.string() + ": " + ec.message());
+        if (ec) reason = "cannot create the folder " + parent.string() + ": " + ec.message();
+    }
+    return lock.acquire(path) != StoreLock::State::InUse;
+}
+
+}  // namespace
+
+std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::string* inUse) {
+    auto prefs = std::make_unique<PlayerPrefs>();
+    auto db = std::make_unique<Db>();
+    db->path = path;
+    // Nothing of this launch reaches the file: it could not be read, and writing would replace
+    // what it holds with values the player never had.
+    const auto memoryOnly = [&](const std::string& reason) {
+        Log::line(kLogPrefix, "cannot read ", path, " (", reason,
+                  "); progress is kept in memory only and the file is left as it is");
+        return std::move(prefs);
+    };
+
+    std::string folderError;
+    if (!prepareFolderAndLock(path, db->lock, folderError)) {
+        if (inUse)
+            *inUse = "another process" +
+                     (db->lock.holder().empty() ? "" : " (" + db->lock.holder() + ")") +
+                     " has the progress store " + path + " open";
+        return nullptr;
     }
 
     OpenResult result = tryOpen(path);
+    std::optional<std::map<std::string, Value>> saved;  // what a damaged file still gave
+    // The new store in place of a damaged file is empty: the saved entries are its first write.
+    const auto keepSaved = [&] {
+        if (!saved) return;
+        for (const auto& entry : *saved) prefs->db_->dirty.insert(entry.first);
+        prefs->values_ = std::move(*saved);
+        prefs->commit();
+    };
     if (result.fault == Fault::Broken) {
+        saved = salvage(path);
         std::string moveError;
         const std::optional<std::string> movedTo = moveAside(path, moveError);
-        if (!movedTo)
-            return memoryOnly("the file cannot be read (" + result.reason +
-                              ") and cannot be moved aside: " + moveError);
+        if (!movedTo) {
+            prefs->values_ = std::move(*saved);
+            return memoryOnly(result.reason + ", and it cannot be moved aside: " + moveError);
+        }
         Log::line(kLogPrefix, path, " cannot be read (", result.reason, "); moved it to ", *movedTo,
-                  " and started with an empty store");
+                  " and carried the ", saved->size(), " entr", saved->size() == 1 ? "y" : "ies",
+                  " still readable in it into a new store");
         result = tryOpen(path);
     }
     if (result.fault != Fault::None) {
-        prefs->values_ = std::move(result.values);
+        // The file cannot be written now; its values are read all the same, and the changes of
+        // this launch wait in memory until it can be.
+        const std::string reason = folderError.empty() ? result.reason : folderError;
+        std::error_code ec;
+        if (fs::exists(path, ec) || (ec && ec != std::errc::no_such_file_or_directory &&
+                                     ec != std::errc::not_a_directory)) {
+            result = readOnly(path);
+            if (result.fault != Fault::None) return memoryOnly(result.reason);
+        } else {
+            result = OpenResult{};
+        }
+        Log::line(kLogPrefix, "cannot write to ", path, " (", reason,
+                  "); progress is kept in memory and saved once the file can be written");
+        prefs->values_ = result.values;
+        db->base = std::move(result.values);
+        db->commitsUntilReopen = kReopenEvery;
+        prefs->db_ = std::move(db);
         reportSkipped(path, result.skipped);
-        return memoryOnly(result.reason);
+        keepSaved();
+        return prefs;
     }
+    if (db->lock.state() == StoreLock::State::NoLocking)
+        Log::line(kLogPrefix, "cannot lock ", db->lock.error(),
+                  "; a second game on the same folder would not be stopped");
     prefs->values_ = std::move(result.values);
-    prefs->db_ = std::make_unique<Db>();
+    prefs->db_ = std::move(db);
     prefs->db_->conn = std::move(result.db);
     reportSkipped(path, result.skipped);
+    keepSaved();
     return prefs;
+}
+
+// Opens the store file for writing again after it could not be; true once it is open.
+bool PlayerPrefs::reopen() {
+    Db& db = *db_;
+    std::string folderError;
+    prepareFolderAndLock(db.path, db.lock, folderError);
+    const StoreLock::State lock = db.lock.state();
+    if (lock != StoreLock::State::Held && lock != StoreLock::State::NoLocking) return false;
+    OpenResult result = tryOpen(db.path);
+    if (result.fault != Fault::None) return false;
+    if (result.values.size() != db.base.size() ||
+        !std::equal(result.values.begin(), result.values.end(), db.base.begin(),
+                    [](const auto& a, const auto& b) {
+                        return a.first == b.first && sameValue(a.second, b.second);
+                    })) {
+        Log::line(kLogPrefix, db.path,
+                  " has changed since it was read; this launch's progress is kept in memory only");
+        db_.reset();
+        return false;
+    }
+    db.conn = std::move(result.db);
+    db.base.clear();
+    Log::line(kLogPrefix, "saving progress to ", db.path, " works again");
+    return true;
 }
 
 std::int32_t PlayerPrefs::getInt(const std::string& key, std::int32_t fallback) const {
@@ -402,6 +639,11 @@ void PlayerPrefs::deleteAll() {
 
 void PlayerPrefs::commit() {
     if (!db_ || (db_->dirty.empty() && !db_->clearPending)) return;
+    if (!db_->conn) {
+        if (--db_->commitsUntilReopen > 0) return;
+        db_->commitsUntilReopen = kReopenEvery;
+        if (!reopen()) return;
+    }
     Db& db = *db_;
     Connection& c = *db.conn;
 
@@ -430,7 +672,7 @@ void PlayerPrefs::commit() {
 }
 
 bool PlayerPrefs::persistent() const {
-    return db_ != nullptr;
+    return db_ && db_->conn;
 }
 
 }  // namespace engine

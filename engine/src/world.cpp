@@ -445,6 +445,10 @@ void World::buildNextStep() {
     const std::size_t first = objects_.size();
     // The new scene's objects wait unseen and asleep until the whole scene is there: the
     // current one (the loading screen) keeps the screen meanwhile.
+    if (load.framesRead == 0 && sceneSeed_) {
+        random_.setSeed(*sceneSeed_);
+        sceneSeed_.reset();
+    }
     ++buildDepth_;
     entry->steps[static_cast<std::size_t>(load.framesRead)](*this);
     for (std::size_t i = first; i < objects_.size(); ++i) {
@@ -495,6 +499,8 @@ void World::switchScene() {
     staged_ = {};
     const bool wasLoading = asyncLoad_ != nullptr;
     asyncLoad_.reset();
+    if (sceneSeed_) random_.setSeed(*sceneSeed_);
+    sceneSeed_.reset();
     sceneName_ = entry->name;
     sceneIndex_ = entry->buildIndex;
     {
@@ -559,13 +565,15 @@ void World::step(float dt) {
     time_.unscaledTime += dt;
     time_.time += time_.deltaTime;
 
-    // 2. Input: the source writes this frame's edges, then screen elements see the pointer.
+    // 2. Behaviours that became live since the last frame start before anything else of theirs,
+    //    and before this frame's input: a press or a scripted call in the first frame of a scene
+    //    reaches behaviours that have set themselves up, and start cannot undo it.
+    runStarts();
+
+    // 3. Input: the source writes this frame's edges, then screen elements see the pointer.
     input_->beginFrame();
     if (inputSource_) inputSource_->poll(*this);
     ui_->update();
-
-    // 3. Behaviours that became live since the last frame start before anything else of theirs.
-    runStarts();
 
     // 4. Fixed physics steps through the accumulator; contacts are delivered inside each
     //    physics step, after detection.

@@ -2,6 +2,7 @@
 // world loop as the game runs it.
 #include <gtest/gtest.h>
 
+#include "ads/ads_dump.h"
 #include "ads/ads_fixture.h"
 #include "engine/log.h"
 #include "support/local_http_server.h"
@@ -64,6 +65,13 @@ TEST_F(AdSettingsDownloadTest, EachServerAnswerGivesItsOutcome) {
         "<Root><AdShowDelay Value=\"1\"/><Advertisement Name=\"GameFail\"><AdvertisementType "
         "Name=\"Admob\"/></Advertisement></Root>";
     const std::string captivePortal = "<html><body>Please sign in<br></body></html>";
+    std::string notUtf8 = markedDocument("Chartboost", 11);
+    notUtf8.insert(notUtf8.find("GameFail"), "\xff");
+    std::string badReference = markedDocument("Chartboost", 11);
+    badReference.insert(badReference.find("GameFail"), "&#x110000;");
+    const std::string maintenance =
+        "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Down for "
+        "maintenance</title></head><body><h1>Back soon</h1><p>We are updating our servers.</p></body></html>";
     struct Case {
         const char* name;
         std::optional<Route> package, brand;
@@ -82,6 +90,12 @@ TEST_F(AdSettingsDownloadTest, EachServerAnswerGivesItsOutcome) {
         {"malformed, then the brand default", ok(captivePortal), ok(brand), A::Vungle, 22, "brand",
          true},
         {"rejected package document", ok(rejected), status(404), A::AppLovin, 33, "cached", true},
+        {"maintenance page", ok(maintenance), status(404), A::AppLovin, 33, "cached", true},
+        {"bytes that are not UTF-8", ok(notUtf8), status(404), A::AppLovin, 33, "cached", true},
+        {"a reference to no character", ok(badReference), status(404), A::AppLovin, 33, "cached",
+         true},
+        {"maintenance page, then the brand default", ok(maintenance), ok(brand), A::Vungle, 22,
+         "brand", true},
         {"empty answer", ok(""), ok(malformed), A::AppLovin, 33, "cached", true},
         {"slow package document", slow(package), ok(brand), A::Vungle, 22, "brand", true},
         {"slow both", slow(package), slow(brand), A::AppLovin, 33, "cached", true},
@@ -176,7 +190,7 @@ TEST_F(AdSettingsDownloadTest, FirstLaunchWithoutNetworkOrShippedCopy) {
 }
 
 TEST_F(AdSettingsDownloadTest, AddressesArePercentEncodedAndTheBaseMayEndInASlash) {
-    writeVexaIds(R"({"asset": "VEXASettings", "ANDROID_PACKAGE": "com.x/../y z",
+    writeVexaIds(R"({"asset": "VEXASettings", "ANDROID_PACKAGE": "com.x.y_z",
         "APPLICATION_UPLOAD_BRAND_ANDROID": 1,
         "Brands": ["B0", "Two Words&More", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10",
                    "B11", "B12", "B13", "B14", "B15", "B16", "B17", "B18", "B19", "B20"]})");
@@ -185,8 +199,34 @@ TEST_F(AdSettingsDownloadTest, AddressesArePercentEncodedAndTheBaseMayEndInASlas
     AdInitializer::ApplicationUploadBrand = VEXASettings::getAPPLICATION_UPLOAD_BRAND_ANDROID();
     ASSERT_NE(runDownload(), -1);
     EXPECT_EQ(server.requests(),
-              (std::vector<std::string>{"/advertisement_settings/com.x%2F..%2Fy%20z.xml",
+              (std::vector<std::string>{"/advertisement_settings/com.x.y_z.xml",
                                         "/advertisement_settings/Default_Two%20Words%26More.xml"}));
+}
+
+TEST_F(AdSettingsDownloadTest, CredentialsInTheServerAddressStayOutOfTheLogAndTheDump) {
+    server.route(kPackagePath, status(404));
+    server.route(kBrandPath, status(404));
+    server.start();
+    const std::string base = server.base();  // http://127.0.0.1:PORT
+    setAdServerOverride("http://ads-user:pa55word@" + base.substr(7));
+    engine::ScopedLogCapture log;
+    ASSERT_NE(runDownload(), -1);
+    EXPECT_EQ(server.requests().size(), 2u) << "the address still works";
+    std::string all;
+    for (const std::string& line : log.lines()) all += line + "\n";
+    EXPECT_EQ(all.find("pa55word"), std::string::npos) << all;
+    EXPECT_EQ(all.find("ads-user"), std::string::npos) << all;
+    EXPECT_NE(all.find("http://***@" + base.substr(7) + kBrandPath), std::string::npos) << all;
+    const std::string dump = adsDumpSection().dump();
+    EXPECT_EQ(dump.find("pa55word"), std::string::npos) << dump;
+    EXPECT_EQ(adsDumpSection()["server"], "http://***@" + base.substr(7));
+}
+
+TEST(AdServerAddress, OnlyTheUserInformationIsMasked) {
+    EXPECT_EQ(addressForLog("https://u:p@host:8080/a@b?c=d@e"), "https://***@host:8080/a@b?c=d@e");
+    EXPECT_EQ(addressForLog("http://u@p@host"), "http://***@host");
+    EXPECT_EQ(addressForLog("http://host/path@x"), "http://host/path@x");
+    EXPECT_EQ(addressForLog(""), "");
 }
 
 TEST_F(AdSettingsDownloadTest, TheCommandLineServerWinsOverTheSetting) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "ads/advertisement_handler.h"
 #include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/world.h"
 #include "shell/vexa_settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -75,12 +78,10 @@ TEST_F(AdsCheckTest, PrintsWhatTheGameWouldApply) {
              "GamePause: skip count 2 (one occurrence in 3 is drawn), draw 0 to 99",
              "Chartboost Percentage 30, draws 0 to 29 (30.0%)",
              "Vungle     Percentage 70, draws 30 to 99 (70.0%) (written \"vungle\")",
-             "Default (written \"Bonus\")",
-             "Percentage 0, never drawn (written \"Zap\")",
-             "Default (written \"Bonus\"): skip count 0, nothing to draw",
+             "Default (written \"Bonus\"): not an ad event of the game; never raised",
              "Failure stack: Vungle, AppLovin, AdColony",
-             "Vungle/VungleAppIDs -> VUNGLE_APP_ID_ANDROID: \"vungle-app-1\"",
-             "Flurry/FlurryAPI -> FLURRY_API_ANDROID: ******** (secret, not shown)",
+             "Vungle/VungleAppIDs -> VUNGLE_APP_ID_ANDROID: ******** (set, not shown)",
+             "Flurry/FlurryAPI -> FLURRY_API_ANDROID: ******** (set, not shown)",
              "UnityAd/UnityAds -> UNITY_ADS_ANDROID: not given (unchanged)",
              "Brand: \"brand7\" -> brand 7 (Brand7)",
              "Ad show delay: 45 s",
@@ -92,6 +93,7 @@ TEST_F(AdsCheckTest, PrintsWhatTheGameWouldApply) {
     }
     EXPECT_EQ(r.out.find("top-secret-key"), std::string::npos);
     EXPECT_EQ(r.out.find("hidden-signature"), std::string::npos);
+    EXPECT_EQ(r.out.find("vungle-app-1"), std::string::npos);
     EXPECT_TRUE(log.lines().empty()) << "the tool applies nothing and logs nothing";
     EXPECT_EQ(VEXASettings::getAD_SHOW_DELAY(), 60.0f);
 }
@@ -107,9 +109,76 @@ TEST_F(AdsCheckTest, SaysWhatIsMissingFromASmallDocument) {
           "Update dialogue: not announced", "no SkipCount"}) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
     }
-    r = check("<Root/>");
+    r = check("<Root><FailureStack/></Root>");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("none: every ad event shows no ad"), std::string::npos);
+    r = check("<Root/>");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("none of the ad settings elements"), std::string::npos) << r.err;
+}
+
+TEST_F(AdsCheckTest, TheDrawIsShownAsTheGameMakesIt) {
+    // Each document's events, printed, then asked of the game as often as needed to see every
+    // outcome: what the tool calls drawn is drawn, what it calls never drawn never is.
+    struct Case {
+        const char* events;
+        std::vector<const char*> says;
+    };
+    const auto pct = [](const char* network, int weight) {
+        return std::string("<AdvertisementType Name=\"") + network + "\"><Percentage>" +
+               std::to_string(weight) + "</Percentage></AdvertisementType>";
+    };
+    const std::string cases[][2] = {
+        {"<Advertisement Name=\"GameFail\"><SkipCount>0</SkipCount>" + pct("UnityAd", 50) +
+             pct("Admob", -50) + "</Advertisement>",
+         "GameFail: skip count 0, draw always 0 (the percentages add up to 0)\n"
+         "    UnityAd    Percentage 50, draws 0 to 0 (100.0%)\n"
+         "    Admob      Percentage -50, never drawn\n"},
+        {"<Advertisement Name=\"GameFail\"><SkipCount>0</SkipCount>" + pct("Vungle", 100) +
+             pct("Admob", -50) + pct("Chartboost", 30) + "</Advertisement>",
+         "GameFail: skip count 0, draw 0 to 79\n"
+         "    Vungle     Percentage 100, draws 0 to 79 (100.0%)\n"
+         "    Admob      Percentage -50, never drawn\n"
+         "    Chartboost Percentage 30, never drawn\n"},
+        {"<Advertisement Name=\"GameFail\"><SkipCount>0</SkipCount>" + pct("Vungle", 10) +
+             pct("Admob", -20) + pct("Chartboost", 30) + "</Advertisement>",
+         "GameFail: skip count 0, draw 0 to 19\n"
+         "    Vungle     Percentage 10, draws 0 to 9 (50.0%)\n"
+         "    Admob      Percentage -20, never drawn\n"
+         "    Chartboost Percentage 30, draws 10 to 19 (50.0%)\n"},
+        {"<Advertisement Name=\"gamefail\"><SkipCount>0</SkipCount>" + pct("Vungle", 10) +
+             "</Advertisement><Advertisement Name=\"GameFail\"><SkipCount>0</SkipCount>" +
+             pct("Admob", 10) + "</Advertisement>",
+         "GameFail (written \"gamefail\"): skip count 0, draw 0 to 9\n"
+         "    Vungle     Percentage 10, draws 0 to 9 (100.0%)\n"
+         "  GameFail: not used; the GameFail event listed 1. decides\n"},
+    };
+    for (const auto& [events, says] : cases) {
+        SCOPED_TRACE(events);
+        const std::string document = "<Root>" + events + "</Root>";
+        Result r = check(document);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
+
+        // The game, on the same document.
+        engine::World world;
+        AdvertisementHandler::discardInstance();
+        TempDir data;
+        data.write(VEXASettings::getANDROID_PACKAGE() + ".xml", document);
+        engine::paths::setPersistentDataDir(data.path().string());
+        std::set<std::string> seen;
+        for (int i = 0; i < 400; ++i)
+            seen.insert(std::string(toString(AdvertisementHandler::GetInstance().GetAdTypeToShowAtAdEvent(
+                AdvertisementEventType::GameFail))));
+        AdvertisementHandler::discardInstance();
+        engine::paths::setPersistentDataDir("");
+        for (const char* network : {"UnityAd", "Admob", "Vungle", "Chartboost"}) {
+            const std::size_t line = says.find("    " + std::string(network) + " ");
+            const bool drawn = line != std::string::npos &&
+                               says.substr(line, says.find('\n', line) - line).find("draws") != std::string::npos;
+            EXPECT_EQ(seen.count(network) == 1, drawn) << network;
+        }
+    }
 }
 
 TEST_F(AdsCheckTest, AnUnknownBrandIsShownAsBrandTwelve) {
@@ -134,6 +203,9 @@ TEST_F(AdsCheckTest, GivesTheReasonForARejection) {
         {"<Root><FailureStack><!-- later --></FailureStack></Root>",
          "rejected: a comment inside <FailureStack>"},
         {"<Root><AdShowDelay Value=\"a minute\"/></Root>", "is not a decimal number"},
+        {"<Root>\n<AdShowDelay Value=\"4\xff\"/></Root>", "rejected: not well-formed XML at line 2"},
+        {"<Root><AdShowDelay Value=\"&#x110000;\"/></Root>", "reference to invalid character number"},
+        {"<doc><!-- a -- b --><AdShowDelay Value=\"4\"/></doc>", "not well-formed XML at line 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -141,6 +213,19 @@ TEST_F(AdsCheckTest, GivesTheReasonForARejection) {
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(AdsCheckTest, TextAstrayInAnIdentifierTableIsNotQuoted) {
+    // A key pasted as text beside the elements: the rejection says where, not what.
+    for (const char* text :
+         {"<Root><AdvertisementIDs><AdvertisementID Name=\"Flurry\">fl-key-123<AdvertisementIDName "
+          "Name=\"FlurryAPI\"><Value>x</Value></AdvertisementIDName></AdvertisementID></AdvertisementIDs></Root>",
+          "<Root><AdvertisementIDs>fl-key-123</AdvertisementIDs></Root>"}) {
+        Result r = check(text);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("text inside <AdvertisementID"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("fl-key-123"), std::string::npos) << r.err;
     }
 }
 

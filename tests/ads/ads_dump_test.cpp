@@ -16,7 +16,7 @@ TEST_F(AdsDumpTest, BeforeTheHolderExistsNothingIsCreated) {
     EXPECT_FALSE(std::filesystem::exists(cachePath()));
 }
 
-TEST_F(AdsDumpTest, ShowsTheAppliedTableAndOverriddenValuesWithSecretsMasked) {
+TEST_F(AdsDumpTest, ShowsTheAppliedTableAndOverriddenValuesMasked) {
     writeCache(R"(<Root><AdShowDelay Value="45"/>
       <Advertisement Name="gamepause"><SkipCount>2</SkipCount>
         <AdvertisementType Name="Chartboost"><Percentage>30</Percentage></AdvertisementType>
@@ -42,12 +42,14 @@ TEST_F(AdsDumpTest, ShowsTheAppliedTableAndOverriddenValuesWithSecretsMasked) {
     EXPECT_EQ(event["Advertisements"][1]["RandomRangeStart"], 30);
     EXPECT_EQ(dump["FailureStack"], nlohmann::json::array({"Vungle", "AppLovin"}));
     EXPECT_EQ(dump["settings"]["AD_SHOW_DELAY"], 45.0);
-    EXPECT_EQ(dump["settings"]["VUNGLE_APP_ID_ANDROID"], "v-1");
+    EXPECT_EQ(dump["settings"]["VUNGLE_APP_ID_ANDROID"], "********");
     EXPECT_EQ(dump["settings"]["FLURRY_API_ANDROID"], "********");
-    EXPECT_EQ(dump["chartboost"]["AppID"], "cb-app");
+    EXPECT_EQ(dump["chartboost"]["AppID"], "********");
     EXPECT_EQ(dump["chartboost"]["AppSignature"], "********");
     EXPECT_EQ(dump["updateDialogue"]["UpdateDialogueSkipCount"], 3);
     const std::string text = dump.dump();
     EXPECT_EQ(text.find("flurry-secret"), std::string::npos);
     EXPECT_EQ(text.find("cb-secret"), std::string::npos);
+    EXPECT_EQ(text.find("cb-app"), std::string::npos);
+    EXPECT_EQ(text.find("v-1"), std::string::npos);
 }

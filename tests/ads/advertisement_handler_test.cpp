@@ -270,7 +270,7 @@ TEST_F(AdvertisementHandlerTest, BrandsAreFoundByNameInAnyCaseElseBrandTwelve) {
     }
     EXPECT_EQ(AdInitializer::FindApplicationUploadBrandNameWithString("PEMBROOK"), Brand(0));
     // Empty or absent: the brand stays.
-    for (const char* doc : {"<Root><ApplicationBrandName Value=\"\"/></Root>", "<Root/>"}) {
+    for (const char* doc : {"<Root><ApplicationBrandName Value=\"\"/></Root>", "<Root><FailureStack/></Root>"}) {
         engine::ScopedLogCapture log;
         ASSERT_TRUE(applyText(doc));
         EXPECT_EQ(VEXASettings::getAPPLICATION_UPLOAD_BRAND_ANDROID(), Brand(12));
@@ -283,14 +283,14 @@ TEST_F(AdvertisementHandlerTest, TheDelayIsSetOnlyByANonEmptyValue) {
     handler();
     ASSERT_TRUE(applyText(R"(<Root><AdShowDelay Value=""/></Root>)"));
     EXPECT_FLOAT_EQ(VEXASettings::getAD_SHOW_DELAY(), 9.0f);
-    ASSERT_TRUE(applyText(R"(<Root/>)"));
+    ASSERT_TRUE(applyText(R"(<Root><FailureStack/></Root>)"));
     EXPECT_FLOAT_EQ(VEXASettings::getAD_SHOW_DELAY(), 9.0f);
     ASSERT_TRUE(applyText(R"(<Root><AdShowDelay Value=" 45.5 "/></Root>)"));
     EXPECT_FLOAT_EQ(VEXASettings::getAD_SHOW_DELAY(), 45.5f);
 }
 
 TEST_F(AdvertisementHandlerTest, UpdateDialogueValuesNeedALiveVersion) {
-    writeCache("<Root/>");
+    writeCache("<Root><FailureStack/></Root>");
     handler();
     ASSERT_TRUE(applyText(
         R"(<Root><UpdateVersionDialogue><SkipCount>2</SkipCount><Text>later</Text></UpdateVersionDialogue></Root>)"));
@@ -314,7 +314,7 @@ TEST_F(AdvertisementHandlerTest, UpdateDialogueValuesNeedALiveVersion) {
 }
 
 TEST_F(AdvertisementHandlerTest, IdentifierOverridesReachTheirTargetsAndSecretsStayOutOfTheLog) {
-    writeCache("<Root/>");
+    writeCache("<Root><FailureStack/></Root>");
     handler();
     engine::ScopedLogCapture log;
     ASSERT_TRUE(applyText(R"(<Root><AdvertisementIDs>
@@ -344,8 +344,33 @@ TEST_F(AdvertisementHandlerTest, IdentifierOverridesReachTheirTargetsAndSecretsS
     EXPECT_FALSE(log.contains("secret"));
 }
 
+TEST_F(AdvertisementHandlerTest, APackageNameThatCouldNameAnotherFolderWritesNoFile) {
+    // The asset refuses such a name; one set at run time is refused where files are named.
+    const std::filesystem::path outside = dataDir.path().parent_path() / "escaped.xml";
+    std::filesystem::remove(outside);
+    VEXASettings::Instance().SetANDROID_PACKAGE("../escaped");
+    engine::ScopedLogCapture log;
+    handler();
+    EXPECT_TRUE(log.contains("is not a reverse-domain name"));
+    EXPECT_TRUE(handler().ReadFileFromXMLData(markedDocument("Vungle", 5))) << "applied, not cached";
+    EXPECT_EQ(handler().GetAdTypeToShowAtAdEvent(E::GameFail), A::Vungle);
+    EXPECT_FALSE(handler().ReplaceLocalXMLFileWithFileData("<Root/>"));
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_TRUE(std::filesystem::is_empty(dataDir.path()));
+}
+
+TEST_F(AdvertisementHandlerTest, ARejectionDoesNotQuoteTextAstrayInAnIdentifierTable) {
+    handler();
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(handler().ReadFileFromXMLData(
+        "<Root><AdvertisementIDs><AdvertisementID Name=\"Flurry\">fl-key-123<AdvertisementIDName "
+        "Name=\"FlurryAPI\"><Value>x</Value></AdvertisementIDName></AdvertisementID></AdvertisementIDs></Root>"));
+    EXPECT_TRUE(log.contains("text inside <AdvertisementID Name=\"Flurry\">"));
+    EXPECT_FALSE(log.contains("fl-key-123"));
+}
+
 TEST_F(AdvertisementHandlerTest, SkipCountProblemsAreLoggedAndTheEventIsKept) {
-    writeCache("<Root/>");
+    writeCache("<Root><FailureStack/></Root>");
     handler();
     engine::ScopedLogCapture log;
     ASSERT_TRUE(applyText(R"(<Root><Advertisement Name="GameFail"><SkipCount>x</SkipCount>

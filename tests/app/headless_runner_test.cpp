@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 
+#include "engine/prefs.h"
 #include "support/run_binary.h"
 
 using testing_support::runTiltride;
@@ -47,8 +49,11 @@ TEST(HeadlessRunner, BadInputLinesAreNamedAndExitTwo) {
     for (const Case& c : {Case{"x key down w", "not a time"}, Case{"0 key sideways w", "key down NAME"},
                           Case{"0 key down banana", "unknown key"}, Case{"0 tilt far", "tilt X"},
                           Case{"0 pointer down 2000 10", "outside"}, Case{"0 call NoDot", "CLASS.OPERATION"},
-                          Case{"0 scene Atlantis", "Atlantis"}, Case{"0 dance", "unknown event"},
-                          Case{"0 call Nobody.Home", "no live behaviour"}}) {
+                          Case{"0 scene Atlantis", "Atlantis"}, Case{"0 scene GamePlay -1", "seed"}, Case{"0 dance", "unknown event"},
+                          Case{"0 call Nobody.Home", "no live behaviour"}, Case{"0 tilt nan", "tilt X"},
+                          Case{"0 tilt -inf", "tilt X"}, Case{"0 tilt 1e30", "outside -16 to 16 g"}, Case{"nan key down w", "not a time"},
+                          Case{"inf quit", "not a time"}, Case{"0 pointer down nan 10", "pointer down X Y"},
+                          Case{"0 pointer up 10 infinity", "pointer down X Y"}}) {
         TempDir dir;
         dir.write("in.txt", "0 key down w\n" + c.line + "\n");
         auto r = runTiltride({"--headless", "--frames", "5", "--input", dir.file("in.txt"), "--data-dir", dir.path()});
@@ -79,6 +84,38 @@ TEST(HeadlessRunner, BadArgumentsExitTwoAndHelpAndVersionExitZero) {
     EXPECT_NE(version.out.find("tiltride"), std::string::npos);
 }
 
+TEST(HeadlessRunner, NumbersOfTheCommandLineAreFiniteDecimalsInRange) {
+    // Each is refused before the run starts, naming the option; none is read in another base,
+    // clamped, or let through as a NaN (a NaN --seconds would never end the run).
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::string option;
+    };
+    for (const Case& c : {Case{{"--seconds", "nan"}, "--seconds"}, Case{{"--seconds", "inf"}, "--seconds"},
+                          Case{{"--seconds", "1e300"}, "--seconds"}, Case{{"--seconds", "0"}, "--seconds"},
+                          Case{{"--fps", "nan", "--frames", "3"}, "--fps"},
+                          Case{{"--fps", "0.5", "--frames", "3"}, "--fps"},
+                          Case{{"--fps", "1e9", "--frames", "3"}, "--fps"}, Case{{"--frames", "0"}, "--frames"},
+                          Case{{"--frames", "0x10"}, "--frames"}, Case{{"--frames", "+5"}, "--frames"},
+                          Case{{"--frames", "99999999999999999999"}, "--frames"},
+                          Case{{"--frames", "3", "--seed", "4294967296"}, "--seed"},
+                          Case{{"--frames", "3", "--seed", "-1"}, "--seed"},
+                          Case{{"--frames", "3", "--seed", "0x7"}, "--seed"},
+                          Case{{"--frames", "3", "--fps-cap", "nan"}, "--fps-cap"}}) {
+        std::vector<std::string> args = {"--headless", "--data-dir", dir.path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = runTiltride(args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args[1] << " -> " << r.err;
+    }
+    // Decimal means decimal: 010 frames are ten (not eight), 4294967295 is a seed.
+    auto r = runTiltride({"--headless", "--frames", "010", "--seed", "4294967295", "--fps", "30.5", "--data-dir",
+                          dir.path(), "--dump", dir.file("d.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(dir.read("d.json"))["frame"], 10);
+}
+
 TEST(HeadlessRunner, SameSeedInputAndStepGiveTheSameDump) {
     // A real ride, with traffic drawn from the seed; both runs start from an empty data folder
     // at the same place, since the dump names the files it uses.
@@ -94,4 +131,44 @@ TEST(HeadlessRunner, SameSeedInputAndStepGiveTheSameDump) {
     }
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_NE(dumps[0].find("\"ride\""), std::string::npos);
+}
+
+TEST(HeadlessRunner, ACallAtTimeZeroReachesTheStartedScene) {
+    // The throttle held from the very first frame by a scripted press of the accelerate control.
+    TempDir io;
+    io.write("held.txt", "0 call GamePlayController.RaceClick true\n2 quit\n");
+    io.write("idle.txt", "2 quit\n");
+    float carSpeed[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto r = runTiltride({"--headless", "--scene", "GamePlay", "--input", io.file(i ? "idle.txt" : "held.txt"),
+                              "--data-dir", io.file("data"), "--dump", io.file("d.json")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        carSpeed[i] = nlohmann::json::parse(io.read("d.json"))["ride"]["carSpeed"].get<float>();
+        std::filesystem::remove_all(io.file("data"));
+    }
+    EXPECT_GT(carSpeed[0], carSpeed[1] + 1.0f);
+}
+
+TEST(HeadlessRunner, TextThatIsNotUtf8NeitherAbortsNorEmptiesTheDump) {
+    // A stored text and key with bytes that are not UTF-8, and a cached ad settings document
+    // carrying such bytes in an event name: the dump is written, bad bytes replaced, on this
+    // run and the next.
+    TempDir dir;
+    {
+        auto prefs = engine::PlayerPrefs::open(dir.file("progress.sqlite"));
+        prefs->setString("PlayerName", std::string("Ri\xff\xfe") + "der");
+        prefs->setInt(std::string("Key\xc3"), 7);
+        prefs->commit();
+    }
+    std::ofstream(dir.file("com.pembrook.tiltride.xml"), std::ios::binary)
+        << "<r><Advertisement Name=\"Game\xff\x46\x61il\"><SkipCount>0</SkipCount>"
+           "<AdvertisementType Name=\"Admob\"><Percentage>1</Percentage></AdvertisementType>"
+           "</Advertisement></r>";
+    for (int run = 0; run < 2; ++run) {
+        auto r = runTiltride({"--headless", "--frames", "3", "--data-dir", dir.path(), "--dump", dir.file("d.json")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto dump = nlohmann::json::parse(dir.read("d.json"));
+        EXPECT_EQ(dump["prefs"]["PlayerName"]["value"], "Ri\xef\xbf\xbd\xef\xbf\xbd" "der");
+        EXPECT_EQ(dump["prefs"]["Key\xef\xbf\xbd"]["value"], 7);
+    }
 }

@@ -26,6 +26,19 @@ struct PressProbe : engine::Behaviour {
     }
 };
 
+// Sets itself up in start, as the game's behaviours do; a call that came before would be undone.
+struct Latch : engine::Behaviour {
+    TILT_TYPE(Latch)
+    int value = -1;
+    Latch() { operation("Set", &Latch::set); }
+    void start() override { value = 0; }
+    void set(int v) { value = v; }
+};
+
+struct Sleeper : Latch {
+    TILT_TYPE(Sleeper)
+};
+
 app::InputScript parse(const std::string& text, engine::World& w) {
     app::ScriptError error;
     auto script = app::InputScript::parse(text, "in.txt", w.scenes(), error);
@@ -93,4 +106,55 @@ TEST(InputScript, CallArgumentsKeepTheirKind) {
     EXPECT_EQ(app::parseArg("Gameplay"), engine::Arg(std::string("Gameplay")));
     EXPECT_EQ(app::parseArg("\"two words\""), engine::Arg(std::string("two words")));
     EXPECT_EQ(app::parseArg(""), engine::Arg());
+}
+
+TEST(InputScript, AnEventAtTimeZeroReachesBehavioursThatHaveStarted) {
+    engine::World w;
+    auto* latch = w.createObject("latch")->addComponent<Latch>();
+    auto script = parse("0 call Latch.Set 5\n", w);
+    w.setInputSource(&script);
+    w.step(kStep);
+    EXPECT_FALSE(script.failure()) << *script.failure();
+    EXPECT_EQ(latch->value, 5);
+}
+
+TEST(InputScript, ACallThatReachesNoLiveBehaviourIsARunTimeFailureNamingTheLine) {
+    struct Case {
+        std::string line;
+        std::string says;
+    };
+    for (const Case& c : {Case{"0 call Nobody.Set 1", "no live behaviour of class Nobody"},
+                          Case{"0 call Sleeper.Set 1", "no live behaviour of class Sleeper"},
+                          Case{"0 call Latch.Unset", "Latch has no operation Unset"}}) {
+        engine::World w;
+        w.createObject("latch")->addComponent<Latch>();
+        // Disabled, and on an object that was never active: neither is live.
+        w.createObject("off")->addComponent<Sleeper>()->setEnabled(false);
+        engine::GameObject* inactive = w.createObject("inactive");
+        inactive->setActive(false);
+        inactive->addComponent<Sleeper>();
+        auto script = parse("# first\n" + c.line + "\n", w);
+        w.setInputSource(&script);
+        w.step(kStep);
+        ASSERT_TRUE(script.failure()) << c.line;
+        EXPECT_NE(script.failure()->find("in.txt:2: "), std::string::npos) << *script.failure();
+        EXPECT_NE(script.failure()->find(c.says), std::string::npos) << *script.failure();
+    }
+}
+
+TEST(InputScript, ASceneWithASeedDrawsAsAStartWithThatSeed) {
+    auto drawsOfABuild = [](const std::string& line) {
+        engine::World w;
+        std::vector<int> draws;
+        w.scenes().add("Drawn", [&draws](engine::World& world) { draws.push_back(world.random().range(0, 1000000)); });
+        w.random().setSeed(3);
+        w.random().range(0, 10);  // the earlier scene's draws
+        auto script = parse(line + "\n", w);
+        w.setInputSource(&script);
+        w.step(kStep);
+        return draws;
+    };
+    engine::Random fresh(11);
+    EXPECT_EQ(drawsOfABuild("0 scene Drawn 11"), std::vector<int>{fresh.range(0, 1000000)});
+    EXPECT_NE(drawsOfABuild("0 scene Drawn"), drawsOfABuild("0 scene Drawn 11"));
 }

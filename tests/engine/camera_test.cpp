@@ -330,6 +330,42 @@ TEST(Visibility, AnObjectIsVisibleWhileAnyOfItsOwnRenderersIs) {
     EXPECT_EQ(s.counter->count, 1);
 }
 
+// A truck beside the camera, front level with it: its origin and the small box there are
+// behind, its long body is still in view. It goes out of view only when no part shows, with
+// or without a renderer of its own and however deep the part.
+TEST(Visibility, AnObjectStaysInViewWhileAnyPartOfItIs) {
+    for (const bool ownRenderer : {true, false}) {
+        World w;
+        makeCamera(w, "cam", {0, 0, 0});
+        GameObject* truck = w.createObject("truck");
+        if (ownRenderer) truck->addComponent<MeshRenderer>();
+        auto* counter = truck->addComponent<InvisibleCounter>();
+        GameObject* frame = w.createObject("frame", &truck->transform());
+        GameObject* body = w.createObject("body", &frame->transform());
+        body->transform().localPosition = {0, 0, 6};
+        body->transform().localScale = {1, 1, 10};  // z 1 to 11 from the origin
+        auto* bodyRenderer = body->addComponent<MeshRenderer>();
+        w.step(kStep);
+        const struct {
+            glm::vec3 at;
+            bool bodyVisible;
+            int heard;
+        } path[] = {
+            {{3, 0, -3}, true, 0},     // origin behind the camera, body from -2 to 8
+            {{3, 0, -8}, true, 0},      // only the body's front is past the camera
+            {{3, 0, -20}, false, 1},    // wholly behind
+            {{3, 0, 10}, true, 1},
+            {{3, 0, -20}, false, 2},
+        };
+        for (const auto& p : path) {
+            truck->transform().localPosition = p.at;
+            w.step(kStep);
+            EXPECT_EQ(bodyRenderer->isVisible(), p.bodyVisible) << ownRenderer << " z " << p.at.z;
+            EXPECT_EQ(counter->count, p.heard) << ownRenderer << " z " << p.at.z;
+        }
+    }
+}
+
 TEST(Visibility, WithoutCamerasNothingIsVisibleAndNothingIsRaised) {
     World w;
     GameObject* o = w.createObject("thing");

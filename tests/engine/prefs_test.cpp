@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +17,11 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/log.h"
+#include "support/fault_vfs.h"
 
 using engine::PlayerPrefs;
 using engine::ScopedLogCapture;
@@ -251,26 +254,29 @@ TEST_F(PrefsFileTest, CreatesMissingFolders) {
 struct BrokenFileCase {
     const char* name;
     void (*make)(const fs::path& path);
+    std::size_t carried;  // entries still readable, carried into the new store
 };
 
 const BrokenFileCase kBrokenFiles[] = {
     {"garbage bytes",
-     [](const fs::path& p) { writeFile(p, "this is not a database\n\x01\x02\xff"); }},
+     [](const fs::path& p) { writeFile(p, "this is not a database\n\x01\x02\xff"); }, 0},
     {"database header then garbage",
      [](const fs::path& p) {
          writeFile(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
-     }},
+     },
+     0},
     {"prefs table of another layout",
-     [](const fs::path& p) { runSql(p, "CREATE TABLE prefs(name TEXT, data BLOB);"); }},
+     [](const fs::path& p) { runSql(p, "CREATE TABLE prefs(name TEXT, data BLOB);"); }, 0},
     {"prefs table without a unique key",
      [](const fs::path& p) {
          runSql(p,
                 "CREATE TABLE prefs(key TEXT, kind TEXT, value);"
                 "INSERT INTO prefs VALUES('TotalCoins', 'int', 5);");
-     }},
+     },
+     1},
 };
 
-TEST_F(PrefsFileTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+TEST_F(PrefsFileTest, UnusableFileIsMovedAsideWithWhatCanStillBeRead) {
     for (const BrokenFileCase& c : kBrokenFiles) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_);
@@ -282,12 +288,13 @@ TEST_F(PrefsFileTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         {
             auto prefs = open();
             ASSERT_TRUE(prefs->persistent());
-            EXPECT_TRUE(prefs->all().empty());
+            EXPECT_EQ(prefs->all().size(), c.carried);
             prefs->setInt("TotalCoins", 40);
             prefs->commit();
         }
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_TRUE(log.contains("moved it to")) << log.lines()[0];
+        EXPECT_TRUE(log.contains("the " + std::to_string(c.carried) + " entr")) << log.lines()[0];
 
         // The old file is kept, untouched, under a new name.
         const auto broken = brokenFiles();
@@ -313,6 +320,79 @@ TEST_F(PrefsFileTest, SecondBrokenFileDoesNotReplaceTheFirst) {
     std::vector<std::string> contents = {readFile(broken[0]), readFile(broken[1])};
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"first garbage", "second garbage"}));
+}
+
+TEST_F(PrefsFileTest, ADamagedPageLosesOnlyTheEntriesOnIt) {
+    // Enough entries for the table to span many pages.
+    constexpr int kEntries = 400;
+    const auto textOf = [](int i) {
+        return std::string(static_cast<std::size_t>(60 + i % 50), 'a' + i % 26);
+    };
+    {
+        auto prefs = open();
+        for (int i = 0; i < kEntries; ++i) {
+            prefs->setString("Text" + std::to_string(i), textOf(i));
+            prefs->setInt("Int" + std::to_string(i), i);
+        }
+    }
+    // A leaf page in the middle of the table, and how many entries it holds.
+    int page = 0, onPage = 0, pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db,
+                               "SELECT pageno, ncell, pgsize FROM dbstat WHERE name = 'prefs' "
+                               "AND pagetype = 'leaf' ORDER BY path",
+                               -1, &stmt, nullptr),
+            SQLITE_OK)
+            << sqlite3_errmsg(db);
+        std::vector<std::array<int, 3>> leaves;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            leaves.push_back({sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1),
+                              sqlite3_column_int(stmt, 2)});
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        ASSERT_GE(leaves.size(), 5u);
+        std::tie(page, onPage, pageSize) =
+            std::tuple(leaves[leaves.size() / 2][0], leaves[leaves.size() / 2][1],
+                       leaves[leaves.size() / 2][2]);
+    }
+    {
+        std::fstream file(path_, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(page - 1) * pageSize);
+        const std::string garbage(static_cast<std::size_t>(pageSize), '\xa5');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    const std::string damaged = readFile(path_);
+
+    ScopedLogCapture log;
+    const std::size_t saved = 2 * kEntries - static_cast<std::size_t>(onPage);
+    {
+        auto prefs = open();
+        ASSERT_TRUE(prefs->persistent());
+        EXPECT_EQ(prefs->all().size(), saved);
+        for (int i = 0; i < kEntries; ++i) {
+            const std::string n = std::to_string(i);
+            if (prefs->all().count("Text" + n)) {
+                EXPECT_EQ(prefs->getString("Text" + n), textOf(i));
+            }
+            if (prefs->all().count("Int" + n)) {
+                EXPECT_EQ(prefs->getInt("Int" + n, -1), i);
+            }
+        }
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("the " + std::to_string(saved) + " entries still readable"))
+        << log.lines()[0];
+    const auto broken = brokenFiles();
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_TRUE(readFile(broken[0]) == damaged) << "the moved file was changed";
+
+    // The saved entries are in the new file, which opens quietly.
+    EXPECT_EQ(open()->all().size(), saved);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(PrefsFileTest, UnreadableEntriesAreSkippedAndTheRestIsRead) {
@@ -355,7 +435,7 @@ TEST_F(PrefsFileTest, UnwritablePlaceKeepsProgressInMemory) {
         prefs->commit();
         EXPECT_EQ(prefs->getInt("TotalCoins"), 13);
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_TRUE(log.contains("in memory only")) << log.lines()[0];
+        EXPECT_TRUE(log.contains("kept in memory")) << log.lines()[0];
     }
     EXPECT_EQ(readFile(regularFile), "x");
     EXPECT_TRUE(fs::is_directory(dir_ / "a-folder"));
@@ -396,6 +476,185 @@ TEST_F(PrefsFileTest, FailedCommitKeepsValuesAndIsRetried) {
     EXPECT_EQ(prefs->getInt("TotalCoins"), 0);
     EXPECT_EQ(prefs->getInt("BestScore"), 300);
     EXPECT_EQ(prefs->all().size(), 1u);
+}
+
+// --- A folder that cannot be written, a full disk ----------------------------------------
+
+using Fault = testing_support::FaultVfs::Mode;
+
+class PrefsFaultTest : public PrefsFileTest {
+protected:
+    // A store of a player who has played for a while, closed normally (no WAL beside it).
+    void storeProgress() {
+        auto prefs = open();
+        ASSERT_TRUE(prefs->persistent());
+        prefs->setInt("TotalCoins", 100);
+        prefs->setInt("BestScore", 540);
+        prefs->setInt("FirstTimeTruck", 1);
+        prefs->setFloat("BestDistance", 812.5f);
+    }
+    // Commits as the frames of a few seconds would, until the store is writable again.
+    static void framesUntilSaved(PlayerPrefs& prefs) {
+        for (int frame = 0; frame < 200 && !prefs.persistent(); ++frame) prefs.commit();
+    }
+
+    testing_support::FaultVfs vfs;
+};
+
+TEST_F(PrefsFaultTest, AFileThatCannotBeWrittenIsReadAndItsChangesLandLater) {
+    for (const Fault fault : {Fault::ReadOnlyFolder, Fault::FullDisk}) {
+        SCOPED_TRACE(fault == Fault::FullDisk ? "full disk" : "read-only folder");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        // Characters that mean something in a file URI, which the read-only opening uses.
+        path_ = dir_ / "a folder %41?x=1#frag" / "progress.sqlite";
+        storeProgress();
+        const std::string before = readFile(path_);
+
+        vfs.mode = fault;
+        ScopedLogCapture log;
+        auto prefs = open();
+        // Everything stored is there: no empty balance, no tutorials again.
+        EXPECT_EQ(prefs->getInt("TotalCoins"), 100);
+        EXPECT_EQ(prefs->getInt("BestScore"), 540);
+        EXPECT_EQ(prefs->getInt("FirstTimeTruck"), 1);
+        EXPECT_EQ(prefs->getFloat("BestDistance"), 812.5f);
+        EXPECT_FALSE(prefs->persistent());
+
+        // A run is banked while nothing can be written: kept, reported once.
+        prefs->setInt("TotalCoins", 127);
+        for (int frame = 0; frame < 300; ++frame) prefs->commit();
+        EXPECT_EQ(prefs->getInt("TotalCoins"), 127);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("cannot write to " + path_.string())) << log.lines()[0];
+        EXPECT_TRUE(readFile(path_) == before) << "the file changed while it could not be written";
+
+        // Then the disk allows it again.
+        vfs.mode = Fault::None;
+        framesUntilSaved(*prefs);
+        EXPECT_TRUE(prefs->persistent());
+        EXPECT_TRUE(log.contains("works again"));
+        prefs.reset();
+
+        prefs = open();
+        EXPECT_EQ(prefs->getInt("TotalCoins"), 127);
+        EXPECT_EQ(prefs->getInt("BestScore"), 540);
+        EXPECT_EQ(prefs->all().size(), 4u);
+        EXPECT_TRUE(brokenFiles().empty());
+    }
+}
+
+TEST_F(PrefsFaultTest, ALaunchThatNeverCouldWriteLeavesTheFileAsItWas) {
+    storeProgress();
+    const std::string before = readFile(path_);
+    vfs.mode = Fault::ReadOnlyFolder;
+    {
+        ScopedLogCapture log;
+        auto prefs = open();
+        prefs->deleteAll();
+        prefs->setInt("TotalCoins", 3);
+        prefs->commit();
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    vfs.mode = Fault::None;
+    EXPECT_TRUE(readFile(path_) == before);
+    auto prefs = open();
+    EXPECT_EQ(prefs->getInt("TotalCoins"), 100);
+    EXPECT_EQ(prefs->getInt("BestScore"), 540);
+}
+
+TEST_F(PrefsFaultTest, AFirstLaunchOnAFullDiskSavesOnceThereIsRoom) {
+    vfs.mode = Fault::FullDisk;
+    ScopedLogCapture log;
+    auto prefs = open();
+    EXPECT_TRUE(prefs->all().empty());
+    EXPECT_FALSE(prefs->persistent());
+    prefs->setInt("MultiplierValue", 1);
+    prefs->setInt("TotalCoins", 9);
+    prefs->commit();
+    vfs.mode = Fault::None;
+    framesUntilSaved(*prefs);
+    EXPECT_TRUE(prefs->persistent());
+    prefs.reset();
+    EXPECT_EQ(open()->getInt("TotalCoins"), 9);
+    EXPECT_EQ(log.lines().size(), 2u);  // cannot write, works again
+}
+
+TEST_F(PrefsFaultTest, ADiskThatFillsDuringTheGameKeepsTheChangesUntilThereIsRoom) {
+    storeProgress();
+    ScopedLogCapture log;
+    auto prefs = open();
+    ASSERT_TRUE(prefs->persistent());
+    vfs.mode = Fault::FullDisk;
+    // Enough to need new pages of the WAL, which a full disk cannot give.
+    for (int frame = 0; frame < 50; ++frame) {
+        prefs->setString("Filler" + std::to_string(frame), std::string(2000, 'f'));
+        prefs->setInt("TotalCoins", 100 + frame);
+        prefs->commit();
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("cannot save progress")) << log.lines()[0];
+    vfs.mode = Fault::None;
+    prefs->commit();
+    EXPECT_TRUE(log.contains("works again"));
+    prefs.reset();
+    prefs = open();
+    EXPECT_EQ(prefs->getInt("TotalCoins"), 149);
+    EXPECT_EQ(prefs->getString("Filler49").size(), 2000u);
+}
+
+TEST_F(PrefsFaultTest, AFileChangedBeforeItCouldBeWrittenIsNotOverwritten) {
+    storeProgress();
+    vfs.mode = Fault::ReadOnlyFolder;
+    ScopedLogCapture log;
+    auto prefs = open();
+    prefs->setInt("TotalCoins", 127);
+    prefs->commit();
+    vfs.mode = Fault::None;
+    runSql(path_, "UPDATE prefs SET value = 400 WHERE key = 'TotalCoins'");
+    framesUntilSaved(*prefs);
+    EXPECT_FALSE(prefs->persistent());
+    EXPECT_TRUE(log.contains("has changed since it was read"));
+    EXPECT_EQ(prefs->getInt("TotalCoins"), 127);
+    prefs.reset();
+    EXPECT_EQ(open()->getInt("TotalCoins"), 400);
+}
+
+// --- One process at a time ---------------------------------------------------------------
+
+TEST_F(PrefsFileTest, AStoreOpenElsewhereIsRefusedUntilItCloses) {
+    auto first = open();
+    ASSERT_TRUE(first);
+    first->setInt("TotalCoins", 100);
+    first->commit();
+
+    std::string inUse;
+    EXPECT_EQ(PlayerPrefs::open(path_.string(), &inUse), nullptr);
+    EXPECT_NE(inUse.find("(" + std::to_string(getpid()) + ")"), std::string::npos) << inUse;
+    EXPECT_NE(inUse.find(path_.string()), std::string::npos) << inUse;
+
+    first.reset();
+    inUse.clear();
+    auto second = PlayerPrefs::open(path_.string(), &inUse);
+    ASSERT_TRUE(second) << inUse;
+    EXPECT_EQ(second->getInt("TotalCoins"), 100);
+}
+
+TEST_F(PrefsFileTest, AKilledHolderLeavesTheStoreFree) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto prefs = PlayerPrefs::open(path_.string());
+        prefs->setInt("TotalCoins", 5);
+        prefs->commit();
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::string inUse;
+    auto prefs = PlayerPrefs::open(path_.string(), &inUse);
+    ASSERT_TRUE(prefs) << inUse;
+    EXPECT_EQ(prefs->getInt("TotalCoins"), 5);
 }
 
 // --- A process killed between frames -----------------------------------------------------

@@ -57,6 +57,7 @@ TEST_F(BikeTest, SpeedStateSettlesAtTheFloorOrTheCaps) {
         SCOPED_TRACE(c.name);
         ridetest::resetRideStatics();
         load(0, 0, /*hintStartsRun=*/false);
+        ghostRider();  // traffic comes once the bike is fast; thirty seconds on one line meet it
         if (c.firstPerson) input.press("c");
         if (c.throttle) input.press("w");
         step();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "engine/box_collider.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -17,7 +18,9 @@
 #include "ride/just_one_heavy_vechile_on_scene.h"
 #include "ride/player_bike_control.h"
 #include "ride/road_generator.h"
+#include "ride/run_state.h"
 #include "run_ui/coin_control.h"
+#include "run_ui/help_controller.h"
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/tilt_tuto.h"
 
@@ -57,19 +60,9 @@ private:
     std::vector<std::function<void(engine::Input&)>> next_;  // for the frame after
 };
 
-// Process-wide state back to a new process's.
-inline void resetRideStatics() {
-    GamePlayController::collectedCoinsCounts = 0;
-    GamePlayController::distanceTravelled = 0;
-    GamePlayController::gameplayScore = 0;
-    GamePlayController::isGameEnded = false;
-    playerBIKEControl::isDoubleSpeed = 1.0f;
-    playerBIKEControl::thisPosition = glm::vec3(0.0f);
-    JustOneHeavyVechileOnScene::isHeavyVechileOnScene = false;
-    RoadGenerator::roadBlockCount = 1;
-    NitrousIndicator::NitrousCount = 0;
-    coinControl::isONMagetPower = false;
-}
+// Process-wide state back to a new process's, as the gameplay scene does before it is built;
+// for the tests that build their objects without the scene.
+inline void resetRideStatics() { ride::resetRunState(); }
 
 class RideFixture : public ::testing::Test {
 protected:
@@ -78,6 +71,8 @@ protected:
         app::setUpGame(world);
         world.random().setSeed(7);
         world.setInputSource(&input);
+        // The first-time help panel holds a run while it is open; rides here come after it.
+        world.prefs().setInt(HelpController::kShownKey, 1);
     }
 
     // Builds the gameplay scene for a stored vehicle and environment. Without the tilt hint's
@@ -117,6 +112,13 @@ protected:
             crashedInto = van;
         }
         return stepUntil([] { return GamePlayController::isGameEnded; }, 10);
+    }
+
+    // Traffic passes through the bike from now on: its collider becomes a trigger, so it still
+    // rides into road segments, pickups and close-call volumes but never crashes. For cases
+    // about something else than traffic that ride long at speed.
+    void ghostRider() {
+        bike()->gameObject().getComponent<engine::BoxCollider>()->isTrigger = true;
     }
 
     GamePlayController* controller() { return world.findObjectOfType<GamePlayController>(); }

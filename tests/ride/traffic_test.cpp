@@ -2,7 +2,10 @@
 // a small stage of its own or on the gameplay scene, driven through the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/box_collider.h"
 #include "engine/camera.h"
@@ -200,29 +203,71 @@ TEST_F(StageTest, CloseCallsCountPassesOfMoreThanTenUnits) {
 
 class RoadTest : public RideFixture {};
 
-TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesRunOnAcrossRuns) {
+TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesStartAgainEachRun) {
     load(0, 0, false);
-    GameObject* a = world.find("HillEnvRoadA");
-    ASSERT_NE(a, nullptr);
-    // Riding into the first segment moves the second right ahead of it.
-    EXPECT_NE(world.find("road1"), nullptr);
-    EXPECT_EQ(RoadGenerator::roadBlockCount, 2);
+    engine::Ref<GameObject> a = world.find("HillEnvRoadA");
+    engine::Ref<GameObject> c = world.find("HillEnvRoadC");
+    ASSERT_TRUE(a && c);
+    // Riding into the first segment puts the second where it already lies, right ahead.
     engine::Ref<GameObject> second = world.find("road1");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(RoadGenerator::roadBlockCount, 2);
     EXPECT_FLOAT_EQ(second->transform().position().z, 400.0f);
 
+    ghostRider();
     input.press("w");
     ASSERT_TRUE(stepUntil([&] { return bike()->transform().position().z > 402.0f; }, 20));
     step();
-    EXPECT_EQ(a->name, "road2");
-    EXPECT_FLOAT_EQ(a->transform().position().z, 900.0f);
+    EXPECT_EQ(c->name, "road2");
+    EXPECT_FLOAT_EQ(c->transform().position().z, 900.0f);
+    // Into the third: the first, two behind, goes to the far end.
+    EXPECT_FLOAT_EQ(a->transform().position().z, -100.0f);
     ASSERT_TRUE(stepUntil([&] { return bike()->transform().position().z > 902.0f; }, 20));
     step();
-    EXPECT_EQ(second->name, "road3");
-    EXPECT_FLOAT_EQ(second->transform().position().z, 1400.0f);
+    EXPECT_EQ(a->name, "road3");
+    EXPECT_FLOAT_EQ(a->transform().position().z, 1400.0f);
 
-    // The next run goes on counting.
+    // The next run counts from 1 again, as the first run of a process does.
     load(0, 0, false);
-    EXPECT_NE(world.find("road4"), nullptr);
+    EXPECT_NE(world.find("road1"), nullptr);
+    EXPECT_EQ(world.find("road4"), nullptr);
+}
+
+// Whatever the view, the road is there from a margin behind the camera to far ahead of the
+// bike at every frame of a ride through several leapfrogs, in both environments.
+TEST_F(RoadTest, RoadCoversTheCameraAndTheBikeAtEveryFrame) {
+    constexpr float kBehindCamera = 10.0f;
+    constexpr float kAhead = 450.0f;  // the fog hides the rest
+    const struct {
+        int env;
+        int cameraChanges;  // 0: the low chase view, 2: the high one that trails furthest
+    } cases[] = {{0, 0}, {1, 2}};
+    for (const auto& c : cases) {
+        load(0, c.env, false);  // no run begun, no throttle: no traffic, floor speed
+        for (int i = 0; i < c.cameraChanges; ++i) chaseCamera()->ChangeCamera();
+        const engine::Transform& eye = chaseCamera()->transform();
+        const engine::Transform& rider = bike()->transform();
+        int frames = 0;
+        while (rider.position().z < 1700.0f && frames < 60 * 200) {
+            step();
+            ++frames;
+            std::vector<std::pair<float, float>> spans;
+            for (RoadGenerator* r : world.findObjectsOfType<RoadGenerator>()) {
+                const float z = r->transform().position().z;
+                spans.emplace_back(z, z + r->BlockDistance);
+            }
+            std::sort(spans.begin(), spans.end());
+            // The stretch from behind the camera on must be covered without a gap.
+            float reach = eye.position().z - kBehindCamera;
+            for (const auto& [from, to] : spans)
+                if (from <= reach) reach = std::max(reach, to);
+            ASSERT_GE(reach, rider.position().z + kAhead)
+                << "env " << c.env << " frame " << frames << " bike z " << rider.position().z
+                << " camera z " << eye.position().z;
+        }
+        EXPECT_GE(rider.position().z, 1700.0f) << "three leapfrogs";
+        EXPECT_FALSE(GamePlayController::isGameEnded);
+    }
 }
 
 TEST_F(RoadTest, SegmentEnteredTwiceWithinHalfASecondMovesItsPartnerOnce) {

@@ -5,6 +5,9 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/camera.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
@@ -98,6 +101,14 @@ TEST_F(EndScoreDisplayerTest, TheTimelineFromBankingToTheButtons) {
     EXPECT_TRUE(near(p->FbButton->transform().localPosition, kPlaces[2]));
     EXPECT_EQ(adsRaised, 1);
     EXPECT_EQ(world.prefs().getInt("TotalCoins"), 25);
+}
+
+TEST_F(EndScoreDisplayerTest, BankingStopsAtTheLargestBalance) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    world.prefs().setInt("TotalCoins", kMax - 3);
+    EndScoreDisplayer* p = build(27, 10);
+    p->gameObject().setActive(true);
+    EXPECT_EQ(world.prefs().getInt("TotalCoins"), kMax);
 }
 
 TEST_F(EndScoreDisplayerTest, OnlyALongerRideIsANewBestDistance) {

@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
+#include "ride/run_state.h"
 #include "ride/ride_fixture.h"
 #include "run_ui/end_score_displayer.h"
 #include "run_ui/nitrous_indicator.h"
@@ -53,11 +54,8 @@ private:
     std::vector<std::function<void(engine::Input&)>> queue_;
 };
 
-inline void resetHudStatics() {
-    ridetest::resetRideStatics();
-    UIControl::isBrakesOn = false;
-    EndScoreDisplayer::showFullScreenAd.clear();
-}
+// The events keep no subscriber beyond its test: subscriptions end with their holders.
+inline void resetHudStatics() { ride::resetRunState(); }
 
 class HudFixture : public ::testing::Test {
 protected:

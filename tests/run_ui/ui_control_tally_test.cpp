@@ -2,6 +2,8 @@
 // count-ups on their timeline, the final score, and the best score (a tie is a new best).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "hud_fixture.h"
@@ -108,6 +110,29 @@ TEST_F(TallyTest, AskingForTheTallyAgainBanksNothingMore) {
     seconds(4.0);
     EXPECT_EQ(world.prefs().getInt("TotalCoins"), 4);
     EXPECT_EQ(text(hud()->coinsAward), "4");
+}
+
+TEST_F(TallyTest, BankingStopsAtTheLargestBalance) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        std::int32_t stored;
+        int coins;
+        std::int32_t banked;
+    } cases[] = {
+        {kMax - 10, 27, kMax},      // would wrap round to a negative balance
+        {kMax - 27, 27, kMax},      // exactly up to the limit
+        {kMax, 1, kMax},            // already there
+        {-50, 27, -23},             // a balance driven below zero still gains the run's coins
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " + " << c.coins);
+        hudtest::resetHudStatics();
+        world.prefs().deleteAll();
+        world.prefs().setInt("TotalCoins", c.stored);
+        rideAndCrash(0, c.coins);
+        seconds(2.1);
+        EXPECT_EQ(world.prefs().getInt("TotalCoins"), c.banked);
+    }
 }
 
 TEST_F(TallyTest, TheHudStartsWithEmptyTallyTexts) {

@@ -116,6 +116,10 @@ TEST_F(VEXASettingsTest, AnUnusableAssetGivesTheDefaultsWithOneLogLine) {
          "APPLICATION_UPLOAD_BRAND_IOS"},
         {R"({"asset": "VEXASettings", "Brands": ["a", "b"]})", "Brands"},
         {R"({"asset": "VEXASettings", "Brands": "a"})", "Brands"},
+        {R"({"asset": "VEXASettings", "ANDROID_PACKAGE": "../../escaped"})", "reverse-domain"},
+        {R"({"asset": "VEXASettings", "ANDROID_PACKAGE": "com.x/../../y"})", "reverse-domain"},
+        {R"({"asset": "VEXASettings", "ANDROID_PACKAGE": ""})", "reverse-domain"},
+        {R"({"asset": "VEXASettings", "ANDROID_PACKAGE": "/etc/passwd"})", "reverse-domain"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -129,6 +133,16 @@ TEST_F(VEXASettingsTest, AnUnusableAssetGivesTheDefaultsWithOneLogLine) {
         EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find("VEXA Ids"), std::string::npos) << log.lines()[0];
     }
+}
+
+TEST(VEXASettingsPackageName, OnlyPlainReverseDomainNamesNameFiles) {
+    for (const char* good : {"com.pembrook.tiltride", "ANDROID_PACKAGE", "a.b_2.C3", "x"})
+        EXPECT_TRUE(VEXASettings::isPackageName(good)) << good;
+    for (const char* bad : {"", "..", "../../escaped", "com..x", ".com.x", "com.x.", "com/x", "com\\x",
+                            "1com.x", "com._x", "com.x y", "com.x\n", "com.\xc3\xa9t\xc3\xa9", "com.x:y"})
+        EXPECT_FALSE(VEXASettings::isPackageName(bad)) << bad;
+    EXPECT_FALSE(VEXASettings::isPackageName(std::string(256, 'a')));
+    EXPECT_TRUE(VEXASettings::isPackageName(std::string(255, 'a')));
 }
 
 TEST_F(VEXASettingsTest, AnUnknownMemberIsReportedAndIgnored) {

@@ -1,5 +1,6 @@
 #include "support/run_binary.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -36,9 +37,12 @@ std::string TempDir::read(const std::string& name) const {
     return s.str();
 }
 
-RunResult runTiltride(const std::vector<std::string>& args) {
-    TempDir io;
-    const std::string outPath = io.file("out"), errPath = io.file("err");
+namespace {
+
+// Starts the program with its standard output and error going to the named files; -1 when it
+// cannot be started.
+pid_t spawnTiltride(const std::vector<std::string>& args, const std::string& outPath,
+                    const std::string& errPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -49,16 +53,42 @@ RunResult runTiltride(const std::vector<std::string>& args) {
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
     pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, TILTRIDE_BINARY, &actions, nullptr, raw.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    const bool ok = posix_spawn(&pid, TILTRIDE_BINARY, &actions, nullptr, raw.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
+    return ok ? pid : -1;
+}
+
+int waitForExit(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+RunResult runTiltride(const std::vector<std::string>& args) {
+    TempDir io;
+    RunResult result;
+    const pid_t pid = spawnTiltride(args, io.file("out"), io.file("err"));
+    if (pid > 0) result.exitCode = waitForExit(pid);
     result.out = io.read("out");
     result.err = io.read("err");
     return result;
+}
+
+RunningTiltride::RunningTiltride(const std::vector<std::string>& args)
+    : pid_(spawnTiltride(args, "/dev/null", "/dev/null")) {}
+
+RunningTiltride::~RunningTiltride() {
+    if (pid_ > 0) killAndWait(SIGKILL);
+}
+
+int RunningTiltride::killAndWait(int signal) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, signal);
+    const int code = waitForExit(pid_);
+    pid_ = -1;
+    return code;
 }
 
 }  // namespace testing_support

@@ -27,9 +27,11 @@ public:
     // Marks every renderer of an active object visible when some enabled camera whose culling
     // mask holds the object's layer has the renderer's world bounds in its view, and invisible
     // otherwise (renderers that are disabled or on inactive objects are never visible). An
-    // active object that had a visible renderer of its own in the last pass and has none now
-    // hears onBecameInvisible once, on each of its behaviours (disabled ones too, as with
-    // contacts), after the pass. Objects that are inactive or being destroyed hear nothing.
+    // object is in view while any renderer of its own or of its descendants is visible, so a
+    // vehicle built of parts stays in view while any part shows. An active object that was in
+    // view in the last pass and is not now hears onBecameInvisible once, on each of its
+    // behaviours (disabled ones too, as with contacts), after the pass. Objects that are
+    // inactive or being destroyed hear nothing.
     void updateVisibility();
 
     // The first enabled camera whose object's tag is "MainCamera", or none.
@@ -53,7 +55,7 @@ private:
     World& world_;
     std::vector<Camera*> cameras_;
     glm::vec2 screenSize_;
-    // Objects with a visible renderer after the last pass, by object id.
+    // Objects in view after the last pass, by object id.
     struct Seen {
         std::uint64_t id;
         Ref<GameObject> object;
@@ -61,6 +63,7 @@ private:
     std::vector<Seen> seen_, seenNow_;
     std::vector<Ref<GameObject>> leaving_;
     std::vector<std::pair<const std::type_info*, bool>> rendererTypes_;  // is it a renderer?
+    std::uint32_t pass_ = 0;  // numbers the passes; an object marked with it is in view
 };
 
 }  // namespace engine

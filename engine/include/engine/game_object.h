@@ -87,6 +87,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class CameraSystem;
     void attach(std::unique_ptr<Component> c);
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) {
@@ -101,6 +102,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool persistent_ = false;
+    std::uint32_t inViewPass_ = 0;  // the last visibility pass that found it in view
 };
 
 }  // namespace engine

@@ -17,10 +17,14 @@ public:
 
     // A store held in memory only (tests, or when the data folder cannot be written).
     PlayerPrefs();
-    // Opens (or creates) the SQLite file. A file that cannot be opened or read is moved aside
-    // and the game starts on an empty store; an unwritable folder leaves the store in memory.
-    // Each of these is reported in one log line.
-    static std::unique_ptr<PlayerPrefs> open(const std::string& path);
+    // Opens (or creates) the SQLite file. A damaged file is moved aside and the game starts on
+    // a new store holding every entry that could still be read from it. A file that cannot be
+    // written (a read-only folder, a full disk) is still read; the changes wait in memory and are
+    // saved once it can be written. A file that cannot be read at all is left alone and the launch
+    // keeps its progress in memory only. Each of these is reported in one log line. One process at
+    // a time has a store file open: while another holds it, open() returns nothing and says so in
+    // `inUse`.
+    static std::unique_ptr<PlayerPrefs> open(const std::string& path, std::string* inUse = nullptr);
     ~PlayerPrefs();
 
     std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const;
@@ -32,11 +36,15 @@ public:
     void deleteAll();
 
     // Writes what changed since the last commit in one transaction. The frame loop calls it.
+    // Changes that cannot be written wait, and are written by a later commit once they can.
     void commit();
+    // Whether the store file is open for writing now.
     bool persistent() const;
     const std::map<std::string, Value>& all() const { return values_; }
 
 private:
+    bool reopen();
+
     struct Db;
     std::map<std::string, Value> values_;
     std::unique_ptr<Db> db_;

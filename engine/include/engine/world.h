@@ -2,6 +2,7 @@
 // The world: every live object, the services the game uses, and the frame loop.
 // One world is current at a time; the game reaches it through World::get().
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ public:
     virtual void render(World& world) = 0;
 };
 
-// Feeds the frame's input (device events or a script) before anything else runs.
+// Feeds the frame's input (device events or a script) once the frame's starts have run and
+// before anything else.
 class InputSource {
 public:
     virtual ~InputSource() = default;
@@ -104,6 +106,9 @@ public:
     int sceneBuildIndex() const { return sceneIndex_; }
     // Replaces the current scene at the end of this frame. Unknown names are logged and ignored.
     void loadScene(std::string_view name);
+    // The next scene change seeds the random draws just before it builds the scene, so the
+    // scene draws what it would at a start with that seed.
+    void seedAtSceneChange(std::uint32_t seed) { sceneSeed_ = seed; }
     // Builds the scene one step a frame, hidden: progress runs 0 to 0.9 with the steps done,
     // then 1 once it is active. While one runs, another is refused with a log line.
     bool asyncLoadRunning() const { return asyncLoad_ != nullptr; }
@@ -210,6 +215,7 @@ private:
     std::string sceneName_;
     int sceneIndex_ = -1;
     std::string pendingScene_;
+    std::optional<std::uint32_t> sceneSeed_;
     std::shared_ptr<SceneLoad> asyncLoad_;
     // The parts of the scene an asynchronous load has built so far, hidden until it activates.
     struct Staged {

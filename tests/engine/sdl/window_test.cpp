@@ -99,11 +99,17 @@ int runProgram(const std::vector<std::string>& args, const std::vector<std::stri
     if (underXvfb)
         argv = {"xvfb-run", "-a",
                 "-n",       testing_support::xvfbServerNumber(),
-                "-s",       "-screen 0 1280x720x24"};
+                "-s",       "-screen 0 1280x720x24 -noreset"};
     argv.push_back(TILTRIDE_BINARY);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envs = env;
+    // Each run gets a data folder of its own: the player's real one stays untouched, and runs
+    // side by side never meet the store's one-game-at-a-time lock.
+    if (std::none_of(env.begin(), env.end(),
+                     [](const std::string& v) { return v.starts_with("TILTRIDE_DATA_DIR="); }))
+        envs.push_back("TILTRIDE_DATA_DIR=" + io.file("data"));
     for (char** e = environ; *e; ++e) {
+        if (std::string_view(*e).starts_with("TILTRIDE_DATA_DIR=")) continue;
         const std::string v(*e);
         bool drop = false;
         for (const auto& name : unset) drop = drop || v.starts_with(name + "=");

@@ -67,12 +67,14 @@ void runUnderXvfb(const std::string& childTest) {
 
     TempDir dir;
     const std::string log = dir.file("child.log");
+    // -noreset: Xvfb otherwise resets when its last client leaves, and a test that closes one
+    // window and opens the next can reach it mid-reset and find no display.
     std::vector<std::string> args{"xvfb-run",
                                   "-a",
                                   "-n",
                                   xvfbServerNumber(),
                                   "-s",
-                                  "-screen 0 1280x720x24",
+                                  "-screen 0 1280x720x24 -noreset",
                                   self,
                                   "--gtest_also_run_disabled_tests",
                                   "--gtest_filter=" + childTest};
