@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_setup.h"
 #include "app/input_script.h"
 #include "app/store_setup.h"

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Warnings never stop a player's build, even where scripts/test.sh made them errors before.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILTRIDE_WERROR=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target tiltride
 exec build/tiltride "$@"

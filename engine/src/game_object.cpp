@@ -1,5 +1,6 @@
 #include "engine/game_object.h"
 
+#include "engine/assert.h"
 #include "engine/behaviour.h"
 #include "engine/world.h"
 
@@ -25,6 +26,8 @@ void GameObject::setActive(bool on) {
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
+    // The component would wake on an object that is gone at the end of the frame.
+    TILTRIDE_ASSERT(!destroyRequested(), "addComponent on an object whose destruction was already requested");
     c->gameObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));

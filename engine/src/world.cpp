@@ -1,8 +1,10 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assert.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -22,6 +24,10 @@ constexpr int kMaxFixedStepsPerFrame = 8;  // a long frame must not spiral into 
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
+struct World::DumpSections {
+    std::vector<std::pair<std::string, DumpSection>> list;  // in the order first added
+};
+
 World::World()
     : physics_(std::make_unique<PhysicsWorld>(*this)),
       cameras_(std::make_unique<CameraSystem>(*this)),
@@ -30,7 +36,8 @@ World::World()
       audio_(std::make_unique<AudioSystem>(*this)),
       ui_(std::make_unique<UiSystem>(*this)),
       platform_(std::make_unique<Platform>()),
-      prefs_(std::make_unique<PlayerPrefs>()) {
+      prefs_(std::make_unique<PlayerPrefs>()),
+      dumpSections_(std::make_unique<DumpSections>()) {
     previous_ = current_;
     current_ = this;
 }
@@ -49,7 +56,7 @@ World::~World() {
 }
 
 World& World::get() {
-    assert(current_ && "no world");
+    TILTRIDE_ASSERT(current_, "World::get() while no world is alive");
     return *current_;
 }
 
@@ -415,6 +422,8 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
 }
 
 bool World::loadSceneNow(std::string_view name) {
+    // Inside a frame the scene would be torn down under the loops walking it.
+    TILTRIDE_ASSERT(!stepping_, "World::loadSceneNow inside the world's step (loadScene waits for the frame's end)");
     const auto* entry = scenes_.find(name);
     if (!entry) {
         Log::line("scene \"", name, "\" is not registered");
@@ -514,13 +523,13 @@ void World::switchScene() {
 
 void World::setPrefs(std::unique_ptr<PlayerPrefs> prefs) { prefs_ = std::move(prefs); }
 
-void World::addDumpSection(std::string name, std::function<nlohmann::json()> section) {
-    for (auto& s : dumpSections_)
+void World::addDumpSection(std::string name, DumpSection section) {
+    for (auto& s : dumpSections_->list)
         if (s.first == name) {
             s.second = std::move(section);
             return;
         }
-    dumpSections_.emplace_back(std::move(name), std::move(section));
+    dumpSections_->list.emplace_back(std::move(name), std::move(section));
 }
 
 nlohmann::ordered_json World::dump() const {
@@ -549,15 +558,28 @@ nlohmann::ordered_json World::dump() const {
                            {"position", {p.x, p.y, p.z}}});
     }
     out["objects"] = objects;
-    for (auto& [name, section] : dumpSections_) out[name] = section();
+    for (auto& [name, section] : dumpSections_->list) out[name] = section();
     return out;
 }
 
 // [Frame] -------------------------------------------------------------------------------
 
 void World::step(float dt) {
-    World* outer = current_;
+    // Every loop below walks lists that a nested step of the same world would change under it.
+    TILTRIDE_ASSERT(!stepping_, "World::step called from inside the same world's step");
+    TILTRIDE_ASSERT(dt >= 0, "World::step with a negative or NaN time step");
+    // Put back on every way out, a throwing assertion handler's (tests) included.
+    struct Restore {
+        World*& current;
+        World* outer;
+        bool& stepping;
+        ~Restore() {
+            current = outer;
+            stepping = false;
+        }
+    } restore{current_, current_, stepping_};
     current_ = this;
+    stepping_ = true;
 
     // 1. Time: game time follows the scale; unscaled time is what the clock (or the step) says.
     time_.unscaledDeltaTime = dt;
@@ -613,8 +635,6 @@ void World::step(float dt) {
     switchScene();
     prefs_->commit();
     ++time_.frameCount;
-
-    current_ = outer;
 }
 
 void World::runFrames(int frames, float dt) {

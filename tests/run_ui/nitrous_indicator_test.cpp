@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/button.h"
 #include "engine/image.h"
 #include "engine/text_mesh.h"

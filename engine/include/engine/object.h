@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/assert.h"
+
 namespace engine {
 
 class Object {
@@ -38,8 +40,13 @@ public:
     }
 
     T* get() const { return life_ && *life_ ? static_cast<T*>(*life_) : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reading through an empty handle is a mistake: test it (or use get()) first.
+    T* operator->() const {
+        T* t = get();
+        TILTRIDE_ASSERT(t, "Ref read through while empty (its object is gone or was never set)");
+        return t;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Only the JSON library's declarations: files that build or read dump sections include
+// <nlohmann/json.hpp> themselves, so the rest of the game does not compile it.
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
@@ -143,7 +145,8 @@ public:
     void advanceSeconds(double seconds, float dt = 1.0f / 60.0f);
 
     // Extra sections of the state dump, added by subsystems; they outlive scenes.
-    void addDumpSection(std::string name, std::function<nlohmann::json()> section);
+    using DumpSection = std::function<nlohmann::json()>;
+    void addDumpSection(std::string name, DumpSection section);
     nlohmann::ordered_json dump() const;
 
     // [Internal, for behaviours]
@@ -171,6 +174,7 @@ private:
         std::string who;
         bool stopRequested = false;
     };
+    struct DumpSections;  // in world.cpp, where the JSON type is complete
     struct DelayedDestroy {
         std::shared_ptr<Object*> target;
         double due;
@@ -210,6 +214,7 @@ private:
     std::uint64_t nextInvocationSeq_ = 1;
     int buildDepth_ = 0;
     bool destroyedThisFrame_ = false;
+    bool stepping_ = false;  // inside step()
 
     SceneRegistry scenes_;
     std::string sceneName_;
@@ -238,7 +243,7 @@ private:
     std::unique_ptr<PlayerPrefs> prefs_;
     FrameRenderer* renderer_ = nullptr;
     InputSource* inputSource_ = nullptr;
-    std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumpSections_;
+    std::unique_ptr<DumpSections> dumpSections_;
 
     friend class GameObject;
 };

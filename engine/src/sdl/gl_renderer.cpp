@@ -165,7 +165,6 @@ void main() {
 }
 )";
 
-constexpr float kPi = 3.14159265358979f;
 // Tints of a button's image, as the familiar default colour block has them.
 constexpr glm::vec4 kHighlightedTint{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
