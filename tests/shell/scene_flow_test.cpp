@@ -1,6 +1,7 @@
 // Scene changes through the loading scene, the first-scene loader and the opacity fade, run
 // through the game's own frame loop with every scene registered.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
