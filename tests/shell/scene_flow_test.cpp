@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@
 #include "engine/world.h"
 #include "shell/async_scene_loader.h"
 #include "shell/kav_ui_fade.h"
+#include "shell/load_custom_scene_on_start_with_scene_name.h"
+#include "shell/loading_spin.h"
 #include "shell/vexa_application.h"
+#include "shell/vexa_in_game_loading.h"
 #include "shell/vexa_start_loading.h"
 
 namespace {
@@ -118,6 +122,40 @@ TEST_F(SceneFlow, TheFirstSceneLoaderWaitsItsAnimationTimeAndAFifthOfASecond) {
         EXPECT_EQ(world.sceneName(), "VEXAStartLoading");
         world.runFrames(3, kStep);
         EXPECT_EQ(world.sceneName(), "MainMenu");
+    }
+}
+
+TEST_F(SceneFlow, ThePlainLoadersOpenTheirScenesTheSpinnerAfterASecond) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::World&)> build;
+        int frames;  // it keeps its scene this long
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"plain loading scene", [](engine::World& w) { w.createObject("l")->addComponent<VEXAInGameLoading>(); }, 0,
+         "MainMenu"},
+        {"fixed-name loader",
+         [](engine::World& w) {
+             engine::GameObject* o = w.createObject("l");
+             auto* named = o->addComponent<LoadCustomSceneOnStartWithSceneName>();
+             named->SceneName = "gameplay";
+             named->Loader = o->addComponent<ASyncSceneLoader>();
+         },
+         60, "GamePlay"},
+        {"spinner", [](engine::World& w) { w.createObject("l")->addComponent<LoadingSpin>(); }, 60, "GamePlay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.prefs().setString("VEXASceneToLoadName", "mainmenu");
+        world.scenes().add("Probe", c.build);
+        ASSERT_TRUE(world.loadSceneNow("Probe"));
+        if (c.frames > 0) {
+            world.runFrames(c.frames, kStep);
+            EXPECT_EQ(world.sceneName(), "Probe");
+        }
+        world.runFrames(8, kStep);  // a load, or the loader's five build steps
+        EXPECT_EQ(world.sceneName(), c.opens);
     }
 }
 
