@@ -14,7 +14,9 @@ namespace scenes {
 void registerAll(engine::SceneRegistry& registry) {
     registry.add("Empty", buildEmptyScene);
     registry.add(scene_names::kMainMenu, buildMainMenuPlaceholder);
-    registry.addSteps(scene_names::kGamePlay, gameplaySceneSteps());
+    // One step for now: the HUD's build finds the camera and the meters by name, which a build
+    // spread over frames would find in the loading scene or not at all while they wait hidden.
+    registry.add(scene_names::kGamePlay, buildGameplayScene);
     registry.add("Showcase", buildShowcaseScene);
     registry.add(scene_names::kStartLoading, buildStartLoadingScene);
     registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);

@@ -72,33 +72,40 @@ TEST_F(SceneFlow, LoadLevelHandsTheNameOverAndTheLoadingSceneBuildsTheRideBehind
     std::vector<std::string> distinct;
     for (auto& s : shown)
         if (distinct.empty() || distinct.back() != s) distinct.push_back(s);
-    // Five build steps of 18 percent; the ride replaces the screen the frame 90 would show.
-    EXPECT_EQ(distinct, (std::vector<std::string>{"0", "18", "36", "54", "72"}));
-    EXPECT_EQ(barChecks, 5);
-    EXPECT_NEAR(lastFill, 0.72f + 0.1f, 1e-6f);  // the last frame drawn before the ride
+    // The ride is one build step: the ride replaces the screen the frame 90 would show.
+    EXPECT_EQ(distinct, (std::vector<std::string>{"0"}));
+    EXPECT_EQ(barChecks, 1);
+    EXPECT_NEAR(lastFill, 0.1f, 1e-6f);  // the last frame drawn before the ride
 }
 
 TEST_F(SceneFlow, TheRideThroughTheLoadingSceneIsTheRideLoadedDirectly) {
     auto objects = [](engine::World& w) {
         std::vector<std::string> out;
-        for (auto& o : w.dump()["objects"]) out.push_back(o["name"].get<std::string>() + (o["active"] ? "" : " (off)"));
+        const auto dump = w.dump();  // kept: the loop walks inside it
+        for (auto& o : dump["objects"]) out.push_back(o["name"].get<std::string>() + (o["active"] ? "" : " (off)"));
         return out;
     };
-    engine::World direct;
-    app::setUpGame(direct);
-    ASSERT_TRUE(direct.loadSceneNow("GamePlay"));
-
+    // One world at a time: the ride's class-wide state belongs to the last one built.
+    std::vector<std::string> direct;
+    {
+        engine::World other;
+        app::setUpGame(other);
+        ASSERT_TRUE(other.loadSceneNow("GamePlay"));
+        direct = objects(other);
+    }
     world.prefs().setString("VEXASceneToLoadName", "gameplay");  // either spelling
     ASSERT_TRUE(world.loadSceneNow("VEXAInGameLoadingAnimated"));
     for (int i = 0; i < 200 && world.sceneName() != "GamePlay"; ++i) world.runFrames(1, kStep);
     ASSERT_EQ(world.sceneName(), "GamePlay");
-    EXPECT_EQ(objects(world), objects(direct));
+    const auto a = objects(world), &b = direct;
+    EXPECT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_EQ(a[i], b[i]) << i;
 }
 
 TEST_F(SceneFlow, ASecondLoadDuringALoadIsRefusedWithALogLineAndTheFirstGoesOn) {
     world.prefs().setString("VEXASceneToLoadName", "GamePlay");
     ASSERT_TRUE(world.loadSceneNow("VEXAInGameLoadingAnimated"));
-    world.runFrames(63, kStep);  // past the loader's second: the build has begun
+    for (int i = 0; i < 120 && !world.asyncLoadRunning(); ++i) world.runFrames(1, kStep);  // the loader's second
     ASSERT_TRUE(world.asyncLoadRunning());
     engine::ScopedLogCapture capture;
     VEXAApplication::LoadLevel("MainMenu");
