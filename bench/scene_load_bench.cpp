@@ -2,9 +2,9 @@
 // in the main menu to the first frame of the ride. Time is the whole change; the counters are
 // its frames, the worst single frame of it (the frame budget at 60 Hz is 16.7 ms) and, for
 // comparison, the one frame a direct load of the ride spends building it all at once.
-// Figures on the development container (Debian 12, 15 cores, RelWithDebInfo, busy): 68 frames
-// (1.13 s of game time, the loading screen's one-second wait first, then five build frames),
-// 0.6 ms of work in all, the worst frame 0.54 ms; a direct load's frame 0.29 ms.
+// Figures on the development container (Debian 12, 15 cores, RelWithDebInfo, busy), the ride
+// built in one step: 64 frames (1.07 s of game time, the loading screen's one-second wait
+// first), 1.4 to 1.6 ms of work in all, the worst frame 0.9 ms; a direct load's frame 0.4 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
