@@ -41,19 +41,37 @@ using engine::World;
 
 namespace scenes {
 
-void buildGameplayScene(World& world) {
+namespace {
+
+// What the build steps hand on to the later ones.
+struct GameplayParts {
+    std::shared_ptr<const Palette> pal = std::make_shared<const Palette>();
+    UIControl* hud = nullptr;
+    PowerUpsController* powerUps = nullptr;
+    GameObject* cameraObject = nullptr;
+    engine::Camera* camera = nullptr;
+    GameObject* city = nullptr;
+    GameObject* hills = nullptr;
+    RideReadouts readouts{};
+    GameObject* starter = nullptr;
+    GameObject* startCounter = nullptr;
+    GameObject* glassObject = nullptr;
+    GameObject* gameOver = nullptr;
+    GameObject* detail = nullptr;
+    GamePlayController* controller = nullptr;
+};
+
+void buildHoldersAndCamera(World& w, GameplayParts& g) {
     // A ride starts from the process's first state, whatever rides and scenes came before.
     ride::resetRunState();
-    World& w = world;
-    auto pal = std::make_shared<const Palette>();
-    const Palette& p = *pal;
+    const Palette& p = *g.pal;
 
     // [Run interface holders] The run interface fills these in; the ride reaches them.
     GameObject* canvas = w.createObject("Canvas");
     buildRideSounds(w, *canvas);
-    auto* powerUps = buildPowerUps(w);
+    g.powerUps = buildPowerUps(w);
     GameObject* hudObject = w.createObject("UIControl");
-    auto* hud = hudObject->addComponent<UIControl>();
+    g.hud = hudObject->addComponent<UIControl>();
 
     // [Light] A low afternoon sun from behind the rider's left; the fog hides where the road
     // ahead is still being laid.
@@ -66,9 +84,9 @@ void buildGameplayScene(World& world) {
     look->fogEndDistance = 950.0f;
 
     // [Camera and sky]
-    GameObject* cameraObject = w.createObject("Main Camera");
+    GameObject* cameraObject = g.cameraObject = w.createObject("Main Camera");
     cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->addComponent<engine::Camera>();
+    auto* camera = g.camera = cameraObject->addComponent<engine::Camera>();
     camera->fieldOfView = 60.0f;
     camera->farClipPlane = 1000.0f;
     camera->backgroundColor = {0.45f, 0.68f, 0.95f, 1.0f};
@@ -85,41 +103,51 @@ void buildGameplayScene(World& world) {
     follow->targetTrans = cameraObject;
     follow->offset = {0.0f, 150.0f, 950.0f};
 
-    // [Environments] Exactly one is shown, by "SelectedEnv".
-    GameObject* city = buildEnvironment(w, p, "CityEnv", Env::City);
-    GameObject* hills = buildEnvironment(w, p, "HillEnv", Env::Hills);
+}
 
+// [Environments] Exactly one is shown, by "SelectedEnv".
+void buildEnvironments(World& w, GameplayParts& g) {
+    g.city = buildEnvironment(w, *g.pal, "CityEnv", Env::City);
+    g.hills = buildEnvironment(w, *g.pal, "HillEnv", Env::Hills);
+}
+
+void buildReadoutsAndPanels(World& w, GameplayParts& g) {
     // [HUD read-outs] The run interface lays out the rest of the HUD around these.
-    RideReadouts readouts = buildRideReadouts(w, *cameraObject);
-    GameObject* gameUi = readouts.gameUi;
-    Transform* ui = &gameUi->transform();
+    g.readouts = buildRideReadouts(w, *g.cameraObject);
 
     // [Start and end panels]
-    GameObject* starter = w.createObject("StarterBtn");
+    GameObject* starter = g.starter = w.createObject("StarterBtn");
     label(w, *starter, "Label", "START", {0.5f, 0.5f}, {}, {300.0f, 80.0f}, 56.0f,
           engine::TextAlignment::MiddleCenter);
     // The start counter's look comes with the HUD.
-    GameObject* startCounter = w.createObject("StartCounter");
+    g.startCounter = w.createObject("StartCounter");
 
-    GameObject* glassObject = w.createObject("BrokenGlass");
+    GameObject* glassObject = g.glassObject = w.createObject("BrokenGlass");
     glassObject->addComponent<engine::RectTransform>()->stretch();
     auto* glass = glassObject->addComponent<engine::Image>();
     glass->sprite = "broken_glass";
     glass->color = {1.0f, 1.0f, 1.0f, 0.35f};
     glass->raycastTarget = false;
 
-    GameObject* gameOver = w.createObject("GameOver");
+    GameObject* gameOver = g.gameOver = w.createObject("GameOver");
     label(w, *gameOver, "Title", "GAME OVER", {0.5f, 0.3f}, {}, {700.0f, 120.0f}, 84.0f,
           engine::TextAlignment::MiddleCenter);
-    GameObject* detail = w.createObject("GameOverDetail", &gameOver->transform());
+    GameObject* detail = g.detail = w.createObject("GameOverDetail", &gameOver->transform());
     auto* detailRect = detail->addComponent<engine::RectTransform>();
     detailRect->setAnchor({0.5f, 0.55f});
     detailRect->size = {700.0f, 240.0f};
     detail->addComponent<GameOverAnimation>();
 
-    // [The ride]
+}
+
+// [The ride] The controller and its templates: bikes, traffic, scenery, coins, pickups.
+void buildRide(World& w, GameplayParts& g) {
+    const auto& pal = g.pal;
+    GameObject* cameraObject = g.cameraObject;
+    GameObject* gameUi = g.readouts.gameUi;
+    const RideReadouts& readouts = g.readouts;
     GameObject* controllerObject = w.createObject("GamePlayController");
-    auto* controller = controllerObject->addComponent<GamePlayController>();
+    auto* controller = g.controller = controllerObject->addComponent<GamePlayController>();
     for (int i = 0; i < kTrafficTemplateCount; ++i)
         controller->trafficCars.push_back(
             Prefab{"Traffic" + std::to_string(i),
@@ -147,22 +175,26 @@ void buildGameplayScene(World& world) {
             Prefab{design.name, [pal, &design](World& wb) { return buildBike(wb, pal, design); }});
     // The last lane entry is never drawn: it marks the centre line.
     controller->trafficPositions.assign(std::begin(kTrafficPositions), std::end(kTrafficPositions));
-    controller->GameOverController = gameOver;
+    controller->GameOverController = g.gameOver;
     controller->gameUi = gameUi;
     controller->coinsText = readouts.coins;
     controller->speedText = readouts.speed;
     controller->distanceText = readouts.distance;
     controller->GamePlayScoreText = readouts.score;
-    controller->bikeMainCamera = camera;
-    controller->CityEnv = city;
-    controller->HillEnv = hills;
-    controller->gODetail = detail;
-    controller->StarterBtn = starter;
-    controller->StartCounter = startCounter;
-    controller->BrokenGlass = glassObject;
-    controller->powerUpsHandler = powerUps;
-    buildPowerUpMeters(w, *gameUi, *cameraObject, *controller, *powerUps);
-    (void)hud;
+    controller->bikeMainCamera = g.camera;
+    controller->CityEnv = g.city;
+    controller->HillEnv = g.hills;
+    controller->gODetail = g.detail;
+    controller->StarterBtn = g.starter;
+    controller->StartCounter = g.startCounter;
+    controller->BrokenGlass = g.glassObject;
+    controller->powerUpsHandler = g.powerUps;
+    buildPowerUpMeters(w, *gameUi, *cameraObject, *controller, *g.powerUps);
+}
+
+void buildControlsAndHud(World& w, GameplayParts& g) {
+    GamePlayController* controller = g.controller;
+    Transform* ui = &g.readouts.gameUi->transform();
 
     // The tilt hint: its removal starts the run's spawning.
     GameObject* hint = w.createObject("TiltHint");
@@ -193,6 +225,24 @@ void buildGameplayScene(World& world) {
 
     // The HUD around the read-outs above, last so that its panels are drawn on top.
     buildGameplayHud(w);
+}
+
+}  // namespace
+
+engine::SceneSteps gameplaySceneSteps() {
+    auto parts = std::make_shared<GameplayParts>();
+    engine::SceneSteps steps;
+    for (auto* step : {buildHoldersAndCamera, buildEnvironments, buildReadoutsAndPanels, buildRide,
+                       buildControlsAndHud})
+        steps.push_back([parts, step](World& w) {
+            if (step == buildHoldersAndCamera) *parts = GameplayParts{};  // a fresh build
+            step(w, *parts);
+        });
+    return steps;
+}
+
+void buildGameplayScene(World& world) {
+    for (auto& step : gameplaySceneSteps()) step(world);
 }
 
 }  // namespace scenes

@@ -4,12 +4,13 @@
 // Its parts are built in gameplay_look (materials), gameplay_bikes (the bike catalogue),
 // gameplay_traffic (lanes and vehicles), gameplay_road (road and scenery), gameplay_pickups
 // (coins and power-ups) and gameplay_readouts; this file puts them together.
-namespace engine {
-class World;
-}
+// The scene is built in steps (holders and camera, environments, read-outs and panels, the ride
+// with its templates, controls and HUD), so that a loading screen can build it over frames.
+#include "engine/scene.h"
 
 namespace scenes {
 
 void buildGameplayScene(engine::World& world);
+engine::SceneSteps gameplaySceneSteps();
 
 }  // namespace scenes

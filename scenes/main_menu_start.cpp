@@ -6,6 +6,7 @@
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "run_ui/button_sound_controller.h"
+#include "shell/vexa_application.h"
 
 MainMenuStart::MainMenuStart() {
     operation("StartRide", &MainMenuStart::StartRide);
@@ -31,5 +32,6 @@ void MainMenuStart::StartRide() {
     if (leaving_) return;
     leaving_ = true;
     if (engine::AudioSource* click = ButtonSoundController::ButtonAudioSource.get()) click->play();
-    world().loadScene(scene);
+    // Through the loading scene: the ride is built behind its bar.
+    VEXAApplication::LoadLevel(scene);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The placeholder main menu's behaviour: the balances read-out and the start button (Enter or
-// Space too), which clicks and loads the ride. Time runs normally in the menu, whatever the ride left.
+// Space too), which clicks and loads the ride through the loading scene. Time runs normally in
+// the menu, whatever the ride left.
 #include <string>
 
 #include "engine/behaviour.h"

@@ -4,8 +4,9 @@
 
 namespace scenes {
 
-// The scene a plain start opens.
-inline constexpr const char* kFirstScene = "MainMenu";
+// The scene a plain start opens: the first-scene loader, which shows the title while the
+// program settles and then opens the main menu.
+inline constexpr const char* kFirstScene = "VEXAStartLoading";
 
 void registerAll(engine::SceneRegistry& registry);
 

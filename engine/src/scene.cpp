@@ -13,13 +13,19 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 void SceneRegistry::add(std::string name, SceneBuilder build) {
+    SceneSteps steps;
+    steps.push_back(std::move(build));
+    addSteps(std::move(name), std::move(steps));
+}
+
+void SceneRegistry::addSteps(std::string name, SceneSteps steps) {
     for (auto& e : entries_)
         if (equalsIgnoreCase(e.name, name)) {
-            e.build = std::move(build);
+            e.steps = std::move(steps);
             return;
         }
     const int index = static_cast<int>(entries_.size());
-    entries_.push_back({std::move(name), index, std::move(build)});
+    entries_.push_back({std::move(name), index, std::move(steps)});
 }
 
 const SceneRegistry::Entry* SceneRegistry::find(std::string_view name) const {

@@ -21,7 +21,6 @@ World* World::current_ = nullptr;
 
 namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;  // a long frame must not spiral into ever more steps
-constexpr int kAsyncReadFrames = 6;        // frames an asynchronous load spends "reading"
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
@@ -404,14 +403,21 @@ void World::loadScene(std::string_view name) {
 
 std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
     auto load = std::make_shared<SceneLoad>();
+    load->scene = std::string(name);
+    if (asyncLoad_) {
+        // One build at a time: a second one would mix its objects with the first's.
+        Log::line("scene \"", name, "\" not loaded: \"", asyncLoad_->scene, "\" is still loading");
+        return load;  // never progresses
+    }
     const auto* entry = scenes_.find(name);
     if (!entry) {
         Log::line("scene \"", name, "\" is not registered");
-        load->scene = std::string(name);
         return load;  // never progresses, like a load that cannot find its scene
     }
     load->scene = entry->name;
+    load->stepCount = static_cast<int>(entry->steps.size());
     asyncLoad_ = load;
+    staged_ = {};
     return load;
 }
 
@@ -428,44 +434,89 @@ bool World::loadSceneNow(std::string_view name) {
     return true;
 }
 
-void World::clearScene() {
+void World::clearScene(const std::vector<Ref<GameObject>>& keep) {
+    auto kept = [&keep](const GameObject* o) {
+        return std::any_of(keep.begin(), keep.end(), [o](const Ref<GameObject>& k) { return k.get() == o; });
+    };
     // By index: the hooks of the dying may create objects.
     for (std::size_t i = 0; i < objects_.size(); ++i)
-        if (GameObject* o = objects_[i].get(); !o->transform().parent() && !o->persistent() && !o->destroyRequested_)
+        if (GameObject* o = objects_[i].get();
+            !o->transform().parent() && !o->persistent() && !o->destroyRequested_ && !kept(o))
             destroyNow(*o);
     destroyQueue_.clear();
     delayedDestroy_.clear();
     sweep();
 }
 
-void World::switchScene() {
-    if (asyncLoad_) {
-        SceneLoad& load = *asyncLoad_;
-        if (load.progress < 0.9f) {
-            ++load.framesRead;
-            load.progress = std::min(0.9f, 0.9f * static_cast<float>(load.framesRead) / kAsyncReadFrames);
-        } else if (load.allowSceneActivation && pendingScene_.empty()) {
-            pendingScene_ = load.scene;
-        }
+void World::buildNextStep() {
+    SceneLoad& load = *asyncLoad_;
+    const auto* entry = scenes_.find(load.scene);
+    const std::size_t first = objects_.size();
+    // The new scene's objects wait unseen and asleep until the whole scene is there: the
+    // current one (the loading screen) keeps the screen meanwhile.
+    if (load.framesRead == 0 && sceneSeed_) {
+        random_.setSeed(*sceneSeed_);
+        sceneSeed_.reset();
     }
-    if (pendingScene_.empty()) return;
+    ++buildDepth_;
+    entry->steps[static_cast<std::size_t>(load.framesRead)](*this);
+    for (std::size_t i = first; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (o->transform().parent() || o->destroyRequested_) continue;
+        staged_.roots.emplace_back(o);
+        staged_.wasActive.push_back(o->activeSelf());
+        o->setActive(false);
+    }
+    for (auto& c : pendingWake_) staged_.wake.push_back(c);
+    pendingWake_.clear();
+    --buildDepth_;
+    ++load.framesRead;
+    load.progress = 0.9f * static_cast<float>(load.framesRead) / static_cast<float>(std::max(1, load.stepCount));
+}
+
+void World::activateStaged() {
+    const auto* entry = scenes_.find(asyncLoad_->scene);
+    Staged staged = std::move(staged_);
+    staged_ = {};
+    clearScene(staged.roots);
+    sceneName_ = entry->name;
+    sceneIndex_ = entry->buildIndex;
+    {
+        BuildScope build(*this);
+        for (std::size_t i = 0; i < staged.roots.size(); ++i)
+            if (GameObject* o = staged.roots[i].get(); o && staged.wasActive[i]) o->setActive(true);
+        for (auto& c : staged.wake) pendingWake_.push_back(c);
+    }
+    asyncLoad_->progress = 1.0f;
+    asyncLoad_->isDone = true;
+    asyncLoad_.reset();
+}
+
+void World::switchScene() {
+    if (pendingScene_.empty()) {
+        if (!asyncLoad_) return;
+        SceneLoad& load = *asyncLoad_;
+        if (load.framesRead < load.stepCount) buildNextStep();
+        else if (load.allowSceneActivation) activateStaged();
+        return;
+    }
     const std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     const auto* entry = scenes_.find(name);
+    // A direct load wins over a build in progress, whose parts go with the old scene.
     clearScene();
+    staged_ = {};
+    const bool wasLoading = asyncLoad_ != nullptr;
+    asyncLoad_.reset();
     if (sceneSeed_) random_.setSeed(*sceneSeed_);
     sceneSeed_.reset();
     sceneName_ = entry->name;
     sceneIndex_ = entry->buildIndex;
     {
         BuildScope build(*this);
-        entry->build(*this);
+        for (const auto& step : entry->steps) step(*this);
     }
-    if (asyncLoad_ && equalsIgnoreCase(asyncLoad_->scene, name)) {
-        asyncLoad_->progress = 1.0f;
-        asyncLoad_->isDone = true;
-        asyncLoad_.reset();
-    }
+    if (wasLoading) Log::line("scene \"", name, "\" loaded directly over an asynchronous load");
 }
 
 // [Services] ----------------------------------------------------------------------------

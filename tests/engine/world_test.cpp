@@ -410,6 +410,53 @@ TEST(Scenes, AsyncProgressRunsToNineTenthsThenOneWhenActive) {
     EXPECT_NE(w.find("target"), nullptr);
 }
 
+// A scene of three steps: an asynchronous load builds one a frame, hidden and asleep, while the
+// old scene goes on; a direct load builds them all at once.
+TEST(Scenes, AsyncLoadBuildsOneStepAFrameHiddenUntilTheWholeSceneIsThere) {
+    std::vector<std::string> log;
+    World w;
+    engine::SceneSteps steps;
+    for (const char* name : {"a", "b", "c"})
+        steps.push_back([&log, name](World& world) {
+            world.createObject(name)->addComponent<Recorder>(&log, name);
+        });
+    steps.push_back([](World& world) { world.createObject("hidden")->setActive(false); });
+    w.scenes().addSteps("Target", steps);
+    w.scenes().add("Old", [&log](World& world) { world.createObject("old")->addComponent<Recorder>(&log, "old"); });
+    ASSERT_TRUE(w.loadSceneNow("Old"));
+    w.step(kStep);
+
+    auto load = w.loadSceneAsync("TARGET");
+    std::vector<float> seen;
+    for (int i = 0; i < 4; ++i) {
+        w.step(kStep);
+        seen.push_back(load->progress);
+        EXPECT_EQ(w.find("a"), nullptr);  // unseen: the search passes over inactive objects
+        EXPECT_EQ(w.sceneName(), "Old");
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], 0.9f * static_cast<float>(i + 1) / 4, 1e-6f);
+    EXPECT_EQ(countOf(log, "a:awake"), 0);
+    EXPECT_EQ(countOf(log, "old:update"), 5);
+
+    engine::ScopedLogCapture capture;
+    auto second = w.loadSceneAsync("Old");
+    EXPECT_TRUE(capture.contains("scene \"Old\" not loaded: \"Target\" is still loading"));
+
+    w.step(kStep);
+    ASSERT_TRUE(load->isDone);
+    EXPECT_EQ(load->progress, 1.0f);
+    EXPECT_FALSE(second->isDone);
+    EXPECT_EQ(w.sceneName(), "Target");
+    EXPECT_EQ(w.find("old"), nullptr);
+    ASSERT_NE(w.find("c"), nullptr);
+    EXPECT_EQ(w.find("hidden"), nullptr);  // built inactive, stays so
+    EXPECT_EQ(countOf(log, "a:awake"), 1);
+
+    log.clear();
+    ASSERT_TRUE(w.loadSceneNow("target"));
+    EXPECT_EQ(countOf(log, "a:awake") + countOf(log, "b:awake") + countOf(log, "c:awake"), 3);
+}
+
 TEST(Messages, ReachEveryBehaviourWithTheOperationAndNeedNoReceiver) {
     std::vector<std::string> log;  // outlives the world, whose end still records
     World w;

@@ -1,5 +1,5 @@
 // The placeholder main menu: time runs again, the balances show, and the start button or Enter
-// leads into the ride.
+// leads into the ride through the loading scene.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,6 +51,9 @@ TEST(MainMenuPlaceholder, StartsTheRideFromTheButtonOrTheKey) {
             keys.next.push_back([at](engine::Input& in) { in.pointerRelease(at); });
         }
         world.runFrames(1, kStep);
+        EXPECT_EQ(world.sceneName(), "VEXAInGameLoadingAnimated");
+        EXPECT_EQ(world.prefs().getString("VEXASceneToLoadName"), "GamePlay");
+        world.runFrames(120, kStep);  // the loading screen's second, then the build
         EXPECT_EQ(world.sceneName(), "GamePlay");
         EXPECT_EQ(world.audio().headless()->timesPlayed("buttonClick"), 1);
         EXPECT_TRUE(world.audio().headless()->stopped().empty()) << "the click plays out";

@@ -10,6 +10,9 @@ namespace engine {
 class World;
 
 using SceneBuilder = std::function<void(World&)>;
+// A scene built in parts: a direct load runs them all at once, an asynchronous load one a
+// frame, so a long build never holds the window still and the load's progress is real.
+using SceneSteps = std::vector<SceneBuilder>;
 
 // An asynchronous scene load in progress.
 struct SceneLoad {
@@ -17,7 +20,8 @@ struct SceneLoad {
     float progress = 0;   // 0 .. 0.9 while reading, 1 once active
     bool isDone = false;
     bool allowSceneActivation = true;
-    int framesRead = 0;
+    int framesRead = 0;   // build steps done so far
+    int stepCount = 0;
 };
 
 class SceneRegistry {
@@ -25,10 +29,11 @@ public:
     struct Entry {
         std::string name;
         int buildIndex;
-        SceneBuilder build;
+        SceneSteps steps;
     };
     // Adding a name again replaces its builder and keeps its build index.
     void add(std::string name, SceneBuilder build);
+    void addSteps(std::string name, SceneSteps steps);
     const Entry* find(std::string_view name) const;
     const std::vector<Entry>& entries() const { return entries_; }
 

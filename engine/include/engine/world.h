@@ -111,7 +111,9 @@ public:
     // The next scene change seeds the random draws just before it builds the scene, so the
     // scene draws what it would at a start with that seed.
     void seedAtSceneChange(std::uint32_t seed) { sceneSeed_ = seed; }
-    // Progress runs 0 to 0.9 while the scene is read, then 1 once it is active.
+    // Builds the scene one step a frame, hidden: progress runs 0 to 0.9 with the steps done,
+    // then 1 once it is active. While one runs, another is refused with a log line.
+    bool asyncLoadRunning() const { return asyncLoad_ != nullptr; }
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
     // Builds a scene right now, outside the frame (start-up and tests).
     bool loadSceneNow(std::string_view name);
@@ -192,7 +194,9 @@ private:
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
     void switchScene();
-    void clearScene();
+    void clearScene(const std::vector<Ref<GameObject>>& keep = {});
+    void buildNextStep();
+    void activateStaged();
 
     static World* current_;
     World* previous_ = nullptr;
@@ -218,6 +222,13 @@ private:
     std::string pendingScene_;
     std::optional<std::uint32_t> sceneSeed_;
     std::shared_ptr<SceneLoad> asyncLoad_;
+    // The parts of the scene an asynchronous load has built so far, hidden until it activates.
+    struct Staged {
+        std::vector<Ref<GameObject>> roots;
+        std::vector<bool> wasActive;
+        std::vector<Ref<Component>> wake;
+    };
+    Staged staged_;
 
     Time time_;
     double fixedAccumulator_ = 0;

@@ -1,0 +1,13 @@
+#pragma once
+// The framework's loading scenes: the first-scene loader that opens the main menu, and the
+// animated loading scene that builds the scene named by "VEXASceneToLoadName" behind a bar.
+namespace engine {
+class World;
+}
+
+namespace scenes {
+
+void buildStartLoadingScene(engine::World& world);
+void buildLoadingAnimatedScene(engine::World& world);
+
+}  // namespace scenes

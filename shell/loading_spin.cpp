@@ -1,0 +1,11 @@
+#include "shell/loading_spin.h"
+
+#include "engine/world.h"
+#include "shell/scene_names.h"
+
+void LoadingSpin::start() { startCoroutine(open()); }
+
+engine::Routine LoadingSpin::open() {
+    co_await engine::WaitSeconds{1.0f};
+    world().loadScene(scene_names::kGameplay);
+}
