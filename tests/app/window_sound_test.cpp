@@ -140,7 +140,9 @@ XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
         key(s, true, SDLK_RETURN);
         run(0.1);
         key(s, false, SDLK_RETURN);
-        run(0.5);
+        // The start goes through the loading scene, which holds its screen a second first.
+        for (int wait = 0; wait < 50 && world.sceneName() != "GamePlay"; ++wait) run(0.1);
+        run(0.2);
         ASSERT_EQ(world.sceneName(), "GamePlay");
         ASSERT_NE(bike(), nullptr);
         rideAt = since();
