@@ -5,9 +5,12 @@
 #include "engine/log.h"
 
 namespace {
-SimulatedAdNetwork& sdk() { return AdNetworkSimulation::network(AdvertisementType::AdColony); }
+SimulatedAdNetwork& sdk() {
+    return AdNetworkSimulation::network(AdvertisementType::AdColony);
+}
 AdColonyAdHandler::InterstitialAd currentOrRequested(const std::string& zone) {
-    return AdColonyAdHandler::Ad ? *AdColonyAdHandler::Ad : AdColonyAdHandler::InterstitialAd{zone, false};
+    return AdColonyAdHandler::Ad ? *AdColonyAdHandler::Ad
+                                 : AdColonyAdHandler::InterstitialAd{zone, false};
 }
 }  // namespace
 
@@ -58,7 +61,9 @@ void AdColonyAdHandler::RequestAdCurrency() {
     AdNetworkSimulation::load(AdvertisementType::AdColony);
 }
 
-bool AdColonyAdHandler::HasPreloadedInter() { return Ad.has_value(); }
+bool AdColonyAdHandler::HasPreloadedInter() {
+    return Ad.has_value();
+}
 
 void AdColonyAdHandler::PlayAd() {
     if (!Ad) {
@@ -88,7 +93,9 @@ void AdColonyAdHandler::OnRequestInterstitialFailedWithZone(const std::string& z
     engine::Log::line("AdColony.Ads.OnRequestInterstitialFailedWithZone called, zone: ", zoneId);
 }
 
-void AdColonyAdHandler::OnOpened(const InterstitialAd&) { engine::Log::line("AdColony.Ads.OnOpened called"); }
+void AdColonyAdHandler::OnOpened(const InterstitialAd&) {
+    engine::Log::line("AdColony.Ads.OnOpened called");
+}
 
 void AdColonyAdHandler::OnClosed(const InterstitialAd& ad) {
     engine::Log::line("AdColony.Ads.OnClosed called, expired: ", ad.expired ? "True" : "False");
@@ -104,15 +111,18 @@ void AdColonyAdHandler::OnIAPOpportunity(const InterstitialAd&, const std::strin
     engine::Log::line("AdColony.Ads.OnIAPOpportunity called");
 }
 
-void AdColonyAdHandler::OnRewardGranted(const std::string& zoneId, bool success, const std::string& name,
-                                        int amount) {
+void AdColonyAdHandler::OnRewardGranted(const std::string& zoneId, bool success,
+                                        const std::string& name, int amount) {
     // Rewards are only logged: no adapter grants coins.
-    engine::Log::line("AdColony.Ads.OnRewardGranted called", " zone: ", zoneId, " success: ",
-                      success ? "True" : "False", " name: ", name, " amount: ", amount);
+    engine::Log::line("AdColony.Ads.OnRewardGranted called", " zone: ", zoneId,
+                      " success: ", success ? "True" : "False", " name: ", name,
+                      " amount: ", amount);
 }
 
-void AdColonyAdHandler::OnCustomMessageReceived(const std::string& type, const std::string& message) {
-    engine::Log::line("AdColony.Ads.OnCustomMessageReceived called", " type: ", type, " message: ", message);
+void AdColonyAdHandler::OnCustomMessageReceived(const std::string& type,
+                                                const std::string& message) {
+    engine::Log::line("AdColony.Ads.OnCustomMessageReceived called", " type: ", type,
+                      " message: ", message);
 }
 
 void AdColonyAdHandler::resetStaticState() {

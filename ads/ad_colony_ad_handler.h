@@ -59,7 +59,8 @@ public:
     static void OnClosed(const InterstitialAd& ad);
     static void OnExpiring(const InterstitialAd& ad);
     static void OnIAPOpportunity(const InterstitialAd& ad, const std::string& productId);
-    static void OnRewardGranted(const std::string& zoneId, bool success, const std::string& name, int amount);
+    static void OnRewardGranted(const std::string& zoneId, bool success, const std::string& name,
+                                int amount);
     static void OnCustomMessageReceived(const std::string& type, const std::string& message);
 
     static void resetStaticState();

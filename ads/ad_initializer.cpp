@@ -23,7 +23,8 @@ std::string lowercase(std::string text) {
 
 void AdInitializer::start() {
     // The simulated SDKs move on with the orchestrator's object, which outlives every scene.
-    if (!gameObject().getComponent<AdNetworkSimulation>()) gameObject().addComponent<AdNetworkSimulation>();
+    if (!gameObject().getComponent<AdNetworkSimulation>())
+        gameObject().addComponent<AdNetworkSimulation>();
     intance = this;
     if (initialized) return;
     try {

@@ -80,12 +80,15 @@ void AdNetworkSimulation::close() {
     network(type).close(now());
 }
 
-std::optional<AdvertisementType> AdNetworkSimulation::showing() { return networks().showing; }
+std::optional<AdvertisementType> AdNetworkSimulation::showing() {
+    return networks().showing;
+}
 
 double AdNetworkSimulation::secondsLeft() {
     const auto type = showing();
     if (!type) return 0;
-    const double left = AdNetworkTuning::current().interstitialSeconds - network(*type).shownFor(now());
+    const double left =
+        AdNetworkTuning::current().interstitialSeconds - network(*type).shownFor(now());
     return left > 0 ? left : 0;
 }
 
@@ -99,7 +102,9 @@ void AdNetworkSimulation::tick() {
     if (n.showing && secondsLeft() <= 1e-6) close();
 }
 
-void AdNetworkSimulation::update() { tick(); }
+void AdNetworkSimulation::update() {
+    tick();
+}
 
 void AdNetworkSimulation::resetStaticState() {
     Networks& n = networks();

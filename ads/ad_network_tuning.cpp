@@ -21,7 +21,9 @@ constexpr std::array<std::string_view, kAdvertisementTypeCount> kNames = {
 bool sameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
@@ -76,7 +78,8 @@ bool AdNetworkTuning::readFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) return fail("cannot be read");
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json root =
+        nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
 
     // Everything is checked on a copy and applied only when the whole file is valid.
@@ -90,7 +93,8 @@ bool AdNetworkTuning::readFile(const std::string& path) {
             if (!value.is_object()) return fail("\"networks\" is not an object");
             for (const auto& [name, entry] : value.items()) {
                 const AdvertisementType type = networkNamed(name);
-                if (type == AdvertisementType::NONE) return fail("unknown network \"" + name + "\"");
+                if (type == AdvertisementType::NONE)
+                    return fail("unknown network \"" + name + "\"");
                 if (!entry.is_object()) return fail("\"" + name + "\" is not an object");
                 for (const auto& [field, number] : entry.items()) {
                     if (field == "fill") {
@@ -100,7 +104,8 @@ bool AdNetworkTuning::readFile(const std::string& path) {
                     } else if (field == "latencySeconds") {
                         auto latency = numberIn(number, 0, kMaxLatencySeconds);
                         if (!latency)
-                            return fail("\"" + name + "\" latencySeconds is not a number from 0 to 600");
+                            return fail("\"" + name +
+                                        "\" latencySeconds is not a number from 0 to 600");
                         next.network(type).latencySeconds = *latency;
                     } else {
                         return fail("\"" + name + "\" has an unknown member \"" + field + "\"");
@@ -123,8 +128,7 @@ std::optional<std::string> AdNetworkTuning::setFillOverrides(std::string_view te
         if (end == std::string_view::npos) end = text.size();
         const std::string_view item = text.substr(start, end - start);
         const std::size_t eq = item.find('=');
-        if (eq == std::string_view::npos)
-            return "\"" + std::string(item) + "\" is not NETWORK=P";
+        if (eq == std::string_view::npos) return "\"" + std::string(item) + "\" is not NETWORK=P";
         const std::string_view name = item.substr(0, eq);
         const std::string_view number = item.substr(eq + 1);
         const AdvertisementType type = networkNamed(name);
@@ -161,4 +165,6 @@ const AdNetworkTuning& AdNetworkTuning::current() {
     return *slot;
 }
 
-void AdNetworkTuning::discardCurrent() { currentSlot().reset(); }
+void AdNetworkTuning::discardCurrent() {
+    currentSlot().reset();
+}

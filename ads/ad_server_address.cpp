@@ -25,9 +25,9 @@ std::string addressForLog(const std::string& url) {
     const std::size_t scheme = url.find("://");
     const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
     const std::size_t authorityEnd = url.find_first_of("/?#", hostStart);
-    const std::string authority = url.substr(hostStart, authorityEnd == std::string::npos
-                                                            ? std::string::npos
-                                                            : authorityEnd - hostStart);
+    const std::string authority =
+        url.substr(hostStart, authorityEnd == std::string::npos ? std::string::npos
+                                                                : authorityEnd - hostStart);
     const std::size_t at = authority.rfind('@');
     if (at == std::string::npos) return url;
     return url.substr(0, hostStart) + "***" + url.substr(hostStart + at);

@@ -128,20 +128,20 @@ bool wellFormedXml(std::string_view text, std::string& error) {
         return false;
     }
     XML_SetUserData(check.parser, &check);
-    XML_SetXmlDeclHandler(check.parser, [](void* data, const XML_Char*, const XML_Char* encoding,
-                                           int) {
-        if (!encoding) return;
-        std::string name(encoding);
-        for (char& ch : name)
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-        if (name != "utf-8" && name != "utf-16" && name != "us-ascii")
-            static_cast<Check*>(data)->refuse("the encoding " + std::string(encoding) +
-                                              " is not read (UTF-8 or UTF-16 only)");
-    });
-    XML_SetStartDoctypeDeclHandler(
-        check.parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-            static_cast<Check*>(data)->refuse("a document type declaration (<!DOCTYPE>) is not read");
+    XML_SetXmlDeclHandler(
+        check.parser, [](void* data, const XML_Char*, const XML_Char* encoding, int) {
+            if (!encoding) return;
+            std::string name(encoding);
+            for (char& ch : name)
+                if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            if (name != "utf-8" && name != "utf-16" && name != "us-ascii")
+                static_cast<Check*>(data)->refuse("the encoding " + std::string(encoding) +
+                                                  " is not read (UTF-8 or UTF-16 only)");
         });
+    XML_SetStartDoctypeDeclHandler(check.parser, [](void* data, const XML_Char*, const XML_Char*,
+                                                    const XML_Char*, int) {
+        static_cast<Check*>(data)->refuse("a document type declaration (<!DOCTYPE>) is not read");
+    });
 
     // Fed in pieces: expat counts lengths in int.
     constexpr std::size_t kPiece = 1 << 20;
@@ -323,8 +323,9 @@ bool AdSettingsContent::parse(std::string_view text, pugi::xml_document& documen
     document.reset();
     // The fragment mode keeps text outside the root element, so that it can be refused.
     const unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_fragment;
-    pugi::xml_parse_result result = document.load_buffer(
-        text.data(), text.size(), flags, looksUtf16(text) ? pugi::encoding_auto : pugi::encoding_utf8);
+    pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(), flags,
+                             looksUtf16(text) ? pugi::encoding_auto : pugi::encoding_utf8);
     if (!result) {
         const std::string place = placeOf(text, result.offset);
         error = std::string("not well-formed XML") + (place.empty() ? "" : " at " + place) + ": " +
@@ -394,7 +395,8 @@ std::optional<AdSettingsContent> AdSettingsContent::read(const pugi::xml_documen
                     // it is not quoted.
                     const bool identifiers =
                         name == "AdvertisementIDs" || name == "AdvertisementID";
-                    failure = "text " + (identifiers ? std::string() : quoted(trim(child.value())) + " ") +
+                    failure = "text " +
+                              (identifiers ? std::string() : quoted(trim(child.value())) + " ") +
                               "inside " + describe(node) + ", where only elements belong";
                     return false;
                 }
@@ -425,9 +427,10 @@ std::optional<AdSettingsContent> AdSettingsContent::read(const pugi::xml_documen
     // document) is not ad settings: applied, it would silently remove every ad event.
     if (!brandNode && !iosNode && !delayNode && adverts.empty() && stacks.empty() &&
         idTables.empty() && dialogues.empty())
-        return reject("none of the ad settings elements (Advertisement, FailureStack, "
-                      "AdvertisementIDs, UpdateVersionDialogue, ApplicationBrandName, AdShowDelay, "
-                      "iOSAppID) is in the document");
+        return reject(
+            "none of the ad settings elements (Advertisement, FailureStack, "
+            "AdvertisementIDs, UpdateVersionDialogue, ApplicationBrandName, AdShowDelay, "
+            "iOSAppID) is in the document");
 
     // A present element whose Value attribute must be there (it may be empty).
     auto valueOf = [&](const pugi::xml_node& node, std::string& out) {

@@ -74,9 +74,9 @@ struct AdSettingsContent {
     static bool parse(std::string_view text, pugi::xml_document& document, std::string& error);
 
     // Reads a parsed document. Empty, with `error` naming the offending element, when the
-    // document holds none of the elements above, lacks a required part, holds text or comments inside a container, or holds a
-    // non-number (or an out-of-range one) where a number belongs. `source`, the parsed text,
-    // adds line numbers to the messages.
+    // document holds none of the elements above, lacks a required part, holds text or comments
+    // inside a container, or holds a non-number (or an out-of-range one) where a number belongs.
+    // `source`, the parsed text, adds line numbers to the messages.
     static std::optional<AdSettingsContent> read(const pugi::xml_document& document,
                                                  std::string& error, std::string_view source = {});
 

@@ -64,7 +64,8 @@ std::vector<std::vector<AdvertisementEvent::DrawRun>> AdvertisementEvent::drawOu
     const std::int64_t end = drawEnd();
     std::vector<std::int64_t> cuts = {0, end};
     for (const AdvertisementInfo& info : Advertisements)
-        for (std::int64_t cut : {std::int64_t(info.RandomRangeStart), std::int64_t(info.RandomRangeEnd)})
+        for (std::int64_t cut :
+             {std::int64_t(info.RandomRangeStart), std::int64_t(info.RandomRangeEnd)})
             if (cut > 0 && cut < end) cuts.push_back(cut);
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
@@ -72,7 +73,8 @@ std::vector<std::vector<AdvertisementEvent::DrawRun>> AdvertisementEvent::drawOu
     std::vector<std::vector<DrawRun>> out(Advertisements.size() + 1);
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         const AdvertisementInfo* chosen = candidateFor(static_cast<std::int32_t>(cuts[i]));
-        auto& runs = out[chosen ? std::size_t(chosen - Advertisements.data()) : Advertisements.size()];
+        auto& runs =
+            out[chosen ? std::size_t(chosen - Advertisements.data()) : Advertisements.size()];
         if (!runs.empty() && runs.back().last + 1 == cuts[i])
             runs.back().last = cuts[i + 1] - 1;
         else
@@ -81,8 +83,8 @@ std::vector<std::vector<AdvertisementEvent::DrawRun>> AdvertisementEvent::drawOu
     return out;
 }
 
-const AdvertisementEvent* AdvertisementEvent::inEffect(const std::vector<AdvertisementEvent>& events,
-                                                       AdvertisementEventType type) {
+const AdvertisementEvent* AdvertisementEvent::inEffect(
+    const std::vector<AdvertisementEvent>& events, AdvertisementEventType type) {
     for (const AdvertisementEvent& event : events)
         if (event.DefinedName == type) return &event;
     return nullptr;

@@ -86,8 +86,6 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-
-
 // One download on a worker thread: the transfer (started on the main thread, then polled
 // only by the worker), the parse and check, and the temporary cache file. The main thread
 // waits for ready() and takes the outcome once. Dropped early (its routine ended), it stops
@@ -100,24 +98,24 @@ public:
     };
 
     DocumentFetch(std::shared_ptr<engine::HttpRequest> request, std::string cacheFile)
-        : result_(std::async(std::launch::async,
-                             [request = std::move(request), cacheFile = std::move(cacheFile),
-                              stop = stop_]() mutable {
-                                 Outcome out;
-                                 while (!request->poll()) {
-                                     if (*stop) return out;
-                                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                                 }
-                                 if (!request->succeeded()) {
-                                     out.downloadError = request->error();
-                                     return out;
-                                 }
-                                 std::string body = request->body();
-                                 request.reset();
-                                 out.prepared = AdvertisementHandler::prepareDocument(
-                                     std::move(body), std::move(cacheFile));
-                                 return out;
-                             })) {}
+        : result_(std::async(
+              std::launch::async, [request = std::move(request), cacheFile = std::move(cacheFile),
+                                   stop = stop_]() mutable {
+                  Outcome out;
+                  while (!request->poll()) {
+                      if (*stop) return out;
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  }
+                  if (!request->succeeded()) {
+                      out.downloadError = request->error();
+                      return out;
+                  }
+                  std::string body = request->body();
+                  request.reset();
+                  out.prepared =
+                      AdvertisementHandler::prepareDocument(std::move(body), std::move(cacheFile));
+                  return out;
+              })) {}
     ~DocumentFetch() { *stop_ = true; }  // before the future's destructor waits for the worker
     DocumentFetch(const DocumentFetch&) = delete;
     DocumentFetch& operator=(const DocumentFetch&) = delete;
@@ -273,8 +271,8 @@ engine::Routine AdvertisementHandler::LoadAdvertisementSettingsOnline() {
         co_await std::move(fetched);
         DocumentFetch::Outcome outcome = fetch->take();
         if (!outcome.downloadError.empty()) {
-            Log::line("Ad settings download ", addressForLog(address), " failed: ",
-                      outcome.downloadError);
+            Log::line("Ad settings download ", addressForLog(address),
+                      " failed: ", outcome.downloadError);
             continue;
         }
         applied = applyPrepared(std::move(outcome.prepared));

@@ -14,7 +14,8 @@ constexpr std::size_t kKeyLength = 86;
 std::optional<int> brandNumber(const std::string& text) {
     int number = -1;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || ec != std::errc() || p != text.data() + text.size() || !Brand(number).valid())
+    if (text.empty() || ec != std::errc() || p != text.data() + text.size() ||
+        !Brand(number).valid())
         return std::nullopt;
     return number;
 }
@@ -24,7 +25,8 @@ std::optional<int> brandNumber(const std::string& text) {
 bool AppLovinManifestEditor::isKey(std::string_view text) {
     if (text.size() != kKeyLength) return false;
     for (char c : text)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_'))
             return false;
     return true;
 }
@@ -34,7 +36,9 @@ std::optional<AppLovinManifestEditor::Keys>& AppLovinManifestEditor::slot() {
     return value;
 }
 
-void AppLovinManifestEditor::discardKeys() { slot().reset(); }
+void AppLovinManifestEditor::discardKeys() {
+    slot().reset();
+}
 
 const AppLovinManifestEditor::Keys& AppLovinManifestEditor::keys() {
     auto& s = slot();
@@ -44,26 +48,32 @@ const AppLovinManifestEditor::Keys& AppLovinManifestEditor::keys() {
     read.defaultKey.clear();
     asset.read("DefaultKey", read.defaultKey);
     // The messages name the member, never the value: a value may be a key.
-    if (asset.usable() && !isKey(read.defaultKey)) asset.invalidate("DefaultKey", "is not an SDK key");
-    const auto table = [&](const char* member, std::array<std::string, Brand::Count>& out, bool secret) {
+    if (asset.usable() && !isKey(read.defaultKey))
+        asset.invalidate("DefaultKey", "is not an SDK key");
+    const auto table = [&](const char* member, std::array<std::string, Brand::Count>& out,
+                           bool secret) {
         const nlohmann::json* json = asset.member(member);
         if (!json) return;
         if (!json->is_object()) return asset.invalidate(member, "is not an object");
         for (const auto& [brand, value] : json->items()) {
             const auto number = brandNumber(brand);
             if (!number) return asset.invalidate(member, "names a brand outside 0 to 20");
-            if (!value.is_string()) return asset.invalidate(member, "holds a value that is not text");
+            if (!value.is_string())
+                return asset.invalidate(member, "holds a value that is not text");
             const std::string text = value.get<std::string>();
             if (secret && !isKey(text))
-                return asset.invalidate(member, "holds a value for brand " + brand + " that is not an SDK key");
+                return asset.invalidate(
+                    member, "holds a value for brand " + brand + " that is not an SDK key");
             out[static_cast<std::size_t>(*number)] = text;
         }
     };
     table("BrandKeys", read.brandKeys, true);
     table("BrandTags", read.brandTags, false);
     if (!asset.usable()) {
-        if (asset.status() == SettingsAsset::Status::Invalid) engine::Log::line(asset.error());
-        else engine::Log::line(AssetFile, ": missing");
+        if (asset.status() == SettingsAsset::Status::Invalid)
+            engine::Log::line(asset.error());
+        else
+            engine::Log::line(AssetFile, ": missing");
         read = Keys{};
     }
     s = std::move(read);
@@ -91,7 +101,8 @@ pugi::xml_node AppLovinManifestEditor::FindChildNode(pugi::xml_node parent, std:
 
 pugi::xml_node AppLovinManifestEditor::FindElementWithAndroidName(std::string_view name,
                                                                   std::string_view androidName,
-                                                                  std::string_view ns, std::string_view value,
+                                                                  std::string_view ns,
+                                                                  std::string_view value,
                                                                   pugi::xml_node parent) {
     // The attribute is written with the namespace's prefix: find the prefix bound to ns.
     std::string prefix;

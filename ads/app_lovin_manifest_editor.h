@@ -24,7 +24,8 @@ public:
     static void GenerateManifest() {}
     static bool CheckAndFixManifest() { return true; }
     static pugi::xml_node FindChildNode(pugi::xml_node parent, std::string_view name);
-    static pugi::xml_node FindElementWithAndroidName(std::string_view name, std::string_view androidName,
+    static pugi::xml_node FindElementWithAndroidName(std::string_view name,
+                                                     std::string_view androidName,
                                                      std::string_view ns, std::string_view value,
                                                      pugi::xml_node parent);
 

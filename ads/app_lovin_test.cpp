@@ -27,7 +27,8 @@ void AppLovinTest::PreLoadInterstitial() {
 }
 
 void AppLovinTest::HasInterstetial() {
-    engine::Log::line(AdNetworkSimulation::network(kAppLovin).isReady() ? "Has Interstitial" : "NO Interstitial");
+    engine::Log::line(AdNetworkSimulation::network(kAppLovin).isReady() ? "Has Interstitial"
+                                                                        : "NO Interstitial");
 }
 
 void AppLovinTest::ShowInterstetial() {

@@ -14,7 +14,7 @@ namespace {
 struct State {
     bool started = false;
     std::FILE* file = nullptr;
-    std::string path;            // the file open (or last tried)
+    std::string path;  // the file open (or last tried)
     bool reportedFailure = false;
     std::map<std::string, double> timedStarts;  // game time each running timed event began
 };
@@ -48,7 +48,9 @@ void FlurryAnalytics::startSession(const std::string& apiKey) {
     state().started = true;
 }
 
-bool FlurryAnalytics::sessionStarted() { return state().started; }
+bool FlurryAnalytics::sessionStarted() {
+    return state().started;
+}
 
 bool FlurryAnalytics::append(const std::string& line) {
     State& s = state();
@@ -63,16 +65,20 @@ bool FlurryAnalytics::append(const std::string& line) {
         s.file = std::fopen(path.c_str(), "ab");
         if (!s.file) {
             if (!s.reportedFailure)
-                engine::Log::line("Analytics file ", path, " cannot be written: ", std::strerror(errno));
+                engine::Log::line("Analytics file ", path,
+                                  " cannot be written: ", std::strerror(errno));
             s.reportedFailure = true;
             return false;
         }
     }
     // One write and a flush per line: the line reaches the system whole or not at all.
     const std::string whole = line + "\n";
-    const bool ok = std::fwrite(whole.data(), 1, whole.size(), s.file) == whole.size() && std::fflush(s.file) == 0;
+    const bool ok = std::fwrite(whole.data(), 1, whole.size(), s.file) == whole.size() &&
+                    std::fflush(s.file) == 0;
     if (!ok) {
-        if (!s.reportedFailure) engine::Log::line("Analytics file ", path, " cannot be written: ", std::strerror(errno));
+        if (!s.reportedFailure)
+            engine::Log::line("Analytics file ", path,
+                              " cannot be written: ", std::strerror(errno));
         s.reportedFailure = true;
         std::fclose(s.file);
         s.file = nullptr;
@@ -81,7 +87,8 @@ bool FlurryAnalytics::append(const std::string& line) {
 }
 
 bool FlurryAnalytics::logEvent(const std::string& name, const Parameters& parameters) {
-    return append(eventObject(name, parameters).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return append(eventObject(name, parameters)
+                      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 bool FlurryAnalytics::logTimedEvent(const std::string& name, const Parameters& parameters) {

@@ -7,7 +7,9 @@
 
 namespace {
 constexpr int kOrientationAutoRotate = 6;
-SimulatedAdNetwork& sdk() { return AdNetworkSimulation::network(AdvertisementType::Vungle); }
+SimulatedAdNetwork& sdk() {
+    return AdNetworkSimulation::network(AdvertisementType::Vungle);
+}
 }  // namespace
 
 void VungleAdHandler::Initialize() {
@@ -44,11 +46,19 @@ void VungleAdHandler::InitializeHandlers() {
     };
 }
 
-bool VungleAdHandler::HasCachedAd() { return sdk().isReady(); }
+bool VungleAdHandler::HasCachedAd() {
+    return sdk().isReady();
+}
 
-void VungleAdHandler::ShowVideoAd() { play({false, "", kOrientationAutoRotate}); }
-void VungleAdHandler::ShowVideoAdIncentivized() { play({true, "example user name", kOrientationAutoRotate}); }
-void VungleAdHandler::ShowVideoAdCustomized() { play({false, "a different user name", kOrientationAutoRotate}); }
+void VungleAdHandler::ShowVideoAd() {
+    play({false, "", kOrientationAutoRotate});
+}
+void VungleAdHandler::ShowVideoAdIncentivized() {
+    play({true, "example user name", kOrientationAutoRotate});
+}
+void VungleAdHandler::ShowVideoAdCustomized() {
+    play({false, "a different user name", kOrientationAutoRotate});
+}
 
 void VungleAdHandler::play(const PlayOptions& options) {
     LastPlayOptions = options;
@@ -59,9 +69,10 @@ void VungleAdHandler::onAdStartedEvent() {
     engine::Log::line("Ad event is starting!  Pause your game  animation or sound here.");
 }
 
-void VungleAdHandler::onAdFinishedEvent(double watchedSeconds, double totalSeconds, bool callToActionClicked,
-                                        bool completedView) {
-    engine::Log::line("Ad finished - watched time:", watchedSeconds, ", total duration:", totalSeconds,
+void VungleAdHandler::onAdFinishedEvent(double watchedSeconds, double totalSeconds,
+                                        bool callToActionClicked, bool completedView) {
+    engine::Log::line("Ad finished - watched time:", watchedSeconds,
+                      ", total duration:", totalSeconds,
                       ", was call to action clicked:", callToActionClicked ? "True" : "False",
                       ", is completed view:", completedView ? "True" : "False");
 }
@@ -73,7 +84,9 @@ void VungleAdHandler::onAdPlayableEvent(bool playable) {
     engine::Log::line("Ad's playable state has been changed! Now: ", playable ? "True" : "False");
 }
 
-void VungleAdHandler::onLogEvent(const std::string& text) { engine::Log::line("Log: ", text); }
+void VungleAdHandler::onLogEvent(const std::string& text) {
+    engine::Log::line("Log: ", text);
+}
 
 void VungleAdHandler::resetStaticState() {
     LastPlayOptions = {};

@@ -28,8 +28,8 @@ public:
 
     // [SDK events]
     static void onAdStartedEvent();
-    static void onAdFinishedEvent(double watchedSeconds, double totalSeconds, bool callToActionClicked,
-                                  bool completedView);
+    static void onAdFinishedEvent(double watchedSeconds, double totalSeconds,
+                                  bool callToActionClicked, bool completedView);
     static void onAdPlayableEvent(bool playable);
     static void onLogEvent(const std::string& text);
 

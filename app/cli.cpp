@@ -36,7 +36,8 @@ std::optional<double> realNumber(const std::string& text, double min, double max
     double value = 0;
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || p != end || !std::isfinite(value) || value < min || value > max)
+    if (text.empty() || ec != std::errc() || p != end || !std::isfinite(value) || value < min ||
+        value > max)
         return std::nullopt;
     return value;
 }
@@ -45,8 +46,8 @@ CLI::Validator wholeIn(long long min, long long max) {
     return CLI::Validator(
         [min, max](std::string& text) -> std::string {
             if (wholeNumber(text, min, max)) return {};
-            return "\"" + text + "\" is not a decimal whole number from " + std::to_string(min) + " to " +
-                   std::to_string(max);
+            return "\"" + text + "\" is not a decimal whole number from " + std::to_string(min) +
+                   " to " + std::to_string(max);
         },
         "INT", "whole number");
 }
@@ -73,8 +74,9 @@ constexpr const char* kWindowLogName = "tiltride.log";
 }  // namespace
 
 int run(int argc, char** argv) {
-    CLI::App cli{"tiltride: ride an endless road through traffic.\n"
-                 "Without options it opens the game window; --headless drives the game without one."};
+    CLI::App cli{
+        "tiltride: ride an endless road through traffic.\n"
+        "Without options it opens the game window; --headless drives the game without one."};
     cli.set_version_flag("--version", std::string("tiltride ") + TILTRIDE_VERSION);
 
     HeadlessOptions headless;
@@ -85,39 +87,51 @@ int run(int argc, char** argv) {
 
     cli.add_flag("--headless", isHeadless, "Run without window or sound on a fixed step");
     cli.add_option("--scene", headless.scene, "Scene to start in (names match in any letter case)");
-    auto* framesOpt = cli.add_option("--frames", framesText, "Frames to run")->check(wholeIn(1, kMaxFrames));
+    auto* framesOpt =
+        cli.add_option("--frames", framesText, "Frames to run")->check(wholeIn(1, kMaxFrames));
     auto* secondsOpt = cli.add_option("--seconds", secondsText, "Unscaled seconds to run")
                            ->check(realIn(0, kMaxSeconds, /*openMin=*/true))
                            ->excludes(framesOpt);
     framesOpt->excludes(secondsOpt);
-    cli.add_option("--fps", fpsText, "Frames per second of the fixed step (default 60)")->check(realIn(1, 1000));
-    cli.add_option("--seed", seedText, "Seed of the random source (default 1)")->check(wholeIn(0, 4294967295LL));
-    cli.add_option("--input", headless.inputFile, "Scripted input, one \"T VERB ARGS\" event a line")
+    cli.add_option("--fps", fpsText, "Frames per second of the fixed step (default 60)")
+        ->check(realIn(1, 1000));
+    cli.add_option("--seed", seedText, "Seed of the random source (default 1)")
+        ->check(wholeIn(0, 4294967295LL));
+    cli.add_option("--input", headless.inputFile,
+                   "Scripted input, one \"T VERB ARGS\" event a line")
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir, "Folder for the progress store and caches");
     cli.add_option("--dump", headless.dumpFile, "Write the final state as JSON to this file");
     cli.add_option("--log", logFile,
-                   "Write the whole engine log to this file (window default: tiltride.log in the data folder)");
-    cli.add_flag("--verbose", verbose,
-                 "Write the whole engine log to standard error, not only start-up facts and errors");
+                   "Write the whole engine log to this file (window default: tiltride.log in the "
+                   "data folder)");
+    cli.add_flag(
+        "--verbose", verbose,
+        "Write the whole engine log to standard error, not only start-up facts and errors");
     WindowOptions window;
-    cli.add_option("--screenshot", window.screenshotFile, "Window: save the last frame as a PNG (with --frames)");
-    cli.add_option("--fps-cap", fpsCapText, "Window: at most this many frames a second")->check(realIn(1, 1000));
+    cli.add_option("--screenshot", window.screenshotFile,
+                   "Window: save the last frame as a PNG (with --frames)");
+    cli.add_option("--fps-cap", fpsCapText, "Window: at most this many frames a second")
+        ->check(realIn(1, 1000));
     cli.add_flag("--fullscreen", window.fullscreen, "Window: start in fullscreen (F11 toggles)");
     cli.add_flag("--overlay", window.overlay, "Window: start with the F3 overlay shown");
     std::string windowSize;
     cli.add_option("--size", windowSize,
-                   "Window: its size at start, WIDTHxHEIGHT (default: as the last run left it, else 1280x720)");
+                   "Window: its size at start, WIDTHxHEIGHT (default: as the last run left it, "
+                   "else 1280x720)");
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Window: do not wait for the display's refresh");
     std::string adServer;
-    cli.add_option("--ad-server", adServer, "Base address of the ad settings server (http or https)");
+    cli.add_option("--ad-server", adServer,
+                   "Base address of the ad settings server (http or https)");
     std::string adFill;
-    cli.add_option("--ad-fill", adFill, "Fill rates of the simulated ad networks: NETWORK=P,... (P from 0 to 1)");
+    cli.add_option("--ad-fill", adFill,
+                   "Fill rates of the simulated ad networks: NETWORK=P,... (P from 0 to 1)");
 
     std::string adsDocument;
     CLI::App* adsCheckCmd = cli.add_subcommand(
-        "ads-check", "Check an ad settings document as the game reads it and print what it would apply");
+        "ads-check",
+        "Check an ad settings document as the game reads it and print what it would apply");
     adsCheckCmd->add_option("FILE", adsDocument, "The XML document")->required();
 
     try {
@@ -134,7 +148,8 @@ int run(int argc, char** argv) {
     if (!framesText.empty()) frames = wholeNumber(framesText, 1, kMaxFrames);
     if (!secondsText.empty()) headless.seconds = realNumber(secondsText, 0, kMaxSeconds);
     if (!fpsText.empty()) headless.fps = *realNumber(fpsText, 1, 1000);
-    if (!seedText.empty()) headless.seed = static_cast<unsigned>(*wholeNumber(seedText, 0, 4294967295LL));
+    if (!seedText.empty())
+        headless.seed = static_cast<unsigned>(*wholeNumber(seedText, 0, 4294967295LL));
     if (!fpsCapText.empty()) window.fpsCap = *realNumber(fpsCapText, 1, 1000);
 
     if (!windowSize.empty()) {
@@ -172,8 +187,10 @@ int run(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(engine::paths::persistentDataDir(), ec);
         auto fileSink = std::make_shared<engine::FileSink>(logFile);
-        if (fileSink->ok()) engine::Log::addSink(fileSink);
-        else logFile.clear();
+        if (fileSink->ok())
+            engine::Log::addSink(fileSink);
+        else
+            logFile.clear();
     }
     engine::Log::addSink(std::make_shared<engine::StderrSink>(verbose ? engine::LogLevel::Debug
                                                                       : engine::LogLevel::Notice));

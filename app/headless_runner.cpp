@@ -32,7 +32,8 @@ int runHeadless(const HeadlessOptions& o) {
         world.setInputSource(&*script);
     }
     if (!o.frames && !o.seconds && !(script && script->hasQuit())) {
-        std::cerr << "tiltride: nothing ends the run: give --frames, --seconds or an input file with a quit line\n";
+        std::cerr << "tiltride: nothing ends the run: give --frames, --seconds or an input file "
+                     "with a quit line\n";
         return 2;
     }
     const std::string scene = o.scene.empty() ? scenes::kFirstScene : o.scene;
@@ -44,8 +45,9 @@ int runHeadless(const HeadlessOptions& o) {
     world.loadSceneNow(scene);
 
     const float dt = static_cast<float>(1.0 / o.fps);
-    const long long maxFrames =
-        o.frames ? *o.frames : o.seconds ? static_cast<long long>(*o.seconds * o.fps + 0.5) : -1;
+    const long long maxFrames = o.frames    ? *o.frames
+                                : o.seconds ? static_cast<long long>(*o.seconds * o.fps + 0.5)
+                                            : -1;
     for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         world.step(dt);
         if (script && script->failure()) {
@@ -59,7 +61,8 @@ int runHeadless(const HeadlessOptions& o) {
         std::ofstream out(o.dumpFile, std::ios::binary | std::ios::trunc);
         // Stored and downloaded texts need not be UTF-8: bad bytes become U+FFFD rather than
         // aborting the dump.
-        out << world.dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+        out << world.dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << "\n";
         if (!out) {
             std::cerr << "tiltride: cannot write the dump to " << o.dumpFile << "\n";
             return 2;

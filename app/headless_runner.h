@@ -7,7 +7,7 @@
 namespace app {
 
 struct HeadlessOptions {
-    std::string scene;        // empty: the first scene
+    std::string scene;  // empty: the first scene
     std::optional<long long> frames;
     std::optional<double> seconds;  // unscaled
     double fps = 60;

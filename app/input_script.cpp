@@ -42,12 +42,14 @@ engine::Arg parseArg(const std::string& raw) {
         ec == std::errc() && p == text.data() + text.size())
         return i;
     if (auto d = parseNumber(text)) return static_cast<float>(*d);
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
     return text;
 }
 
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& fileName,
-                                              const engine::SceneRegistry& scenes, ScriptError& error) {
+                                              const engine::SceneRegistry& scenes,
+                                              ScriptError& error) {
     InputScript script;
     script.fileName_ = fileName;
     std::istringstream in(text);
@@ -87,17 +89,21 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             e.verb = args[0] == "down" ? ScriptEvent::Verb::KeyDown : ScriptEvent::Verb::KeyUp;
             e.name = args[1];
         } else if (verb == "tilt") {
-            if (args.size() != 1 || !number(0, e.x)) return fail("expected \"tilt X\" with a number X");
+            if (args.size() != 1 || !number(0, e.x))
+                return fail("expected \"tilt X\" with a number X");
             // A phone's accelerometer reads a few g at most; far larger readings would carry the
             // bike's speed and the ride's distance out of any range.
             if (e.x < -kMaxTilt || e.x > kMaxTilt) return fail("tilt is outside -16 to 16 g");
             e.verb = ScriptEvent::Verb::Tilt;
         } else if (verb == "pointer") {
-            if (args.size() != 3 || (args[0] != "down" && args[0] != "up") || !number(1, e.x) || !number(2, e.y))
+            if (args.size() != 3 || (args[0] != "down" && args[0] != "up") || !number(1, e.x) ||
+                !number(2, e.y))
                 return fail("expected \"pointer down X Y\" or \"pointer up X Y\" with numbers");
-            if (e.x < 0 || e.x > engine::kReferenceWidth || e.y < 0 || e.y > engine::kReferenceHeight)
+            if (e.x < 0 || e.x > engine::kReferenceWidth || e.y < 0 ||
+                e.y > engine::kReferenceHeight)
                 return fail("pointer position is outside the 1280x720 screen");
-            e.verb = args[0] == "down" ? ScriptEvent::Verb::PointerDown : ScriptEvent::Verb::PointerUp;
+            e.verb =
+                args[0] == "down" ? ScriptEvent::Verb::PointerDown : ScriptEvent::Verb::PointerUp;
         } else if (verb == "tap") {
             if (args.empty()) return fail("expected \"tap NAME\"");
             e.verb = ScriptEvent::Verb::Tap;
@@ -113,7 +119,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             const auto target = line.find(args[0]);
             e.arg = parseArg(line.substr(target + args[0].size()));
         } else if (verb == "scene") {
-            if (args.empty() || args.size() > 2) return fail("expected \"scene NAME\" or \"scene NAME SEED\"");
+            if (args.empty() || args.size() > 2)
+                return fail("expected \"scene NAME\" or \"scene NAME SEED\"");
             if (!scenes.find(args[0])) return fail("no scene named \"" + args[0] + "\"");
             e.verb = ScriptEvent::Verb::Scene;
             e.name = args[0];
@@ -122,14 +129,16 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                 const std::string& s = args[1];
                 auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), seed);
                 if (ec != std::errc() || p != s.data() + s.size())
-                    return fail("a scene's seed is a whole number from 0 to 4294967295, not \"" + s + "\"");
+                    return fail("a scene's seed is a whole number from 0 to 4294967295, not \"" +
+                                s + "\"");
                 e.seed = seed;
             }
         } else if (verb == "quit") {
             if (!args.empty()) return fail("\"quit\" takes nothing after it");
             e.verb = ScriptEvent::Verb::Quit;
         } else {
-            return fail("unknown event \"" + verb + "\" (key, tilt, pointer, tap, call, scene, quit)");
+            return fail("unknown event \"" + verb +
+                        "\" (key, tilt, pointer, tap, call, scene, quit)");
         }
         script.events_.push_back(std::move(e));
     }
@@ -138,7 +147,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     return script;
 }
 
-std::optional<InputScript> InputScript::load(const std::string& path, const engine::SceneRegistry& scenes,
+std::optional<InputScript> InputScript::load(const std::string& path,
+                                             const engine::SceneRegistry& scenes,
                                              ScriptError& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -170,11 +180,21 @@ void InputScript::apply(const ScriptEvent& e, engine::World& world) {
     auto where = fileName_ + ":" + std::to_string(e.line) + ": ";
     auto& input = world.input();
     switch (e.verb) {
-        case ScriptEvent::Verb::KeyDown: input.keyDown(e.name); break;
-        case ScriptEvent::Verb::KeyUp: input.keyUp(e.name); break;
-        case ScriptEvent::Verb::Tilt: input.setAcceleration({e.x, 0.0f, 0.0f}); break;
-        case ScriptEvent::Verb::PointerDown: input.pointerPress({e.x, e.y}); break;
-        case ScriptEvent::Verb::PointerUp: input.pointerRelease({e.x, e.y}); break;
+        case ScriptEvent::Verb::KeyDown:
+            input.keyDown(e.name);
+            break;
+        case ScriptEvent::Verb::KeyUp:
+            input.keyUp(e.name);
+            break;
+        case ScriptEvent::Verb::Tilt:
+            input.setAcceleration({e.x, 0.0f, 0.0f});
+            break;
+        case ScriptEvent::Verb::PointerDown:
+            input.pointerPress({e.x, e.y});
+            break;
+        case ScriptEvent::Verb::PointerUp:
+            input.pointerRelease({e.x, e.y});
+            break;
         case ScriptEvent::Verb::Tap: {
             engine::GameObject* target = world.find(e.name);
             if (!target) {
@@ -211,7 +231,9 @@ void InputScript::apply(const ScriptEvent& e, engine::World& world) {
             if (e.seed) world.seedAtSceneChange(*e.seed);
             world.loadScene(e.name);
             break;
-        case ScriptEvent::Verb::Quit: quitReached_ = true; break;
+        case ScriptEvent::Verb::Quit:
+            quitReached_ = true;
+            break;
     }
 }
 

@@ -4,7 +4,8 @@
 //
 //   0.0  key down w          0.5  tilt -0.8            1.0  pointer down 640 360
 //   1.1  pointer up 640 360  2.0  tap PauseButton       3.0  call UIControl.PauseGame
-//   4.0  scene MainMenu      5.0  scene GamePlay 7      9.0  quit   # comments run to the line's end
+//   4.0  scene MainMenu      5.0  scene GamePlay 7      9.0  quit   # comments run to the line's
+//   end
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,10 +21,10 @@ struct ScriptEvent {
     double at = 0;
     Verb verb = Verb::Quit;
     int line = 0;
-    std::string name;    // key, object, class, scene
+    std::string name;  // key, object, class, scene
     std::string operation;
     engine::Arg arg;
-    float x = 0, y = 0;  // tilt in x; pointer position
+    float x = 0, y = 0;                 // tilt in x; pointer position
     std::optional<std::uint32_t> seed;  // a scene's seed
 };
 
@@ -35,9 +36,10 @@ class InputScript final : public engine::InputSource {
 public:
     // Parses the whole script; the first bad line makes it fail with a message naming it.
     static std::optional<InputScript> parse(const std::string& text, const std::string& fileName,
-                                            const engine::SceneRegistry& scenes, ScriptError& error);
-    static std::optional<InputScript> load(const std::string& path, const engine::SceneRegistry& scenes,
-                                           ScriptError& error);
+                                            const engine::SceneRegistry& scenes,
+                                            ScriptError& error);
+    static std::optional<InputScript> load(const std::string& path,
+                                           const engine::SceneRegistry& scenes, ScriptError& error);
 
     void poll(engine::World& world) override;
 

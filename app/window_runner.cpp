@@ -87,7 +87,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     }
     renderer->setOverlayVisible(o.overlay);
     engine::Log::notice("Window: ", window.drawableSize().x, "x", window.drawableSize().y,
-                      ", OpenGL ", window.glVersion(), " on ", window.glRenderer());
+                        ", OpenGL ", window.glVersion(), " on ", window.glRenderer());
 
     engine::SdlAudioDevice::OpenResult sound = engine::SdlAudioDevice::open(sounds.get());
     if (sound.device)
@@ -96,7 +96,8 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         engine::Log::notice("Audio: no sound device (", sound.message, "); the game runs silent");
 
     engine::SdlInputSource input(window);
-    engine::Subscription pauseOnFocusLoss = input.focusLost.subscribe([] { UIControl::onFocusLost(); });
+    engine::Subscription pauseOnFocusLoss =
+        input.focusLost.subscribe([] { UIControl::onFocusLost(); });
     world.setRenderer(renderer.get());
     world.setInputSource(&input);
     world.cameras().setScreenSize(glm::vec2(window.drawableSize()));
@@ -148,7 +149,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         if (frame == 0)
             if (const double ms = msSinceProcessStart(); ms >= 0)
                 engine::Log::notice("Window: first frame presented ",
-                                  static_cast<long long>(std::lround(ms)), " ms after the start");
+                                    static_cast<long long>(std::lround(ms)), " ms after the start");
         if (o.afterFrame) o.afterFrame(world, window, frame);
         keepSize(false);
         if (world.platform().quitRequested()) break;

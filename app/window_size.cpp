@@ -52,7 +52,8 @@ std::optional<WindowSize> rememberedWindowSize() {
     if (!in) return std::nullopt;
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     const auto number = [&](const char* key) -> std::optional<int> {
-        if (!doc.is_object() || !doc.contains(key) || !doc[key].is_number_integer()) return std::nullopt;
+        if (!doc.is_object() || !doc.contains(key) || !doc[key].is_number_integer())
+            return std::nullopt;
         const auto v = doc[key].get<long long>();
         if (v < 0 || v > kMaxWindowSide) return std::nullopt;
         return static_cast<int>(v);
@@ -81,7 +82,8 @@ bool rememberWindowSize(WindowSize size) {
     }
     std::filesystem::rename(part, path, ec);
     if (ec) {
-        engine::Log::error("Window: cannot remember the window size in ", path, " (", ec.message(), ")");
+        engine::Log::error("Window: cannot remember the window size in ", path, " (", ec.message(),
+                           ")");
         std::filesystem::remove(part, ec);
         return false;
     }

@@ -23,7 +23,6 @@ std::string shippedDocument() {
     return text.str();
 }
 
-
 void read(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         pugi::xml_document document;

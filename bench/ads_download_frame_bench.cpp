@@ -40,7 +40,6 @@ public:
     }
 };
 
-
 // The main thread's own processor time: on a busy machine a step's wall time also holds the
 // time the thread waited for a core.
 double threadCpuMs() {

@@ -56,7 +56,7 @@ void fillLikeAPlayer(engine::PlayerPrefs& prefs) {
 
 // A store file in a folder of its own, removed afterwards.
 class TempStore {
-  public:
+public:
     TempStore() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();

@@ -146,7 +146,8 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
     run.world->prefs().setInt("FirstTimeTruck", 1);
     run.world->setRenderer(nullptr);
     run.world->step(kFrame);
-    if (auto* controller = run.world->findObjectOfType<GamePlayController>()) controller->RaceClick(true);
+    if (auto* controller = run.world->findObjectOfType<GamePlayController>())
+        controller->RaceClick(true);
     run.world->advanceSeconds(20.0, kFrame);
     run.world->setRenderer(run.renderer.get());
     for (int i = 0; i < 30; ++i) run.frame();
@@ -157,7 +158,8 @@ void BM_WindowGameplayFrame(benchmark::State& state) {
         run.frame();
         traffic += static_cast<double>(run.world->findObjectsWithTag("trafficCar").size());
     }
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / n;
     state.counters["frame_ms"] = ms;
     state.counters["budget"] = ms / kBudgetMs;

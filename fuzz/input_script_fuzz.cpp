@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const std::string text(reinterpret_cast<const char*>(data), size);
     app::ScriptError error;
-    std::optional<app::InputScript> script = app::InputScript::parse(text, "fuzz.txt", scenes, error);
+    std::optional<app::InputScript> script =
+        app::InputScript::parse(text, "fuzz.txt", scenes, error);
     if (!script && error.message.rfind("fuzz.txt:", 0) != 0) std::abort();
     (void)app::parseArg(text);
     return 0;

@@ -3,7 +3,9 @@
 #include "engine/world.h"
 #include "ride/player_bike_control.h"
 
-void JustOneHeavyVechileOnScene::resetRunState() { isHeavyVechileOnScene = false; }
+void JustOneHeavyVechileOnScene::resetRunState() {
+    isHeavyVechileOnScene = false;
+}
 
 void JustOneHeavyVechileOnScene::start() {
     if (isHeavyVechileOnScene) {

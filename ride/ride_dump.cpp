@@ -43,8 +43,7 @@ nlohmann::json rideDumpSection() {
     out["NitrousCount"] = NitrousIndicator::NitrousCount;
     const NitrousIndicator* meter = NitrousIndicator::Static.get();
     out["isBoostOn"] = meter ? nlohmann::json(meter->isBoostOn) : nlohmann::json();
-    const GamePlayController* controller =
-        w ? w->findObjectOfType<GamePlayController>() : nullptr;
+    const GamePlayController* controller = w ? w->findObjectOfType<GamePlayController>() : nullptr;
     if (const PowerUpsController* p = controller ? controller->powerUpsHandler.get() : nullptr) {
         out["powerUps"] = {
             {"isMagnetPowerStarted", p->isMagnetPowerStarted},

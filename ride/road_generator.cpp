@@ -11,7 +11,9 @@ RoadGenerator::RoadGenerator() {
     operation("cancelDestroy", &RoadGenerator::cancelDestroy);
 }
 
-void RoadGenerator::resetRunState() { roadBlockCount = 1; }
+void RoadGenerator::resetRunState() {
+    roadBlockCount = 1;
+}
 
 void RoadGenerator::onEnable() {
     gameEndedSubscription_ = playerBIKEControl::gameEnded.subscribe([this] { cancelDestroy(); });

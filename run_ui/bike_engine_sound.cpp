@@ -34,8 +34,7 @@ void BikeEngineSound::stopAll() {
 void BikeEngineSound::update() {
     if (ended_) return;
     playerBIKEControl* b = bike();
-    if (GamePlayController::isGameEnded ||
-        (b && b->currentState == playerstates::Playerdead)) {
+    if (GamePlayController::isGameEnded || (b && b->currentState == playerstates::Playerdead)) {
         ended_ = true;
         stopAll();
         return;
@@ -46,8 +45,10 @@ void BikeEngineSound::update() {
         paused_ = paused;
         for (engine::AudioSource* s : {hum.get(), brake.get()}) {
             if (!s) continue;
-            if (paused) s->pause();
-            else s->unPause();
+            if (paused)
+                s->pause();
+            else
+                s->unPause();
         }
     }
     if (paused || !b) return;
@@ -64,8 +65,10 @@ void BikeEngineSound::update() {
     if (squeal != braking_) {
         braking_ = squeal;
         if (engine::AudioSource* s = brake.get()) {
-            if (squeal && s->clip) s->play();
-            else if (!squeal) s->stop();
+            if (squeal && s->clip)
+                s->play();
+            else if (!squeal)
+                s->stop();
         }
     }
 }

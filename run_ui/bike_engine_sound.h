@@ -16,10 +16,10 @@ public:
     // [Scene-set]
     engine::Ref<engine::AudioSource> hum;    // loops the hum clip
     engine::Ref<engine::AudioSource> brake;  // plays the squeal clip
-    float idlePitch = 0.7f;   // the hum's pitch standing still
-    float topPitch = 2.0f;    // ... at topSpeed and above
-    float topSpeed = 80.0f;   // forward speed, units per second
-    float squealSpeed = 8.0f;  // the brake squeals only above this forward speed
+    float idlePitch = 0.7f;                  // the hum's pitch standing still
+    float topPitch = 2.0f;                   // ... at topSpeed and above
+    float topSpeed = 80.0f;                  // forward speed, units per second
+    float squealSpeed = 8.0f;                // the brake squeals only above this forward speed
 
     void start() override;
     void update() override;

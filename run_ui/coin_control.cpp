@@ -30,7 +30,9 @@ void playCoinSound() {
 
 }  // namespace
 
-void coinControl::resetRunState() { isONMagetPower = false; }
+void coinControl::resetRunState() {
+    isONMagetPower = false;
+}
 
 coinControl::coinControl() {
     operation("onMagenetPower", &coinControl::onMagenetPower);

@@ -152,9 +152,9 @@ GameObject* buildEnvironment(World& w, const Palette& p, const std::string& name
     constexpr int kSalts[kRoadSegmentsPerEnv] = {11, 37, 53};
     GameObject* segments[kRoadSegmentsPerEnv];
     for (int i = 0; i < kRoadSegmentsPerEnv; ++i)
-        segments[i] = buildSegment(w, p, &env->transform(), name + "Road" + char('A' + i),
-                                   first + kRoadSegmentLength * static_cast<float>(i), kind,
-                                   kSalts[i]);
+        segments[i] =
+            buildSegment(w, p, &env->transform(), name + "Road" + char('A' + i),
+                         first + kRoadSegmentLength * static_cast<float>(i), kind, kSalts[i]);
     for (int i = 0; i < kRoadSegmentsPerEnv; ++i)
         segments[i]->getComponent<RoadGenerator>()->otherRoadBlock =
             segments[(i + 1) % kRoadSegmentsPerEnv];

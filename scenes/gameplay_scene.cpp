@@ -102,7 +102,6 @@ void buildHoldersAndCamera(World& w, GameplayParts& g) {
     auto* follow = sky->addComponent<skyFollow>();
     follow->targetTrans = cameraObject;
     follow->offset = {0.0f, 150.0f, 950.0f};
-
 }
 
 // [Environments] Exactly one is shown, by "SelectedEnv".
@@ -137,7 +136,6 @@ void buildReadoutsAndPanels(World& w, GameplayParts& g) {
     detailRect->setAnchor({0.5f, 0.55f});
     detailRect->size = {700.0f, 240.0f};
     detail->addComponent<GameOverAnimation>();
-
 }
 
 // [The ride] The controller and its templates: bikes, traffic, scenery, coins, pickups.

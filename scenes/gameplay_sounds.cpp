@@ -60,8 +60,8 @@ RideSounds buildRideSounds(World& w, GameObject& canvas) {
 
     GameObject* engineSound = w.createObject("BikeEngineSound");
     out.bike = engineSound->addComponent<BikeEngineSound>();
-    engine::AudioSource* hum = silentSource(
-        *w.createObject("EngineHum", &engineSound->transform()), audio.clip(clips::kEngineHum));
+    engine::AudioSource* hum = silentSource(*w.createObject("EngineHum", &engineSound->transform()),
+                                            audio.clip(clips::kEngineHum));
     hum->volume = 0.35f;
     out.bike->hum = hum;
     engine::AudioSource* brake = silentSource(

@@ -8,5 +8,6 @@
 
 void LoadingCircle::update() {
     elapsed_ = std::fmod(elapsed_ + world().time().unscaledDeltaTime, period);
-    if (auto* ring = gameObject().getComponent<engine::Image>()) ring->setFillAmount(elapsed_ / period);
+    if (auto* ring = gameObject().getComponent<engine::Image>())
+        ring->setFillAmount(elapsed_ / period);
 }

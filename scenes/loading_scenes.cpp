@@ -61,7 +61,8 @@ void buildLoadingAnimatedScene(World& w) {
     image(s, kBackdrop);
     label(w, s, "Title", "LOADING", {0.5f, 0.4f}, {}, {900.0f, 120.0f}, 80.0f,
           engine::TextAlignment::MiddleCenter, kGold);
-    GameObject* spinner = centredElement(w, &s, "CircleLoadingEffect", {0.5f, 0.55f}, {64.0f, 64.0f});
+    GameObject* spinner =
+        centredElement(w, &s, "CircleLoadingEffect", {0.5f, 0.55f}, {64.0f, 64.0f});
     engine::Image* ring = image(*spinner, kGold);
     ring->type = engine::ImageType::Filled;
     ring->fillMethod = engine::FillMethod::Radial360;

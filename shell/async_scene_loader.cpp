@@ -14,7 +14,8 @@ ASyncSceneLoader::ASyncSceneLoader() {
 void ASyncSceneLoader::update() {
     // The small allowance keeps a step's 0.54 from showing as 53 through float rounding.
     if (async && LoadingPercentage)
-        LoadingPercentage->text = std::to_string(static_cast<int>(async->progress * 100.0f + 1e-3f));
+        LoadingPercentage->text =
+            std::to_string(static_cast<int>(async->progress * 100.0f + 1e-3f));
 }
 
 void ASyncSceneLoader::DemoSceneLoadAsync(const std::string& scene) {
@@ -28,7 +29,8 @@ void ASyncSceneLoader::DemoSceneLoadAsync(const std::string& scene) {
 
 engine::Routine ASyncSceneLoader::load(std::string scene) {
     if (KAV_UIFade* screen = LoadingScreen.get()) {
-        if (auto* g = screen->gameObject().getComponent<engine::CanvasGroup>()) g->blocksRaycasts = true;
+        if (auto* g = screen->gameObject().getComponent<engine::CanvasGroup>())
+            g->blocksRaycasts = true;
         screen->FadeIn();
     }
     co_await engine::WaitSeconds{1.0f};

@@ -6,5 +6,6 @@
 #include "shell/scene_names.h"
 
 void LoadCustomSceneOnStart::start() {
-    if (ASyncSceneLoader* l = Loader.get()) l->DemoSceneLoadAsync(world().prefs().getString(kSceneToLoadKey));
+    if (ASyncSceneLoader* l = Loader.get())
+        l->DemoSceneLoadAsync(world().prefs().getString(kSceneToLoadKey));
 }

@@ -3,7 +3,9 @@
 #include "engine/world.h"
 #include "shell/scene_names.h"
 
-void LoadingSpin::start() { startCoroutine(open()); }
+void LoadingSpin::start() {
+    startCoroutine(open());
+}
 
 engine::Routine LoadingSpin::open() {
     co_await engine::WaitSeconds{1.0f};

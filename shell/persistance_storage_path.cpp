@@ -2,4 +2,6 @@
 
 #include "engine/paths.h"
 
-void PersistanceStoragePath::start() { PPath = engine::paths::persistentDataDir(); }
+void PersistanceStoragePath::start() {
+    PPath = engine::paths::persistentDataDir();
+}

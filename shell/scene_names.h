@@ -4,8 +4,8 @@
 namespace scene_names {
 
 inline constexpr const char* kMainMenu = "MainMenu";
-inline constexpr const char* kGamePlay = "GamePlay";     // through the loading scene
-inline constexpr const char* kGameplay = "Gameplay";     // restart, spinner, next level
+inline constexpr const char* kGamePlay = "GamePlay";  // through the loading scene
+inline constexpr const char* kGameplay = "Gameplay";  // restart, spinner, next level
 inline constexpr const char* kLevelSelection = "LevelSelection";
 inline constexpr const char* kStore = "Store";
 inline constexpr const char* kProductPurchase = "ProductPurchase";

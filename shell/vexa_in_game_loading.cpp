@@ -4,4 +4,6 @@
 #include "engine/world.h"
 #include "shell/scene_names.h"
 
-void VEXAInGameLoading::start() { world().loadScene(world().prefs().getString(kSceneToLoadKey)); }
+void VEXAInGameLoading::start() {
+    world().loadScene(world().prefs().getString(kSceneToLoadKey));
+}

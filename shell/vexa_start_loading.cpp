@@ -2,8 +2,14 @@
 
 #include "engine/world.h"
 
-VEXAStartLoading::VEXAStartLoading() { operation("StartLoading", &VEXAStartLoading::StartLoading); }
+VEXAStartLoading::VEXAStartLoading() {
+    operation("StartLoading", &VEXAStartLoading::StartLoading);
+}
 
-void VEXAStartLoading::start() { invoke("StartLoading", AnimationTime + 0.2f); }
+void VEXAStartLoading::start() {
+    invoke("StartLoading", AnimationTime + 0.2f);
+}
 
-void VEXAStartLoading::StartLoading() { world().loadScene(SceneToLoad); }
+void VEXAStartLoading::StartLoading() {
+    world().loadScene(SceneToLoad);
+}

@@ -12,11 +12,13 @@ namespace {
 std::atomic<AssertHandler> handler{nullptr};
 }  // namespace
 
-AssertHandler setAssertHandler(AssertHandler h) { return handler.exchange(h); }
+AssertHandler setAssertHandler(AssertHandler h) {
+    return handler.exchange(h);
+}
 
 void defaultAssertHandler(const AssertionFailure& f) {
-    const std::string line = std::string("Assertion failed: ") + f.condition + " (" + f.message + ") at " + f.file +
-                             ":" + std::to_string(f.line);
+    const std::string line = std::string("Assertion failed: ") + f.condition + " (" + f.message +
+                             ") at " + f.file + ":" + std::to_string(f.line);
     // The log may be a file the person reading it has open; stderr is where a crash is looked
     // for first.
     Log::write(line);
@@ -27,8 +29,10 @@ void defaultAssertHandler(const AssertionFailure& f) {
 
 void assertFailed(const char* condition, const char* message, const char* file, int line) {
     const AssertionFailure failure{condition, message, file, line};
-    if (AssertHandler h = handler.load()) h(failure);
-    else defaultAssertHandler(failure);
+    if (AssertHandler h = handler.load())
+        h(failure);
+    else
+        defaultAssertHandler(failure);
     // A handler that returned has no way to go on from here.
     std::abort();
 }

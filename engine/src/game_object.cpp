@@ -27,7 +27,8 @@ void GameObject::setActive(bool on) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     // The component would wake on an object that is gone at the end of the frame.
-    TILTRIDE_ASSERT(!destroyRequested(), "addComponent on an object whose destruction was already requested");
+    TILTRIDE_ASSERT(!destroyRequested(),
+                    "addComponent on an object whose destruction was already requested");
     c->gameObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));

@@ -45,8 +45,8 @@ bool Input::isKnownKey(std::string_view name) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     }
     static constexpr std::array<std::string_view, 18> named{
-        "up", "down", "left", "right", "space", "escape", "rctrl", "lctrl", "lshift",
-        "rshift", "enter", "tab", "backspace", "f1", "f3", "f11", "p", "c"};
+        "up",     "down",  "left", "right",     "space", "escape", "rctrl", "lctrl", "lshift",
+        "rshift", "enter", "tab",  "backspace", "f1",    "f3",     "f11",   "p",     "c"};
     for (auto n : named)
         if (n == name) return true;
     return false;

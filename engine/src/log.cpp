@@ -47,20 +47,28 @@ int CaptureSink::count(std::string_view exact) const {
     return static_cast<int>(std::count(lines.begin(), lines.end(), exact));
 }
 
-void Log::addSink(std::shared_ptr<LogSink> sink) { sinks().push_back(std::move(sink)); }
+void Log::addSink(std::shared_ptr<LogSink> sink) {
+    sinks().push_back(std::move(sink));
+}
 
 void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
     auto& all = sinks();
     all.erase(std::remove(all.begin(), all.end(), sink), all.end());
 }
 
-void Log::clearSinks() { sinks().clear(); }
+void Log::clearSinks() {
+    sinks().clear();
+}
 
 void Log::write(std::string_view line, LogLevel level) {
     for (auto& sink : sinks()) sink->write(line, level);
 }
 
-ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Log::addSink(sink_); }
-ScopedLogCapture::~ScopedLogCapture() { Log::removeSink(sink_); }
+ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) {
+    Log::addSink(sink_);
+}
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::removeSink(sink_);
+}
 
 }  // namespace engine

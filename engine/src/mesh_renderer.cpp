@@ -13,17 +13,23 @@ Material& MeshRenderer::material() {
 
 glm::vec3 MeshRenderer::localBoundsMin() const {
     switch (mesh) {
-        case MeshKind::Plane: return {-5.0f, 0.0f, -5.0f};
-        case MeshKind::Quad: return {-0.5f, -0.5f, 0.0f};
-        default: return glm::vec3(-0.5f);
+        case MeshKind::Plane:
+            return {-5.0f, 0.0f, -5.0f};
+        case MeshKind::Quad:
+            return {-0.5f, -0.5f, 0.0f};
+        default:
+            return glm::vec3(-0.5f);
     }
 }
 
 glm::vec3 MeshRenderer::localBoundsMax() const {
     switch (mesh) {
-        case MeshKind::Plane: return {5.0f, 0.0f, 5.0f};
-        case MeshKind::Quad: return {0.5f, 0.5f, 0.0f};
-        default: return glm::vec3(0.5f);
+        case MeshKind::Plane:
+            return {5.0f, 0.0f, 5.0f};
+        case MeshKind::Quad:
+            return {0.5f, 0.5f, 0.0f};
+        default:
+            return glm::vec3(0.5f);
     }
 }
 

@@ -15,7 +15,9 @@ std::string env(const char* name) {
 }
 }  // namespace
 
-void setPersistentDataDir(const std::string& dir) { overrideDir() = dir; }
+void setPersistentDataDir(const std::string& dir) {
+    overrideDir() = dir;
+}
 
 std::string persistentDataDir() {
     if (!overrideDir().empty()) return overrideDir();
@@ -38,7 +40,11 @@ std::string shippedDataDir() {
     return TILTRIDE_SOURCE_DATA_DIR;
 }
 
-std::string shipped(const std::string& name) { return shippedDataDir() + "/" + name; }
-std::string persistent(const std::string& name) { return persistentDataDir() + "/" + name; }
+std::string shipped(const std::string& name) {
+    return shippedDataDir() + "/" + name;
+}
+std::string persistent(const std::string& name) {
+    return persistentDataDir() + "/" + name;
+}
 
 }  // namespace engine::paths

@@ -454,7 +454,7 @@ OpenResult readOnly(const std::string& path) {
 void reportSkipped(const std::string& path, int skipped) {
     if (skipped > 0)
         Log::error(kLogPrefix, "ignored ", skipped, " unreadable entr", skipped == 1 ? "y" : "ies",
-                  " in ", path, "; they stay in the file until overwritten");
+                   " in ", path, "; they stay in the file until overwritten");
 }
 
 }  // namespace
@@ -489,7 +489,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
     // what it holds with values the player never had.
     const auto memoryOnly = [&](const std::string& reason) {
         Log::error(kLogPrefix, "cannot read ", path, " (", reason,
-                  "); progress is kept in memory only and the file is left as it is");
+                   "); progress is kept in memory only and the file is left as it is");
         return std::move(prefs);
     };
 
@@ -519,9 +519,9 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
             prefs->values_ = std::move(*saved);
             return memoryOnly(result.reason + ", and it cannot be moved aside: " + moveError);
         }
-        Log::error(kLogPrefix, path, " cannot be read (", result.reason, "); moved it to ", *movedTo,
-                  " and carried the ", saved->size(), " entr", saved->size() == 1 ? "y" : "ies",
-                  " still readable in it into a new store");
+        Log::error(kLogPrefix, path, " cannot be read (", result.reason, "); moved it to ",
+                   *movedTo, " and carried the ", saved->size(), " entr",
+                   saved->size() == 1 ? "y" : "ies", " still readable in it into a new store");
         result = tryOpen(path);
     }
     if (result.fault != Fault::None) {
@@ -537,7 +537,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
             result = OpenResult{};
         }
         Log::error(kLogPrefix, "cannot write to ", path, " (", reason,
-                  "); progress is kept in memory and saved once the file can be written");
+                   "); progress is kept in memory and saved once the file can be written");
         prefs->values_ = result.values;
         db->base = std::move(result.values);
         db->commitsUntilReopen = kReopenEvery;
@@ -548,7 +548,7 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
     }
     if (db->lock.state() == StoreLock::State::NoLocking)
         Log::error(kLogPrefix, "cannot lock ", db->lock.error(),
-                  "; a second game on the same folder would not be stopped");
+                   "; a second game on the same folder would not be stopped");
     prefs->values_ = std::move(result.values);
     prefs->db_ = std::move(db);
     prefs->db_->conn = std::move(result.db);
@@ -572,7 +572,7 @@ bool PlayerPrefs::reopen() {
                         return a.first == b.first && sameValue(a.second, b.second);
                     })) {
         Log::error(kLogPrefix, db.path,
-                  " has changed since it was read; this launch's progress is kept in memory only");
+                   " has changed since it was read; this launch's progress is kept in memory only");
         db_.reset();
         return false;
     }
@@ -661,7 +661,7 @@ void PlayerPrefs::commit() {
         // Everything stays dirty, so the next commit writes it all again.
         if (!db.failing)
             Log::error(kLogPrefix, "cannot save progress to ", c.path, " (", reason,
-                      "); keeping it in memory and retrying every frame");
+                       "); keeping it in memory and retrying every frame");
         db.failing = true;
         return;
     }

@@ -40,11 +40,16 @@ namespace {
 bool ready(Routine::promise_type& p, const std::string& who) {
     const Time& t = World::get().time();
     switch (p.wait) {
-        case Routine::WaitKind::None: return true;
-        case Routine::WaitKind::GameTime: return t.time + 1e-9 >= p.until;
-        case Routine::WaitKind::UnscaledTime: return t.unscaledTime + 1e-9 >= p.until;
-        case Routine::WaitKind::Frame: return t.frameCount > p.frame;
-        case Routine::WaitKind::Condition: return !p.condition || p.condition();
+        case Routine::WaitKind::None:
+            return true;
+        case Routine::WaitKind::GameTime:
+            return t.time + 1e-9 >= p.until;
+        case Routine::WaitKind::UnscaledTime:
+            return t.unscaledTime + 1e-9 >= p.until;
+        case Routine::WaitKind::Frame:
+            return t.frameCount > p.frame;
+        case Routine::WaitKind::Condition:
+            return !p.condition || p.condition();
         case Routine::WaitKind::Nested: {
             if (!p.nested) return true;
             Routine child(p.nested);

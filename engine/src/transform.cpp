@@ -39,7 +39,8 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
+            wrapDegrees(glm::degrees(z))};
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -59,7 +60,8 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition, 1)) : localPosition;
+    return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition, 1))
+                   : localPosition;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -91,8 +93,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                               ps.z != 0 ? scale.z / ps.z : scale.z);
+        localScale =
+            glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                      ps.z != 0 ? scale.z / ps.z : scale.z);
     }
     const bool nowActive = owner_->activeInHierarchy();
     if (wasActive != nowActive) owner_->world().activationChanged(*owner_, nowActive);

@@ -46,7 +46,8 @@ World::~World() {
     // Everything goes, persistent objects too, while the services are still there for
     // the objects' last hooks.
     for (std::size_t i = 0; i < objects_.size(); ++i)
-        if (GameObject* o = objects_[i].get(); !o->transform().parent() && !o->destroyRequested()) destroyNow(*o);
+        if (GameObject* o = objects_[i].get(); !o->transform().parent() && !o->destroyRequested())
+            destroyNow(*o);
     sweep();
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
@@ -60,7 +61,9 @@ World& World::get() {
     return *current_;
 }
 
-World* World::tryGet() { return current_; }
+World* World::tryGet() {
+    return current_;
+}
 
 // [Objects] -----------------------------------------------------------------------------
 
@@ -72,10 +75,12 @@ GameObject* World::createObject(std::string name, Transform* parent) {
     return o;
 }
 
-GameObject* World::instantiate(const Prefab& prefab) { return build(prefab, nullptr, nullptr, nullptr); }
+GameObject* World::instantiate(const Prefab& prefab) {
+    return build(prefab, nullptr, nullptr, nullptr);
+}
 
-GameObject* World::instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
-                               Transform* parent) {
+GameObject* World::instantiate(const Prefab& prefab, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent) {
     return build(prefab, &position, &rotation, parent);
 }
 
@@ -121,7 +126,8 @@ GameObject* World::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->destroyRequested() && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+        if (!o->destroyRequested() && o->tag == tag && o->activeInHierarchy())
+            out.push_back(o.get());
     return out;
 }
 
@@ -136,7 +142,8 @@ Behaviour* World::findBehaviourByType(std::string_view typeName) const {
     // Behaviours of objects that have never been active have not woken yet.
     for (auto& o : objects_)
         for (auto& c : o->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->destroyRequested() && b->typeName() == typeName)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get());
+                b && !b->destroyRequested() && b->typeName() == typeName)
                 return b;
     return nullptr;
 }
@@ -161,13 +168,16 @@ void World::wake(Component& c) {
         }
         c.engineAwake();
     }
-    if (c.enabled_ && !c.live_ && !c.destroyRequested() && c.gameObject().activeInHierarchy()) setLive(c, true);
+    if (c.enabled_ && !c.live_ && !c.destroyRequested() && c.gameObject().activeInHierarchy())
+        setLive(c, true);
 }
 
 void World::setLive(Component& c, bool live) {
     c.live_ = live;
-    if (live) c.engineEnable();
-    else c.engineDisable();
+    if (live)
+        c.engineEnable();
+    else
+        c.engineDisable();
 }
 
 void World::endBuild() {
@@ -187,7 +197,8 @@ void World::activationChanged(GameObject& root, bool nowActive) {
         stack.pop_back();
         if (o != &root && !o->activeSelf()) continue;  // its subtree keeps its own state
         for (auto& c : o->components_) affected.emplace_back(c.get());
-        for (auto it = o->transform().children().rbegin(); it != o->transform().children().rend(); ++it)
+        for (auto it = o->transform().children().rbegin(); it != o->transform().children().rend();
+             ++it)
             stack.push_back(&(*it)->gameObject());
     }
     for (auto& ref : affected) {
@@ -204,8 +215,10 @@ void World::activationChanged(GameObject& root, bool nowActive) {
 
 void World::componentEnabledChanged(Component& c) {
     if (!c.awoken_) return;
-    if (c.enabled_ && !c.live_ && c.gameObject().activeInHierarchy() && !c.destroyRequested()) setLive(c, true);
-    else if (!c.enabled_ && c.live_) setLive(c, false);
+    if (c.enabled_ && !c.live_ && c.gameObject().activeInHierarchy() && !c.destroyRequested())
+        setLive(c, true);
+    else if (!c.enabled_ && c.live_)
+        setLive(c, false);
 }
 
 void World::runStarts() {
@@ -267,8 +280,10 @@ void World::flushDestroyed() {
         for (auto& token : queue) {
             Object* o = token ? *token : nullptr;
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) destroyNow(*go);
-            else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(*c);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                destroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                destroyComponentNow(*c);
         }
     }
     if (destroyedThisFrame_) sweep();
@@ -279,7 +294,8 @@ void World::sweep() {
     std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyRequested() && !b->live_; });
     for (auto& o : objects_)
         if (!o->destroyRequested_)
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyRequested_; });
+            std::erase_if(o->components_,
+                          [](const std::unique_ptr<Component>& c) { return c->destroyRequested_; });
     // Children go before their parents' destructors could look at them.
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) {
         if (!o->destroyRequested_) return false;
@@ -292,7 +308,8 @@ void World::sweep() {
 // [Invocations and routines] ------------------------------------------------------------
 
 void World::addInvocation(Behaviour& b, const std::string& name, double delay, double period) {
-    invocations_.push_back({Ref<Behaviour>(&b), name, time_.time + std::max(0.0, delay), period, nextInvocationSeq_++});
+    invocations_.push_back({Ref<Behaviour>(&b), name, time_.time + std::max(0.0, delay), period,
+                            nextInvocationSeq_++});
 }
 
 void World::cancelInvocations(const Behaviour& b, const std::string* name) {
@@ -327,8 +344,10 @@ void World::runInvocations() {
                 break;
             }
             const std::string name = invocations_[i].name;
-            if (invocations_[i].period < 0) invocations_[i].cancelled = true;
-            else invocations_[i].due += std::max(invocations_[i].period, 1e-4);
+            if (invocations_[i].period < 0)
+                invocations_[i].cancelled = true;
+            else
+                invocations_[i].due += std::max(invocations_[i].period, 1e-4);
             if (!b->call(name)) Log::line("invoke: ", b->typeName(), " has no operation ", name);
         }
     }
@@ -338,7 +357,8 @@ void World::runInvocations() {
 void World::addRoutine(Behaviour& b, Routine routine) {
     if (!routine.valid()) return;
     if (b.destroyRequested() || !b.gameObject().activeInHierarchy()) {
-        Log::line("routine not started: ", b.typeName(), " on \"", b.gameObject().name, "\" is inactive");
+        Log::line("routine not started: ", b.typeName(), " on \"", b.gameObject().name,
+                  "\" is inactive");
         return;
     }
     std::string who = std::string(b.typeName()) + " on \"" + b.gameObject().name + "\"";
@@ -387,7 +407,8 @@ void World::runRoutines() {
         }
         stepRoutine(i);
     }
-    if (running_.empty()) std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+    if (running_.empty())
+        std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
 }
 
 // [Scenes] ------------------------------------------------------------------------------
@@ -423,7 +444,9 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
 
 bool World::loadSceneNow(std::string_view name) {
     // Inside a frame the scene would be torn down under the loops walking it.
-    TILTRIDE_ASSERT(!stepping_, "World::loadSceneNow inside the world's step (loadScene waits for the frame's end)");
+    TILTRIDE_ASSERT(
+        !stepping_,
+        "World::loadSceneNow inside the world's step (loadScene waits for the frame's end)");
     const auto* entry = scenes_.find(name);
     if (!entry) {
         Log::line("scene \"", name, "\" is not registered");
@@ -436,7 +459,8 @@ bool World::loadSceneNow(std::string_view name) {
 
 void World::clearScene(const std::vector<Ref<GameObject>>& keep) {
     auto kept = [&keep](const GameObject* o) {
-        return std::any_of(keep.begin(), keep.end(), [o](const Ref<GameObject>& k) { return k.get() == o; });
+        return std::any_of(keep.begin(), keep.end(),
+                           [o](const Ref<GameObject>& k) { return k.get() == o; });
     };
     // By index: the hooks of the dying may create objects.
     for (std::size_t i = 0; i < objects_.size(); ++i)
@@ -471,7 +495,8 @@ void World::buildNextStep() {
     pendingWake_.clear();
     --buildDepth_;
     ++load.framesRead;
-    load.progress = 0.9f * static_cast<float>(load.framesRead) / static_cast<float>(std::max(1, load.stepCount));
+    load.progress = 0.9f * static_cast<float>(load.framesRead) /
+                    static_cast<float>(std::max(1, load.stepCount));
 }
 
 void World::activateStaged() {
@@ -496,8 +521,10 @@ void World::switchScene() {
     if (pendingScene_.empty()) {
         if (!asyncLoad_) return;
         SceneLoad& load = *asyncLoad_;
-        if (load.framesRead < load.stepCount) buildNextStep();
-        else if (load.allowSceneActivation) activateStaged();
+        if (load.framesRead < load.stepCount)
+            buildNextStep();
+        else if (load.allowSceneActivation)
+            activateStaged();
         return;
     }
     const std::string name = std::move(pendingScene_);
@@ -521,7 +548,9 @@ void World::switchScene() {
 
 // [Services] ----------------------------------------------------------------------------
 
-void World::setPrefs(std::unique_ptr<PlayerPrefs> prefs) { prefs_ = std::move(prefs); }
+void World::setPrefs(std::unique_ptr<PlayerPrefs> prefs) {
+    prefs_ = std::move(prefs);
+}
 
 void World::addDumpSection(std::string name, DumpSection section) {
     for (auto& s : dumpSections_->list)
@@ -542,9 +571,12 @@ nlohmann::ordered_json World::dump() const {
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (const auto& [key, value] : prefs_->all()) {
         nlohmann::ordered_json v;
-        if (auto* i = std::get_if<std::int32_t>(&value)) v = {{"kind", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&value)) v = {{"kind", "float"}, {"value", *f}};
-        else v = {{"kind", "text"}, {"value", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            v = {{"kind", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            v = {{"kind", "float"}, {"value", *f}};
+        else
+            v = {{"kind", "text"}, {"value", std::get<std::string>(value)}};
         prefs[key] = v;
     }
     out["prefs"] = prefs;
@@ -608,7 +640,8 @@ void World::step(float dt) {
             break;
         }
         for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested()) b->fixedUpdate();
+            if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested())
+                b->fixedUpdate();
         physics_->step(time_.fixedDeltaTime);
         fixedAccumulator_ -= time_.fixedDeltaTime;
     }
@@ -616,9 +649,11 @@ void World::step(float dt) {
 
     // 5. Update, then late update. Behaviours added meanwhile wait for the next frame.
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested()) b->update();
+        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested())
+            b->update();
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested()) b->lateUpdate();
+        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested())
+            b->lateUpdate();
 
     // 6. Timed invocations, routines, tweens, then sound.
     runInvocations();

@@ -21,7 +21,9 @@ namespace {
 using A = AdvertisementType;
 constexpr float kStep = 1.0f / 60.0f;
 
-std::string token(char fill) { return std::string(86, fill); }
+std::string token(char fill) {
+    return std::string(86, fill);
+}
 
 class AdNetworkAdaptersTest : public AdsFixture {
 protected:
@@ -37,14 +39,16 @@ protected:
     void writeKeys() {
         shippedDir.write(AppLovinManifestEditor::AssetFile,
                          R"({"asset": "AppLovinManifestEditor", "DefaultKey": ")" + token('d') +
-                             R"(", "BrandKeys": {"2": ")" + token('b') + R"("}, "BrandTags": {"2": "TW"}})");
+                             R"(", "BrandKeys": {"2": ")" + token('b') +
+                             R"("}, "BrandTags": {"2": "TW"}})");
     }
     void configureAdColony() {
         AdColonyAdHandler::InitializeAdColony();
         AdColonyAdHandler::ConfigureAds();
     }
     void closeShownAd() {
-        world->runFrames(static_cast<int>(AdNetworkTuning::current().interstitialSeconds * 60) + 1, kStep);
+        world->runFrames(static_cast<int>(AdNetworkTuning::current().interstitialSeconds * 60) + 1,
+                         kStep);
     }
 };
 
@@ -104,13 +108,15 @@ TEST_F(AdNetworkAdaptersTest, AdColonyRequestsTheNextAdWhenOneClosesAndForgetsAn
     closeShownAd();
     EXPECT_TRUE(log.contains("AdColony.Ads.OnClosed called, expired: False"));
     EXPECT_EQ(log.count("**** Request Ad  Interstetial Zone****"), 1);
-    EXPECT_TRUE(AdColonyAdHandler::HasPreloadedInter()) << "the last ad stays until the next arrives";
+    EXPECT_TRUE(AdColonyAdHandler::HasPreloadedInter())
+        << "the last ad stays until the next arrives";
 
     AdNetworkSimulation::network(A::AdColony).expire();
     EXPECT_TRUE(log.contains("AdColony.Ads.OnExpiring called"));
     EXPECT_FALSE(AdColonyAdHandler::HasPreloadedInter());
     world->runFrames(3, kStep);
-    EXPECT_FALSE(AdColonyAdHandler::HasPreloadedInter()) << "nothing asks for a new one until a play";
+    EXPECT_FALSE(AdColonyAdHandler::HasPreloadedInter())
+        << "nothing asks for a new one until a play";
 }
 
 // [Vungle]
@@ -135,14 +141,16 @@ TEST_F(AdNetworkAdaptersTest, VungleCachesItselfAndReportsTheFinishedAd) {
     EXPECT_TRUE(log.contains(", is completed view:True"));
     world->step(kStep);
     EXPECT_TRUE(VungleAdHandler::HasCachedAd()) << "the SDK loads the next one itself";
-    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("vungle-secret"), std::string::npos) << line;
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("vungle-secret"), std::string::npos) << line;
 }
 
 // [AppLovin]
 
 TEST_F(AdNetworkAdaptersTest, BrandsWithoutAKeyOfTheirOwnGetTheDefaultKey) {
     writeKeys();
-    const std::vector<std::pair<int, std::string>> cases = {{0, token('d')}, {5, token('d')}, {2, token('b')}};
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, token('d')}, {5, token('d')}, {2, token('b')}};
     for (const auto& [brand, key] : cases) {
         SCOPED_TRACE(brand);
         AdInitializer::ApplicationUploadBrand = Brand(brand);
@@ -198,6 +206,7 @@ TEST_F(AdNetworkAdaptersTest, StartingTheSdksLogsNoKeyOrSecret) {
     EXPECT_TRUE(AdNetworkSimulation::network(A::AppLovin).isReady());
     EXPECT_TRUE(FlurryAnalytics::sessionStarted());
     for (const std::string& line : log.lines())
-        for (const std::string& secret : {token('d'), std::string("flurry-secret"), std::string("vungle-secret")})
+        for (const std::string& secret :
+             {token('d'), std::string("flurry-secret"), std::string("vungle-secret")})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }

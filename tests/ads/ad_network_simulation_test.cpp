@@ -132,7 +132,8 @@ TEST_F(AdNetworkSimulationTest, ABadTuningFileIsReportedAndTheDefaultsStay) {
         {R"({"networks": {"Vungle": {"fill": 1.5}}})", "fill is not a number from 0 to 1"},
         {R"({"networks": {"Vungle": {"fill": "high"}}})", "fill is not a number from 0 to 1"},
         {R"({"networks": {"Vungle": {"latencySeconds": -1}}})", "latencySeconds"},
-        {R"({"networks": {"AdMob": {"fill": 0}, "Vungle": {"fil": 0.2}}})", "unknown member \"fil\""},
+        {R"({"networks": {"AdMob": {"fill": 0}, "Vungle": {"fil": 0.2}}})",
+         "unknown member \"fil\""},
         {R"({"interstitialSeconds": 1e9})", "interstitialSeconds"},
     };
     for (const auto& [json, why] : cases) {
@@ -152,7 +153,8 @@ TEST_F(AdNetworkSimulationTest, ABadTuningFileIsReportedAndTheDefaultsStay) {
 }
 
 TEST_F(AdNetworkSimulationTest, ThePersistentFileGoesOverTheShippedOneAndTheCommandLineOverBoth) {
-    writeTuning(R"({"networks": {"Vungle": {"fill": 0.1, "latencySeconds": 3}, "AdMob": {"fill": 0.2}}})");
+    writeTuning(
+        R"({"networks": {"Vungle": {"fill": 0.1, "latencySeconds": 3}, "AdMob": {"fill": 0.2}}})");
     dataDir.write(AdNetworkTuning::FileName, R"({"networks": {"Vungle": {"fill": 0.3}}})");
     ASSERT_FALSE(AdNetworkTuning::setFillOverrides("ADMOB=0.9"));
     const AdNetworkTuning& tuning = AdNetworkTuning::current();
@@ -185,7 +187,8 @@ TEST_F(AdNetworkSimulationTest, ABadFillOptionIsRefusedAndChangesNothing) {
 // [Showing]
 
 TEST_F(AdNetworkSimulationTest, AShownInterstitialPausesTheRunAndClosesItselfAfterItsTime) {
-    writeTuning(R"({"interstitialSeconds": 5, "networks": {"AppLovin": {"fill": 1, "latencySeconds": 0}}})");
+    writeTuning(
+        R"({"interstitialSeconds": 5, "networks": {"AppLovin": {"fill": 1, "latencySeconds": 0}}})");
     SimulatedAdNetwork& net = AdNetworkSimulation::network(A::AppLovin);
     net.initialize();
     AdNetworkSimulation::load(A::AppLovin);

@@ -337,36 +337,37 @@ TEST(AdSettingsContent, RefusesEveryDocumentThatIsNotWellFormedXml) {
     // Each breaks one well-formedness rule of XML 1.0 and would otherwise be read: the event
     // around it is valid, so only the strict check stands between it and the game.
     const std::string event =
-        "<Advertisement Name=\"GameFail\"><AdvertisementType Name=\"Admob\"><Percentage>1</Percentage>"
+        "<Advertisement Name=\"GameFail\"><AdvertisementType "
+        "Name=\"Admob\"><Percentage>1</Percentage>"
         "</AdvertisementType></Advertisement>";
     const std::string cases[] = {
-        "<doc a1=\"<foo>\">" + event + "</doc>",            // "<" in an attribute value
-        "<doc>]]>" + event + "</doc>",                        // "]]>" in text
-        "<doc><!-- a -- b -->" + event + "</doc>",            // "--" inside a comment
-        "<doc><!-- a --->" + event + "</doc>",                // a comment ending in "--->"
+        "<doc a1=\"<foo>\">" + event + "</doc>",                     // "<" in an attribute value
+        "<doc>]]>" + event + "</doc>",                               // "]]>" in text
+        "<doc><!-- a -- b -->" + event + "</doc>",                   // "--" inside a comment
+        "<doc><!-- a --->" + event + "</doc>",                       // a comment ending in "--->"
         "<!DOCTYPE doc [<!ENTITY e \"x>]><doc>" + event + "</doc>",  // broken entity declaration
-        "<doc a=\"\xff\">" + event + "</doc>",               // a byte that is not UTF-8
-        "<doc a=\"\xc3\x28\">" + event + "</doc>",            // a broken UTF-8 sequence
-        "<doc a=\"\xed\xa0\x80\">" + event + "</doc>",        // an encoded surrogate
-        "<doc a=\"&#x110000;\">" + event + "</doc>",         // past the last character
-        "<doc>&#0;" + event + "</doc>",                       // NUL by reference
-        "<doc>&#x1;" + event + "</doc>",                      // a control character by reference
-        "<doc>&#xD800;" + event + "</doc>",                   // a surrogate by reference
-        std::string("<doc>\x01") + event + "</doc>",          // a raw control character
-        "<doc>&undefined;" + event + "</doc>",                // an undeclared entity
-        "<doc>& " + event + "</doc>",                         // a bare ampersand
-        "<doc a=1>" + event + "</doc>",                       // an unquoted attribute value
-        "<doc a>" + event + "</doc>",                         // an attribute without value
-        "<doc><1bad/>" + event + "</doc>",                    // a name starting with a digit
-        "<doc>" + event + "<![CDATA[x</doc>",                 // an unclosed CDATA section
+        "<doc a=\"\xff\">" + event + "</doc>",                       // a byte that is not UTF-8
+        "<doc a=\"\xc3\x28\">" + event + "</doc>",                   // a broken UTF-8 sequence
+        "<doc a=\"\xed\xa0\x80\">" + event + "</doc>",               // an encoded surrogate
+        "<doc a=\"&#x110000;\">" + event + "</doc>",                 // past the last character
+        "<doc>&#0;" + event + "</doc>",                              // NUL by reference
+        "<doc>&#x1;" + event + "</doc>",                     // a control character by reference
+        "<doc>&#xD800;" + event + "</doc>",                  // a surrogate by reference
+        std::string("<doc>\x01") + event + "</doc>",         // a raw control character
+        "<doc>&undefined;" + event + "</doc>",               // an undeclared entity
+        "<doc>& " + event + "</doc>",                        // a bare ampersand
+        "<doc a=1>" + event + "</doc>",                      // an unquoted attribute value
+        "<doc a>" + event + "</doc>",                        // an attribute without value
+        "<doc><1bad/>" + event + "</doc>",                   // a name starting with a digit
+        "<doc>" + event + "<![CDATA[x</doc>",                // an unclosed CDATA section
         "<doc><?xml version=\"1.0\"?>" + event + "</doc>",   // a declaration not at the start
         " <?xml version=\"1.0\"?><doc>" + event + "</doc>",  // ... not even after a space
         "<?xml version=\"1.0\" encoding=\"UTF-8\" version=\"1.0\"?><doc>" + event + "</doc>",
         "<?xml encoding=\"UTF-8\" version=\"1.0\"?><doc>" + event + "</doc>",  // order
         "<doc><?xml-stylesheet?>" + event + "<?XmL x?></doc>",                 // reserved PI target
-        "<doc>" + event + "</doc ><!-- x -- y -->",                           // after the root
-        "<doc b=\"1\"c=\"2\">" + event + "</doc>",             // no space between attributes
-        "<doc><a></A>" + event + "</doc>",                    // names are case-sensitive
+        "<doc>" + event + "</doc ><!-- x -- y -->",                            // after the root
+        "<doc b=\"1\"c=\"2\">" + event + "</doc>",  // no space between attributes
+        "<doc><a></A>" + event + "</doc>",          // names are case-sensitive
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -376,28 +377,34 @@ TEST(AdSettingsContent, RefusesEveryDocumentThatIsNotWellFormedXml) {
 }
 
 TEST(AdSettingsContent, RefusesADocumentTypeDeclarationAndEncodingsOtherThanUtf) {
-    for (const char* text : {"<!DOCTYPE doc [<!ENTITY e \"GameFail\">]><doc><Advertisement Name=\"&e;\"/></doc>",
-                             "<!DOCTYPE doc [<!ATTLIST Advertisement Name CDATA \"GameFail\">]><doc><Advertisement/></doc>",
-                             "<!DOCTYPE doc SYSTEM \"http://example.com/x.dtd\"><doc><FailureStack/></doc>"}) {
+    for (const char* text :
+         {"<!DOCTYPE doc [<!ENTITY e \"GameFail\">]><doc><Advertisement Name=\"&e;\"/></doc>",
+          "<!DOCTYPE doc [<!ATTLIST Advertisement Name CDATA "
+          "\"GameFail\">]><doc><Advertisement/></doc>",
+          "<!DOCTYPE doc SYSTEM \"http://example.com/x.dtd\"><doc><FailureStack/></doc>"}) {
         EXPECT_NE(refusal(text).find("document type declaration"), std::string::npos) << text;
     }
-    EXPECT_NE(refusal("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><doc a=\"\xe9\"><FailureStack/></doc>")
-                  .find("encoding ISO-8859-1 is not read"),
-              std::string::npos);
+    EXPECT_NE(
+        refusal(
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><doc a=\"\xe9\"><FailureStack/></doc>")
+            .find("encoding ISO-8859-1 is not read"),
+        std::string::npos);
 }
 
 TEST(AdSettingsContent, ReadsUtf16DocumentsWithAByteOrderMark) {
-    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Root><AdShowDelay Value=\"4.5\"/>"
-                             "<Advertisement Name=\"GameFail\"><AdvertisementType Name=\"Vungle\">"
-                             "<Percentage>7</Percentage></AdvertisementType></Advertisement>"
-                             "<ApplicationBrandName Value=\"R\xc3\xa9seau\"/></Root>";
+    const std::string utf8 =
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Root><AdShowDelay Value=\"4.5\"/>"
+        "<Advertisement Name=\"GameFail\"><AdvertisementType Name=\"Vungle\">"
+        "<Percentage>7</Percentage></AdvertisementType></Advertisement>"
+        "<ApplicationBrandName Value=\"R\xc3\xa9seau\"/></Root>";
     for (bool little : {true, false}) {
         SCOPED_TRACE(little ? "UTF-16LE" : "UTF-16BE");
         // ASCII, and the two bytes of U+00E9 folded back into one 16-bit unit.
         std::string text = little ? "\xff\xfe" : "\xfe\xff";
         for (std::size_t i = 0; i < utf8.size(); ++i) {
             char16_t unit = static_cast<unsigned char>(utf8[i]);
-            if (unit == 0xc3) unit = char16_t(0xc0 | (static_cast<unsigned char>(utf8[++i]) & 0x3f)) ;
+            if (unit == 0xc3)
+                unit = char16_t(0xc0 | (static_cast<unsigned char>(utf8[++i]) & 0x3f));
             const char lo = char(unit & 0xff), hi = char(unit >> 8);
             text += little ? std::string{lo, hi} : std::string{hi, lo};
         }
@@ -408,7 +415,8 @@ TEST(AdSettingsContent, ReadsUtf16DocumentsWithAByteOrderMark) {
         EXPECT_FLOAT_EQ(c.delay.value_or(-1), 4.5f);
         EXPECT_EQ(c.brandText, "R\xc3\xa9seau");
         // A broken one names no line (offsets are not the text's) but is refused.
-        EXPECT_NE(refusal(text.substr(0, text.size() - 4)).find("not well-formed"), std::string::npos);
+        EXPECT_NE(refusal(text.substr(0, text.size() - 4)).find("not well-formed"),
+                  std::string::npos);
     }
 }
 

@@ -70,8 +70,10 @@ TEST_F(AdSettingsDownloadTest, EachServerAnswerGivesItsOutcome) {
     std::string badReference = markedDocument("Chartboost", 11);
     badReference.insert(badReference.find("GameFail"), "&#x110000;");
     const std::string maintenance =
-        "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Down for "
-        "maintenance</title></head><body><h1>Back soon</h1><p>We are updating our servers.</p></body></html>";
+        "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Down "
+        "for "
+        "maintenance</title></head><body><h1>Back soon</h1><p>We are updating our "
+        "servers.</p></body></html>";
     struct Case {
         const char* name;
         std::optional<Route> package, brand;

@@ -168,14 +168,16 @@ TEST_F(AdsCheckTest, TheDrawIsShownAsTheGameMakesIt) {
         engine::paths::setPersistentDataDir(data.path().string());
         std::set<std::string> seen;
         for (int i = 0; i < 400; ++i)
-            seen.insert(std::string(toString(AdvertisementHandler::GetInstance().GetAdTypeToShowAtAdEvent(
-                AdvertisementEventType::GameFail))));
+            seen.insert(
+                std::string(toString(AdvertisementHandler::GetInstance().GetAdTypeToShowAtAdEvent(
+                    AdvertisementEventType::GameFail))));
         AdvertisementHandler::discardInstance();
         engine::paths::setPersistentDataDir("");
         for (const char* network : {"UnityAd", "Admob", "Vungle", "Chartboost"}) {
             const std::size_t line = says.find("    " + std::string(network) + " ");
-            const bool drawn = line != std::string::npos &&
-                               says.substr(line, says.find('\n', line) - line).find("draws") != std::string::npos;
+            const bool drawn =
+                line != std::string::npos &&
+                says.substr(line, says.find('\n', line) - line).find("draws") != std::string::npos;
             EXPECT_EQ(seen.count(network) == 1, drawn) << network;
         }
     }
@@ -203,8 +205,10 @@ TEST_F(AdsCheckTest, GivesTheReasonForARejection) {
         {"<Root><FailureStack><!-- later --></FailureStack></Root>",
          "rejected: a comment inside <FailureStack>"},
         {"<Root><AdShowDelay Value=\"a minute\"/></Root>", "is not a decimal number"},
-        {"<Root>\n<AdShowDelay Value=\"4\xff\"/></Root>", "rejected: not well-formed XML at line 2"},
-        {"<Root><AdShowDelay Value=\"&#x110000;\"/></Root>", "reference to invalid character number"},
+        {"<Root>\n<AdShowDelay Value=\"4\xff\"/></Root>",
+         "rejected: not well-formed XML at line 2"},
+        {"<Root><AdShowDelay Value=\"&#x110000;\"/></Root>",
+         "reference to invalid character number"},
         {"<doc><!-- a -- b --><AdShowDelay Value=\"4\"/></doc>", "not well-formed XML at line 1"},
     };
     for (const Case& c : cases) {
@@ -220,7 +224,8 @@ TEST_F(AdsCheckTest, TextAstrayInAnIdentifierTableIsNotQuoted) {
     // A key pasted as text beside the elements: the rejection says where, not what.
     for (const char* text :
          {"<Root><AdvertisementIDs><AdvertisementID Name=\"Flurry\">fl-key-123<AdvertisementIDName "
-          "Name=\"FlurryAPI\"><Value>x</Value></AdvertisementIDName></AdvertisementID></AdvertisementIDs></Root>",
+          "Name=\"FlurryAPI\"><Value>x</Value></AdvertisementIDName></AdvertisementID></"
+          "AdvertisementIDs></Root>",
           "<Root><AdvertisementIDs>fl-key-123</AdvertisementIDs></Root>"}) {
         Result r = check(text);
         EXPECT_EQ(r.code, 1);

@@ -270,7 +270,8 @@ TEST_F(AdvertisementHandlerTest, BrandsAreFoundByNameInAnyCaseElseBrandTwelve) {
     }
     EXPECT_EQ(AdInitializer::FindApplicationUploadBrandNameWithString("PEMBROOK"), Brand(0));
     // Empty or absent: the brand stays.
-    for (const char* doc : {"<Root><ApplicationBrandName Value=\"\"/></Root>", "<Root><FailureStack/></Root>"}) {
+    for (const char* doc :
+         {"<Root><ApplicationBrandName Value=\"\"/></Root>", "<Root><FailureStack/></Root>"}) {
         engine::ScopedLogCapture log;
         ASSERT_TRUE(applyText(doc));
         EXPECT_EQ(VEXASettings::getAPPLICATION_UPLOAD_BRAND_ANDROID(), Brand(12));
@@ -352,7 +353,8 @@ TEST_F(AdvertisementHandlerTest, APackageNameThatCouldNameAnotherFolderWritesNoF
     engine::ScopedLogCapture log;
     handler();
     EXPECT_TRUE(log.contains("is not a reverse-domain name"));
-    EXPECT_TRUE(handler().ReadFileFromXMLData(markedDocument("Vungle", 5))) << "applied, not cached";
+    EXPECT_TRUE(handler().ReadFileFromXMLData(markedDocument("Vungle", 5)))
+        << "applied, not cached";
     EXPECT_EQ(handler().GetAdTypeToShowAtAdEvent(E::GameFail), A::Vungle);
     EXPECT_FALSE(handler().ReplaceLocalXMLFileWithFileData("<Root/>"));
     EXPECT_FALSE(std::filesystem::exists(outside));
@@ -364,7 +366,8 @@ TEST_F(AdvertisementHandlerTest, ARejectionDoesNotQuoteTextAstrayInAnIdentifierT
     engine::ScopedLogCapture log;
     EXPECT_FALSE(handler().ReadFileFromXMLData(
         "<Root><AdvertisementIDs><AdvertisementID Name=\"Flurry\">fl-key-123<AdvertisementIDName "
-        "Name=\"FlurryAPI\"><Value>x</Value></AdvertisementIDName></AdvertisementID></AdvertisementIDs></Root>"));
+        "Name=\"FlurryAPI\"><Value>x</Value></AdvertisementIDName></AdvertisementID></"
+        "AdvertisementIDs></Root>"));
     EXPECT_TRUE(log.contains("text inside <AdvertisementID Name=\"Flurry\">"));
     EXPECT_FALSE(log.contains("fl-key-123"));
 }

@@ -37,7 +37,8 @@ TEST_F(FlurryAnalyticsTest, EventsAreWrittenOneParseableLineEachAsTheyHappen) {
     world->runFrames(30, kStep);
     EXPECT_TRUE(FlurryAnalytics::logEvent("Store Scene"));
     ASSERT_EQ(lines().size(), 1u) << "written at once, not at exit";
-    EXPECT_TRUE(FlurryAnalytics::logEvent("GamePause v 1.0", {{"level", "3"}, {"odd", "a\"b\n\xff"}}));
+    EXPECT_TRUE(
+        FlurryAnalytics::logEvent("GamePause v 1.0", {{"level", "3"}, {"odd", "a\"b\n\xff"}}));
     const auto all = lines();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0]["event"], "Store Scene");
@@ -62,13 +63,15 @@ TEST_F(FlurryAnalyticsTest, TimedEventsCarryTheirDurationInGameTime) {
 }
 
 TEST_F(FlurryAnalyticsTest, AFileThatCannotBeWrittenCostsOneLogLine) {
-    std::filesystem::create_directory(dataDir.file(FlurryAnalytics::FileName));  // a folder in its place
+    std::filesystem::create_directory(
+        dataDir.file(FlurryAnalytics::FileName));  // a folder in its place
     engine::ScopedLogCapture log;
     EXPECT_FALSE(FlurryAnalytics::logEvent("one"));
     EXPECT_FALSE(FlurryAnalytics::logTimedEvent("two"));
     world->runFrames(3, kStep);
     EXPECT_FALSE(FlurryAnalytics::endTimedEvent("two"));
     int reported = 0;
-    for (const std::string& line : log.lines()) reported += line.find("cannot be written") != std::string::npos;
+    for (const std::string& line : log.lines())
+        reported += line.find("cannot be written") != std::string::npos;
     EXPECT_EQ(reported, 1);
 }

@@ -24,7 +24,8 @@ TEST(AdsCheckCommand, AcceptsTheShippedDocumentAndRejectsABrokenOne) {
 
 TEST(AdsCheckCommand, AdServerMustBeAWebAddress) {
     TempDir dir;
-    auto r = runTiltride({"--headless", "--frames", "1", "--data-dir", dir.path(), "--ad-server", "file:///etc"});
+    auto r = runTiltride(
+        {"--headless", "--frames", "1", "--data-dir", dir.path(), "--ad-server", "file:///etc"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("--ad-server"), std::string::npos);
 }
@@ -33,11 +34,12 @@ TEST(AdsCheckCommand, AdFillTakesKnownNetworksAndFillsFromZeroToOne) {
     TempDir dir;
     for (const char* bad : {"Foo=0.5", "Vungle=1.5", "Vungle"}) {
         SCOPED_TRACE(bad);
-        auto r = runTiltride({"--headless", "--frames", "1", "--data-dir", dir.path(), "--ad-fill", bad});
+        auto r = runTiltride(
+            {"--headless", "--frames", "1", "--data-dir", dir.path(), "--ad-fill", bad});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find("--ad-fill"), std::string::npos) << r.err;
     }
-    auto good = runTiltride(
-        {"--headless", "--frames", "1", "--data-dir", dir.path(), "--ad-fill", "AdColony=0,Vungle=1"});
+    auto good = runTiltride({"--headless", "--frames", "1", "--data-dir", dir.path(), "--ad-fill",
+                             "AdColony=0,Vungle=1"});
     EXPECT_EQ(good.exitCode, 0) << good.err;
 }

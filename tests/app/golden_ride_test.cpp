@@ -52,7 +52,8 @@ std::string recordedHash() {
 
 void record(const std::string& hash) {
     std::ofstream out(kGolden, std::ios::trunc);
-    out << "# FNV-1a 64 of the headless dump of golden_ride_input.txt (GamePlay, seed 4, 60 fps, an empty\n"
+    out << "# FNV-1a 64 of the headless dump of golden_ride_input.txt (GamePlay, seed 4, 60 fps, "
+           "an empty\n"
            "# data folder, its path written as DATA). Update on purpose when the game changes:\n"
            "#   "
         << kUpdateCommand << "\n"
@@ -64,12 +65,13 @@ void record(const std::string& hash) {
 TEST(GoldenRide, TheScriptedRideEndsInTheRecordedState) {
     TempDir io;
     const std::string data = io.file("data");
-    auto r = runTiltride({"--headless", "--scene", "GamePlay", "--seed", "4", "--fps", "60", "--input", kInput,
-                          "--data-dir", data, "--dump", io.file("d.json")});
+    auto r = runTiltride({"--headless", "--scene", "GamePlay", "--seed", "4", "--fps", "60",
+                          "--input", kInput, "--data-dir", data, "--dump", io.file("d.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The data folder is a fresh temporary one each time; its path is no part of the ride.
     std::string dump = io.read("d.json");
-    for (std::size_t at; (at = dump.find(data)) != std::string::npos;) dump.replace(at, data.size(), "DATA");
+    for (std::size_t at; (at = dump.find(data)) != std::string::npos;)
+        dump.replace(at, data.size(), "DATA");
     const std::string hash = hex(fnv1a64(dump));
 
     if (std::getenv("TILTRIDE_UPDATE_GOLDEN")) {
@@ -80,8 +82,9 @@ TEST(GoldenRide, TheScriptedRideEndsInTheRecordedState) {
     const auto ride = nlohmann::json::parse(dump)["ride"];
     EXPECT_EQ(recordedHash(), hash)
         << "The golden ride ended in another state: its dump hashes to " << hash << " (frame "
-        << nlohmann::json::parse(dump)["frame"] << ", distance " << ride["distanceTravelled"] << " m, coins "
-        << ride["collectedCoinsCounts"] << ", crashed " << ride["isGameEnded"] << ").\n"
+        << nlohmann::json::parse(dump)["frame"] << ", distance " << ride["distanceTravelled"]
+        << " m, coins " << ride["collectedCoinsCounts"] << ", crashed " << ride["isGameEnded"]
+        << ").\n"
         << "If the game changed on purpose, record the new state with\n  " << kUpdateCommand
         << "\n(or write " << hash << " as the last line of " << kGolden << ") and commit it.";
 }

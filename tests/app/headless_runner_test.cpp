@@ -13,7 +13,8 @@ using testing_support::TempDir;
 
 TEST(HeadlessRunner, RunsFramesAndWritesTheDump) {
     TempDir dir;
-    auto r = runTiltride({"--headless", "--frames", "30", "--data-dir", dir.path(), "--dump", dir.file("d.json")});
+    auto r = runTiltride(
+        {"--headless", "--frames", "30", "--data-dir", dir.path(), "--dump", dir.file("d.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto dump = nlohmann::json::parse(dir.read("d.json"));
     EXPECT_EQ(dump["frame"], 30);
@@ -26,17 +27,18 @@ TEST(HeadlessRunner, RunsFramesAndWritesTheDump) {
 
 TEST(HeadlessRunner, SecondsCountUnscaledTimeAtTheGivenStep) {
     TempDir dir;
-    auto r = runTiltride({"--headless", "--seconds", "2", "--fps", "30", "--data-dir", dir.path(), "--dump",
-                          dir.file("d.json")});
+    auto r = runTiltride({"--headless", "--seconds", "2", "--fps", "30", "--data-dir", dir.path(),
+                          "--dump", dir.file("d.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(dir.read("d.json"))["frame"], 60);
 }
 
 TEST(HeadlessRunner, QuitLineEndsTheRunAndCommentsAreIgnored) {
     TempDir dir;
-    dir.write("in.txt", "# a ride that ends early\n0.0 key down w\n0.5 tilt -0.8   # lean left\n1.0 quit\n");
-    auto r = runTiltride({"--headless", "--input", dir.file("in.txt"), "--data-dir", dir.path(), "--dump",
-                          dir.file("d.json")});
+    dir.write("in.txt",
+              "# a ride that ends early\n0.0 key down w\n0.5 tilt -0.8   # lean left\n1.0 quit\n");
+    auto r = runTiltride({"--headless", "--input", dir.file("in.txt"), "--data-dir", dir.path(),
+                          "--dump", dir.file("d.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(dir.read("d.json"))["frame"], 61);
 }
@@ -46,17 +48,20 @@ TEST(HeadlessRunner, BadInputLinesAreNamedAndExitTwo) {
         std::string line;
         std::string says;
     };
-    for (const Case& c : {Case{"x key down w", "not a time"}, Case{"0 key sideways w", "key down NAME"},
-                          Case{"0 key down banana", "unknown key"}, Case{"0 tilt far", "tilt X"},
-                          Case{"0 pointer down 2000 10", "outside"}, Case{"0 call NoDot", "CLASS.OPERATION"},
-                          Case{"0 scene Atlantis", "Atlantis"}, Case{"0 scene GamePlay -1", "seed"}, Case{"0 dance", "unknown event"},
-                          Case{"0 call Nobody.Home", "no live behaviour"}, Case{"0 tilt nan", "tilt X"},
-                          Case{"0 tilt -inf", "tilt X"}, Case{"0 tilt 1e30", "outside -16 to 16 g"}, Case{"nan key down w", "not a time"},
-                          Case{"inf quit", "not a time"}, Case{"0 pointer down nan 10", "pointer down X Y"},
-                          Case{"0 pointer up 10 infinity", "pointer down X Y"}}) {
+    for (const Case& c :
+         {Case{"x key down w", "not a time"}, Case{"0 key sideways w", "key down NAME"},
+          Case{"0 key down banana", "unknown key"}, Case{"0 tilt far", "tilt X"},
+          Case{"0 pointer down 2000 10", "outside"}, Case{"0 call NoDot", "CLASS.OPERATION"},
+          Case{"0 scene Atlantis", "Atlantis"}, Case{"0 scene GamePlay -1", "seed"},
+          Case{"0 dance", "unknown event"}, Case{"0 call Nobody.Home", "no live behaviour"},
+          Case{"0 tilt nan", "tilt X"}, Case{"0 tilt -inf", "tilt X"},
+          Case{"0 tilt 1e30", "outside -16 to 16 g"}, Case{"nan key down w", "not a time"},
+          Case{"inf quit", "not a time"}, Case{"0 pointer down nan 10", "pointer down X Y"},
+          Case{"0 pointer up 10 infinity", "pointer down X Y"}}) {
         TempDir dir;
         dir.write("in.txt", "0 key down w\n" + c.line + "\n");
-        auto r = runTiltride({"--headless", "--frames", "5", "--input", dir.file("in.txt"), "--data-dir", dir.path()});
+        auto r = runTiltride({"--headless", "--frames", "5", "--input", dir.file("in.txt"),
+                              "--data-dir", dir.path()});
         EXPECT_EQ(r.exitCode, 2) << c.line;
         EXPECT_NE(r.err.find("in.txt:2"), std::string::npos) << c.line << " -> " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.line << " -> " << r.err;
@@ -92,17 +97,18 @@ TEST(HeadlessRunner, NumbersOfTheCommandLineAreFiniteDecimalsInRange) {
         std::vector<std::string> args;
         std::string option;
     };
-    for (const Case& c : {Case{{"--seconds", "nan"}, "--seconds"}, Case{{"--seconds", "inf"}, "--seconds"},
-                          Case{{"--seconds", "1e300"}, "--seconds"}, Case{{"--seconds", "0"}, "--seconds"},
-                          Case{{"--fps", "nan", "--frames", "3"}, "--fps"},
-                          Case{{"--fps", "0.5", "--frames", "3"}, "--fps"},
-                          Case{{"--fps", "1e9", "--frames", "3"}, "--fps"}, Case{{"--frames", "0"}, "--frames"},
-                          Case{{"--frames", "0x10"}, "--frames"}, Case{{"--frames", "+5"}, "--frames"},
-                          Case{{"--frames", "99999999999999999999"}, "--frames"},
-                          Case{{"--frames", "3", "--seed", "4294967296"}, "--seed"},
-                          Case{{"--frames", "3", "--seed", "-1"}, "--seed"},
-                          Case{{"--frames", "3", "--seed", "0x7"}, "--seed"},
-                          Case{{"--frames", "3", "--fps-cap", "nan"}, "--fps-cap"}}) {
+    for (const Case& c :
+         {Case{{"--seconds", "nan"}, "--seconds"}, Case{{"--seconds", "inf"}, "--seconds"},
+          Case{{"--seconds", "1e300"}, "--seconds"}, Case{{"--seconds", "0"}, "--seconds"},
+          Case{{"--fps", "nan", "--frames", "3"}, "--fps"},
+          Case{{"--fps", "0.5", "--frames", "3"}, "--fps"},
+          Case{{"--fps", "1e9", "--frames", "3"}, "--fps"}, Case{{"--frames", "0"}, "--frames"},
+          Case{{"--frames", "0x10"}, "--frames"}, Case{{"--frames", "+5"}, "--frames"},
+          Case{{"--frames", "99999999999999999999"}, "--frames"},
+          Case{{"--frames", "3", "--seed", "4294967296"}, "--seed"},
+          Case{{"--frames", "3", "--seed", "-1"}, "--seed"},
+          Case{{"--frames", "3", "--seed", "0x7"}, "--seed"},
+          Case{{"--frames", "3", "--fps-cap", "nan"}, "--fps-cap"}}) {
         std::vector<std::string> args = {"--headless", "--data-dir", dir.path()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = runTiltride(args);
@@ -110,8 +116,8 @@ TEST(HeadlessRunner, NumbersOfTheCommandLineAreFiniteDecimalsInRange) {
         EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args[1] << " -> " << r.err;
     }
     // Decimal means decimal: 010 frames are ten (not eight), 4294967295 is a seed.
-    auto r = runTiltride({"--headless", "--frames", "010", "--seed", "4294967295", "--fps", "30.5", "--data-dir",
-                          dir.path(), "--dump", dir.file("d.json")});
+    auto r = runTiltride({"--headless", "--frames", "010", "--seed", "4294967295", "--fps", "30.5",
+                          "--data-dir", dir.path(), "--dump", dir.file("d.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(dir.read("d.json"))["frame"], 10);
 }
@@ -123,8 +129,9 @@ TEST(HeadlessRunner, SameSeedInputAndStepGiveTheSameDump) {
     io.write("in.txt", "0 key down w\n0.3 tilt 0.7\n2.5 tilt -0.4\n3.2 key up w\n4 quit\n");
     std::string dumps[2];
     for (auto& dump : dumps) {
-        auto r = runTiltride({"--headless", "--scene", "GamePlay", "--seed", "9", "--input", io.file("in.txt"),
-                              "--data-dir", io.file("data"), "--dump", io.file("d.json")});
+        auto r = runTiltride({"--headless", "--scene", "GamePlay", "--seed", "9", "--input",
+                              io.file("in.txt"), "--data-dir", io.file("data"), "--dump",
+                              io.file("d.json")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         dump = io.read("d.json");
         std::filesystem::remove_all(io.file("data"));
@@ -142,7 +149,8 @@ TEST(HeadlessRunner, TheLogFileTakesEveryLineAndTheTerminalOnlyErrorsUnlessVerbo
     const std::string storeError = "Progress store: cannot write to";
     const std::string badData = dir.file("not-a-folder") + "/data";
 
-    auto quiet = runTiltride({"--headless", "--frames", "5", "--data-dir", badData, "--log", dir.file("run.log")});
+    auto quiet = runTiltride(
+        {"--headless", "--frames", "5", "--data-dir", badData, "--log", dir.file("run.log")});
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(quiet.err.find(gameLine), std::string::npos) << quiet.err;
     EXPECT_NE(quiet.err.find(storeError), std::string::npos) << quiet.err;
@@ -150,13 +158,15 @@ TEST(HeadlessRunner, TheLogFileTakesEveryLineAndTheTerminalOnlyErrorsUnlessVerbo
     EXPECT_NE(log.find(gameLine), std::string::npos) << log;
     EXPECT_NE(log.find(storeError), std::string::npos) << log;
 
-    auto verbose = runTiltride({"--headless", "--frames", "5", "--data-dir", dir.file("data"), "--verbose"});
+    auto verbose =
+        runTiltride({"--headless", "--frames", "5", "--data-dir", dir.file("data"), "--verbose"});
     ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
     EXPECT_NE(verbose.err.find(gameLine), std::string::npos) << verbose.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("data/tiltride.log"))) << "headless keeps no log of its own";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/tiltride.log")))
+        << "headless keeps no log of its own";
 
-    auto cannotLog = runTiltride({"--headless", "--frames", "5", "--data-dir", dir.file("data"), "--log",
-                                  dir.file("no-such-folder/run.log")});
+    auto cannotLog = runTiltride({"--headless", "--frames", "5", "--data-dir", dir.file("data"),
+                                  "--log", dir.file("no-such-folder/run.log")});
     EXPECT_EQ(cannotLog.exitCode, 2);
     EXPECT_NE(cannotLog.err.find("cannot open log file"), std::string::npos) << cannotLog.err;
 }
@@ -168,8 +178,9 @@ TEST(HeadlessRunner, ACallAtTimeZeroReachesTheStartedScene) {
     io.write("idle.txt", "2 quit\n");
     float carSpeed[2] = {};
     for (int i = 0; i < 2; ++i) {
-        auto r = runTiltride({"--headless", "--scene", "GamePlay", "--input", io.file(i ? "idle.txt" : "held.txt"),
-                              "--data-dir", io.file("data"), "--dump", io.file("d.json")});
+        auto r = runTiltride({"--headless", "--scene", "GamePlay", "--input",
+                              io.file(i ? "idle.txt" : "held.txt"), "--data-dir", io.file("data"),
+                              "--dump", io.file("d.json")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         carSpeed[i] = nlohmann::json::parse(io.read("d.json"))["ride"]["carSpeed"].get<float>();
         std::filesystem::remove_all(io.file("data"));
@@ -193,10 +204,13 @@ TEST(HeadlessRunner, TextThatIsNotUtf8NeitherAbortsNorEmptiesTheDump) {
            "<AdvertisementType Name=\"Admob\"><Percentage>1</Percentage></AdvertisementType>"
            "</Advertisement></r>";
     for (int run = 0; run < 2; ++run) {
-        auto r = runTiltride({"--headless", "--frames", "3", "--data-dir", dir.path(), "--dump", dir.file("d.json")});
+        auto r = runTiltride({"--headless", "--frames", "3", "--data-dir", dir.path(), "--dump",
+                              dir.file("d.json")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const auto dump = nlohmann::json::parse(dir.read("d.json"));
-        EXPECT_EQ(dump["prefs"]["PlayerName"]["value"], "Ri\xef\xbf\xbd\xef\xbf\xbd" "der");
+        EXPECT_EQ(dump["prefs"]["PlayerName"]["value"],
+                  "Ri\xef\xbf\xbd\xef\xbf\xbd"
+                  "der");
         EXPECT_EQ(dump["prefs"]["Key\xef\xbf\xbd"]["value"], 7);
     }
 }

@@ -21,7 +21,8 @@ struct PressProbe : engine::Behaviour {
     void update() override {
         if (!world().input().pointerDown()) return;
         auto* camera = engine::Camera::main();
-        auto result = world().physics().raycast(camera->screenPointToRay(world().input().pointerPosition()), 100);
+        auto result = world().physics().raycast(
+            camera->screenPointToRay(world().input().pointerPosition()), 100);
         hit = result ? result->collider->gameObject().name : "nothing";
     }
 };
@@ -146,7 +147,9 @@ TEST(InputScript, ASceneWithASeedDrawsAsAStartWithThatSeed) {
     auto drawsOfABuild = [](const std::string& line) {
         engine::World w;
         std::vector<int> draws;
-        w.scenes().add("Drawn", [&draws](engine::World& world) { draws.push_back(world.random().range(0, 1000000)); });
+        w.scenes().add("Drawn", [&draws](engine::World& world) {
+            draws.push_back(world.random().range(0, 1000000));
+        });
         w.random().setSeed(3);
         w.random().range(0, 10);  // the earlier scene's draws
         auto script = parse(line + "\n", w);

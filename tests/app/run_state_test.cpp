@@ -30,8 +30,9 @@ using testing_support::TempDir;
 
 namespace {
 
-// Throttle, tilts across the lanes, a boost, the first-ride help panel closed; seed 2 crashes well before the brake goes on at
-// 30 s, and the game-over screen and the tally have banked the coins and the best score by 40 s.
+// Throttle, tilts across the lanes, a boost, the first-ride help panel closed; seed 2 crashes well
+// before the brake goes on at 30 s, and the game-over screen and the tally have banked the coins
+// and the best score by 40 s.
 const std::string kFirstRide =
     "0 key down w\n1 tilt 0.6\n3 key down lshift\n3.1 key up lshift\n5 tilt -0.6\n"
     "7.5 key down enter\n7.55 key up enter\n9 tilt 0.6\n"
@@ -54,8 +55,9 @@ std::string script(const std::string& events, double quitAt) {
 nlohmann::json run(const TempDir& io, const std::string& name, const std::string& scene,
                    const std::string& events, const std::string& dataDir) {
     io.write(name + ".txt", events);
-    auto r = runTiltride({"--headless", "--scene", scene, "--seed", "2", "--input", io.file(name + ".txt"),
-                          "--data-dir", dataDir, "--dump", io.file(name + ".json")});
+    auto r = runTiltride({"--headless", "--scene", scene, "--seed", "2", "--input",
+                          io.file(name + ".txt"), "--data-dir", dataDir, "--dump",
+                          io.file(name + ".json")});
     EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
     return nlohmann::json::parse(io.read(name + ".json"));
 }
@@ -65,9 +67,12 @@ nlohmann::json run(const TempDir& io, const std::string& name, const std::string
 TEST(RunState, ARideAfterARideStartsAsAFreshStartOnTheSameStore) {
     TempDir io;
     // The first ride on its own: the store it leaves is where the fresh start begins.
-    const nlohmann::json first = run(io, "first", "GamePlay", script(kFirstRide, kReloadAt), io.file("first"));
-    ASSERT_TRUE(first["ride"]["isGameEnded"].get<bool>()) << "the first ride must crash; change its tilts";
-    ASSERT_GT(first["ride"]["roadBlockCount"].get<int>(), 2) << "the first ride must ride some road";
+    const nlohmann::json first =
+        run(io, "first", "GamePlay", script(kFirstRide, kReloadAt), io.file("first"));
+    ASSERT_TRUE(first["ride"]["isGameEnded"].get<bool>())
+        << "the first ride must crash; change its tilts";
+    ASSERT_GT(first["ride"]["roadBlockCount"].get<int>(), 2)
+        << "the first ride must ride some road";
     ASSERT_GT(first["prefs"]["BestScore"]["value"].get<int>(), 0) << "the tally must have run";
 
     // Right after the reload (the scene built, nothing of it started yet) and 14 s into the ride.
@@ -79,16 +84,21 @@ TEST(RunState, ARideAfterARideStartsAsAFreshStartOnTheSameStore) {
             if (std::stod(line) < quitAt) secondRide += line + "\n";
         const std::string tag = std::to_string(static_cast<int>(quitAt));
         std::filesystem::remove_all(io.file("again"));
-        nlohmann::json again = run(io, "again" + tag, "GamePlay", script(kFirstRide + kReload + secondRide, quitAt),
-                                   io.file("again"));
+        nlohmann::json again =
+            run(io, "again" + tag, "GamePlay", script(kFirstRide + kReload + secondRide, quitAt),
+                io.file("again"));
         // The fresh start spends the first ride's time in an empty scene, so that frames and
-        // clocks agree, then builds the ride with the same seed on a copy of the first ride's store.
+        // clocks agree, then builds the ride with the same seed on a copy of the first ride's
+        // store.
         std::filesystem::remove_all(io.file("fresh"));
-        std::filesystem::copy(io.file("first"), io.file("fresh"), std::filesystem::copy_options::recursive);
-        nlohmann::json fresh = run(io, "fresh" + tag, "Empty", script(kHeldAtReload + kReload + secondRide, quitAt),
-                                   io.file("fresh"));
+        std::filesystem::copy(io.file("first"), io.file("fresh"),
+                              std::filesystem::copy_options::recursive);
+        nlohmann::json fresh =
+            run(io, "fresh" + tag, "Empty", script(kHeldAtReload + kReload + secondRide, quitAt),
+                io.file("fresh"));
         ASSERT_EQ(again["scene"], "GamePlay");
-        // The ad orchestrator outlives scenes by design: it remembers the first ride's game-over ad.
+        // The ad orchestrator outlives scenes by design: it remembers the first ride's game-over
+        // ad.
         again.erase("ads");
         fresh.erase("ads");
         // Game time stood still while the first ride's help panel was open; frames and real
@@ -96,9 +106,10 @@ TEST(RunState, ARideAfterARideStartsAsAFreshStartOnTheSameStore) {
         again.erase("time");
         fresh.erase("time");
         const nlohmann::json differences = nlohmann::json::diff(fresh, again);
-        EXPECT_TRUE(differences.empty()) << "what the earlier ride left behind (a JSON patch from the fresh "
-                                            "start's dump to the reloaded one):\n"
-                                         << differences.dump(1).substr(0, 4000);
+        EXPECT_TRUE(differences.empty())
+            << "what the earlier ride left behind (a JSON patch from the fresh "
+               "start's dump to the reloaded one):\n"
+            << differences.dump(1).substr(0, 4000);
     }
 }
 
@@ -113,8 +124,9 @@ TEST(RunState, LeavingARideLeavesNoSubscriberOrCurrentInstanceBehind) {
     world.input().keyDown("w");
     world.input().setAcceleration({0.6f, 0.0f, 0.0f});
     world.advanceSeconds(12, 1.0f / 60.0f);
-    ASSERT_TRUE(UIControl::Static && NitrousIndicator::Static && BIKECamera::Static && SoundController::Static &&
-                GamePlayController::SoundHandler && ButtonSoundController::ButtonAudioSource)
+    ASSERT_TRUE(UIControl::Static && NitrousIndicator::Static && BIKECamera::Static &&
+                SoundController::Static && GamePlayController::SoundHandler &&
+                ButtonSoundController::ButtonAudioSource)
         << "a ride holds them all";
     ASSERT_TRUE(playerBIKEControl::gameEnded.hasSubscribers());
 

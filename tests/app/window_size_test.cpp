@@ -16,14 +16,15 @@ TEST(WindowSizeArgument, BadSizesAreRefusedWithExitTwoBeforeAnythingRuns) {
         const char* size;
         const char* says;
     };
-    for (const Case& c : {Case{"800", "WIDTHxHEIGHT"}, Case{"800x", "WIDTHxHEIGHT"},
-                          Case{"x600", "WIDTHxHEIGHT"}, Case{"wide", "WIDTHxHEIGHT"},
-                          Case{"800x600x2", "WIDTHxHEIGHT"}, Case{"8.5x600", "WIDTHxHEIGHT"},
-                          Case{" 800x600", "WIDTHxHEIGHT"}, Case{"99999999x600", "WIDTHxHEIGHT"},
-                          Case{"0x0", "320x240"}, Case{"319x600", "320x240"},
-                          Case{"800x239", "320x240"}, Case{"16385x600", "16384"}}) {
+    for (const Case& c :
+         {Case{"800", "WIDTHxHEIGHT"}, Case{"800x", "WIDTHxHEIGHT"}, Case{"x600", "WIDTHxHEIGHT"},
+          Case{"wide", "WIDTHxHEIGHT"}, Case{"800x600x2", "WIDTHxHEIGHT"},
+          Case{"8.5x600", "WIDTHxHEIGHT"}, Case{" 800x600", "WIDTHxHEIGHT"},
+          Case{"99999999x600", "WIDTHxHEIGHT"}, Case{"0x0", "320x240"}, Case{"319x600", "320x240"},
+          Case{"800x239", "320x240"}, Case{"16385x600", "16384"}}) {
         SCOPED_TRACE(c.size);
-        auto r = runTiltride({"--size", c.size, "--headless", "--frames", "1", "--data-dir", dir.path()});
+        auto r = runTiltride(
+            {"--size", c.size, "--headless", "--frames", "1", "--data-dir", dir.path()});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find("--size"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
@@ -51,9 +52,10 @@ TEST_F(RememberedSize, NothingRememberedAtFirstThenTheLastSizeKept) {
 }
 
 TEST_F(RememberedSize, AnUnusableFileIsReportedOnceAndIgnored) {
-    for (const char* text : {"", "not json", "[800, 600]", "{\"width\": 800}",
-                             "{\"width\": \"800\", \"height\": 600}", "{\"width\": 10, \"height\": 10}",
-                             "{\"width\": 1e12, \"height\": 600}", "{\"width\": -5, \"height\": 600}"}) {
+    for (const char* text :
+         {"", "not json", "[800, 600]", "{\"width\": 800}", "{\"width\": \"800\", \"height\": 600}",
+          "{\"width\": 10, \"height\": 10}", "{\"width\": 1e12, \"height\": 600}",
+          "{\"width\": -5, \"height\": 600}"}) {
         SCOPED_TRACE(text);
         dir.write("data/window.json", text);
         engine::ScopedLogCapture log;

@@ -122,12 +122,14 @@ XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
         // Frames at the display's pace in real time, as the window runner runs them: the sound
         // card takes its samples in real time too.
         auto run = [&](double seconds) {
-            const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                             std::chrono::duration<double>(seconds));
+            const Clock::time_point end =
+                Clock::now() +
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
             Clock::time_point last = Clock::now();
             while (Clock::now() < end) {
                 const Clock::time_point start = Clock::now();
-                s.frame(std::clamp(std::chrono::duration<float>(start - last).count(), 0.001f, 0.1f));
+                s.frame(
+                    std::clamp(std::chrono::duration<float>(start - last).count(), 0.001f, 0.1f));
                 last = start;
                 std::this_thread::sleep_until(start + std::chrono::milliseconds(16));
             }
@@ -157,8 +159,8 @@ XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
         while (!GamePlayController::isGameEnded && Clock::now() < until) {
             {
                 engine::World::BuildScope build(world);
-                engine::GameObject* van = world.instantiate(
-                    world.findObjectOfType<GamePlayController>()->trafficCars[3]);
+                engine::GameObject* van =
+                    world.instantiate(world.findObjectOfType<GamePlayController>()->trafficCars[3]);
                 van->transform().setPosition(bike()->transform().position() +
                                              glm::vec3(0.0f, 0.0f, 6.0f));
             }

@@ -48,8 +48,9 @@ void inUpdate(World& w, std::function<void()> action) {
 }  // namespace
 
 TEST(AssertDeathTest, AFailureNamesTheConditionMessageAndPlaceThenAborts) {
-    EXPECT_DEATH(TILTRIDE_ASSERT(1 + 1 == 3, "arithmetic is off"),
-                 "Assertion failed: 1 \\+ 1 == 3 \\(arithmetic is off\\) at .*assert_test\\.cpp:[0-9]+");
+    EXPECT_DEATH(
+        TILTRIDE_ASSERT(1 + 1 == 3, "arithmetic is off"),
+        "Assertion failed: 1 \\+ 1 == 3 \\(arithmetic is off\\) at .*assert_test\\.cpp:[0-9]+");
 }
 
 TEST(AssertDeathTest, AHandlerThatReturnsStillEndsTheProgram) {
@@ -79,8 +80,8 @@ TEST(Assert, MistakesInTheEngineAreCaughtAndTheWorldGoesOn) {
         const char* message;  // part of the assertion's message
     };
     const Case cases[] = {
-        {"stepping the world inside its own step", [](World& w) { inUpdate(w, [&w] { w.step(kStep); }); },
-         "inside the same world's step"},
+        {"stepping the world inside its own step",
+         [](World& w) { inUpdate(w, [&w] { w.step(kStep); }); }, "inside the same world's step"},
         {"building a scene at once inside the step",
          [](World& w) { inUpdate(w, [&w] { w.loadSceneNow("Other"); }); }, "loadSceneNow inside"},
         {"a negative time step", [](World& w) { w.step(-kStep); }, "negative or NaN"},
@@ -92,7 +93,8 @@ TEST(Assert, MistakesInTheEngineAreCaughtAndTheWorldGoesOn) {
              o->addComponent<Plain>();
          },
          "destruction was already requested"},
-        {"reading through a handle never set", [](World&) { (void)Ref<GameObject>()->name; }, "Ref read through"},
+        {"reading through a handle never set", [](World&) { (void)Ref<GameObject>()->name; },
+         "Ref read through"},
         {"reading through a handle whose object is gone",
          [](World& w) {
              Ref<GameObject> r = w.createObject("gone");

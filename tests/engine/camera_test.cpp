@@ -351,11 +351,10 @@ TEST(Visibility, AnObjectStaysInViewWhileAnyPartOfItIs) {
             bool bodyVisible;
             int heard;
         } path[] = {
-            {{3, 0, -3}, true, 0},     // origin behind the camera, body from -2 to 8
-            {{3, 0, -8}, true, 0},      // only the body's front is past the camera
-            {{3, 0, -20}, false, 1},    // wholly behind
-            {{3, 0, 10}, true, 1},
-            {{3, 0, -20}, false, 2},
+            {{3, 0, -3}, true, 0},    // origin behind the camera, body from -2 to 8
+            {{3, 0, -8}, true, 0},    // only the body's front is past the camera
+            {{3, 0, -20}, false, 1},  // wholly behind
+            {{3, 0, 10}, true, 1},   {{3, 0, -20}, false, 2},
         };
         for (const auto& p : path) {
             truck->transform().localPosition = p.at;

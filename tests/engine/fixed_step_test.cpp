@@ -30,9 +30,9 @@ struct Case {
     float displayHz;
     int frames;
     float timeScale;
-    int fixedUpdates;               // over all frames
-    std::vector<int> firstFrames;   // fixed updates in the first frames
-    double time, unscaledTime;      // at the end
+    int fixedUpdates;              // over all frames
+    std::vector<int> firstFrames;  // fixed updates in the first frames
+    double time, unscaledTime;     // at the end
 };
 
 }  // namespace
@@ -41,7 +41,14 @@ TEST(FixedStep, DisplayRatesTimeScalesAndTheStepCap) {
     const float fixed = 1.0f / 60.0f;
     const std::vector<Case> cases = {
         {"60 Hz: one step a frame", 60, 60, 1.0f, 60, {1, 1, 1, 1}, 1.0, 1.0},
-        {"144 Hz: 60 steps a second, most frames none", 144, 144, 1.0f, 60, {0, 0, 1, 0, 1}, 1.0, 1.0},
+        {"144 Hz: 60 steps a second, most frames none",
+         144,
+         144,
+         1.0f,
+         60,
+         {0, 0, 1, 0, 1},
+         1.0,
+         1.0},
         {"30 Hz: two steps a frame", 30, 30, 1.0f, 60, {2, 2, 2}, 1.0, 1.0},
         {"time scale 0: no steps, game time stands", 60, 60, 0.0f, 0, {0, 0, 0}, 0.0, 1.0},
         {"time scale 0.5: a step every other frame", 60, 120, 0.5f, 60, {0, 1, 0, 1}, 1.0, 2.0},
@@ -59,11 +66,13 @@ TEST(FixedStep, DisplayRatesTimeScalesAndTheStepCap) {
         for (int i = 0; i < c.frames; ++i) {
             counter->perFrame.push_back(0);
             w.step(dt);
-            EXPECT_FLOAT_EQ(w.time().deltaTime, dt * c.timeScale) << "update sees the frame's scaled time";
+            EXPECT_FLOAT_EQ(w.time().deltaTime, dt * c.timeScale)
+                << "update sees the frame's scaled time";
             EXPECT_FLOAT_EQ(w.time().unscaledDeltaTime, dt);
         }
         EXPECT_EQ(counter->total, c.fixedUpdates);
-        EXPECT_EQ(std::vector<int>(counter->perFrame.begin(), counter->perFrame.begin() + c.firstFrames.size()),
+        EXPECT_EQ(std::vector<int>(counter->perFrame.begin(),
+                                   counter->perFrame.begin() + c.firstFrames.size()),
                   c.firstFrames);
         EXPECT_TRUE(counter->fixedSawTheStep);
         EXPECT_NEAR(w.time().time - time0, c.time, 1e-5);

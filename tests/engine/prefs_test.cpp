@@ -55,7 +55,7 @@ void runSql(const fs::path& path, const char* sql) {
 }
 
 class PrefsFileTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = testing::TempDir() + "prefs-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -24,7 +24,7 @@ constexpr float kStep = 1.0f / 60.0f;
 
 // Receives tween callbacks by name and keeps them in order.
 class Listener : public engine::Behaviour {
-  public:
+public:
     TILT_TYPE(Listener)
     Listener() {
         operation("tick", &Listener::tick);

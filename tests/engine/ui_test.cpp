@@ -27,7 +27,7 @@ constexpr float kStep = 1.0f / 60.0f;
 
 // Feeds one pointer event per frame, as a finger or the runner's script would.
 class PointerScript : public engine::InputSource {
-  public:
+public:
     struct Event {
         bool down;
         glm::vec2 at;

@@ -21,7 +21,8 @@ constexpr float kStep = 1.0f / 60.0f;
 class Recorder : public Behaviour {
 public:
     TILT_TYPE(Recorder)
-    explicit Recorder(std::vector<std::string>* log, std::string label = "r") : log_(log), label_(std::move(label)) {
+    explicit Recorder(std::vector<std::string>* log, std::string label = "r")
+        : log_(log), label_(std::move(label)) {
         operation("Ping", &Recorder::ping);
         operation("Count", &Recorder::count);
     }
@@ -54,7 +55,8 @@ TEST(Lifecycle, HooksRunInOrderAndStartOnlyOnce) {
     o->addComponent<Recorder>(&log);
     EXPECT_EQ(log, (std::vector<std::string>{"r:awake", "r:enable"}));
     w.step(kStep);
-    EXPECT_EQ(log, (std::vector<std::string>{"r:awake", "r:enable", "r:start", "r:update", "r:late"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"r:awake", "r:enable", "r:start", "r:update", "r:late"}));
 
     log.clear();
     o->setActive(false);
@@ -75,7 +77,8 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
     EXPECT_TRUE(log.empty());
     parent->setActive(true);
     w.step(kStep);
-    EXPECT_EQ(log, (std::vector<std::string>{"r:awake", "r:enable", "r:start", "r:update", "r:late"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"r:awake", "r:enable", "r:start", "r:update", "r:late"}));
 }
 
 TEST(Lifecycle, BuildScopeWakesAfterFieldsAreSet) {
@@ -181,14 +184,15 @@ TEST(Invocations, RepeatAfterTheFirstDelayWithThePeriod) {
         float first, period, seconds;
         int expected;
     };
-    for (const Case c : {Case{0, 5, 0.01f, 1}, Case{0, 5, 10.01f, 3}, Case{3, 3, 2.9f, 0}, Case{3, 3, 9.01f, 3},
-                         Case{1, 2.5f, 6.01f, 3}}) {
+    for (const Case c : {Case{0, 5, 0.01f, 1}, Case{0, 5, 10.01f, 3}, Case{3, 3, 2.9f, 0},
+                         Case{3, 3, 9.01f, 3}, Case{1, 2.5f, 6.01f, 3}}) {
         std::vector<std::string> log;
         World w;
         auto* r = w.createObject("thing")->addComponent<Recorder>(&log);
         r->invokeRepeating("Ping", c.first, c.period);
         w.advanceSeconds(c.seconds);
-        EXPECT_EQ(countOf(log, "r:ping"), c.expected) << c.first << "/" << c.period << " after " << c.seconds;
+        EXPECT_EQ(countOf(log, "r:ping"), c.expected)
+            << c.first << "/" << c.period << " after " << c.seconds;
     }
 }
 
@@ -265,8 +269,8 @@ TEST(Routines, RunToEachWaitAndNest) {
     w.step(kStep);
     EXPECT_EQ(walker->steps.back(), "inner");
     w.advanceSeconds(0.6);
-    EXPECT_EQ(walker->steps, (std::vector<std::string>{"begin", "after 1s", "next frame", "ready", "inner",
-                                                       "inner done", "end"}));
+    EXPECT_EQ(walker->steps, (std::vector<std::string>{"begin", "after 1s", "next frame", "ready",
+                                                       "inner", "inner done", "end"}));
 }
 
 TEST(Routines, ConditionsMayOwnWhatTheyCaptureAndNestedRoutinesMayEndAtOnce) {
@@ -302,13 +306,15 @@ TEST(Routines, FollowTheTimeScale) {
         double seconds;
         bool woke;
     };
-    for (const Case c : {Case{0.0f, 100, false}, Case{0.01f, 50, false}, Case{0.01f, 101, true}, Case{1, 1.01, true}}) {
+    for (const Case c : {Case{0.0f, 100, false}, Case{0.01f, 50, false}, Case{0.01f, 101, true},
+                         Case{1, 1.01, true}}) {
         World w;
         auto* walker = w.createObject("w")->addComponent<Walker>();
         w.setTimeScale(c.scale);
         walker->startCoroutine(walker->walk());
         w.advanceSeconds(c.seconds, 0.1f);
-        EXPECT_EQ(walker->steps.size() > 1, c.woke) << "scale " << c.scale << " after " << c.seconds;
+        EXPECT_EQ(walker->steps.size() > 1, c.woke)
+            << "scale " << c.scale << " after " << c.seconds;
     }
 }
 
@@ -368,9 +374,7 @@ TEST(Events, SubscriptionDiesWithItsOwner) {
 TEST(Scenes, LoadByNameInAnyCaseReplacingTheSceneAtTheEndOfTheFrame) {
     World w;
     w.scenes().add("GamePlay", [](World& world) { world.createObject("bike"); });
-    w.scenes().add("MainMenu", [](World& world) {
-        world.createObject("menu");
-    });
+    w.scenes().add("MainMenu", [](World& world) { world.createObject("menu"); });
     GameObject* keeper = w.createObject("keeper");
     keeper->dontDestroyOnLoad();
     ASSERT_TRUE(w.loadSceneNow("mainmenu"));
@@ -422,7 +426,9 @@ TEST(Scenes, AsyncLoadBuildsOneStepAFrameHiddenUntilTheWholeSceneIsThere) {
         });
     steps.push_back([](World& world) { world.createObject("hidden")->setActive(false); });
     w.scenes().addSteps("Target", steps);
-    w.scenes().add("Old", [&log](World& world) { world.createObject("old")->addComponent<Recorder>(&log, "old"); });
+    w.scenes().add("Old", [&log](World& world) {
+        world.createObject("old")->addComponent<Recorder>(&log, "old");
+    });
     ASSERT_TRUE(w.loadSceneNow("Old"));
     w.step(kStep);
 
@@ -434,7 +440,8 @@ TEST(Scenes, AsyncLoadBuildsOneStepAFrameHiddenUntilTheWholeSceneIsThere) {
         EXPECT_EQ(w.find("a"), nullptr);  // unseen: the search passes over inactive objects
         EXPECT_EQ(w.sceneName(), "Old");
     }
-    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], 0.9f * static_cast<float>(i + 1) / 4, 1e-6f);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i], 0.9f * static_cast<float>(i + 1) / 4, 1e-6f);
     EXPECT_EQ(countOf(log, "a:awake"), 0);
     EXPECT_EQ(countOf(log, "old:update"), 5);
 
@@ -486,7 +493,8 @@ TEST(Random, WholeDrawsNeverReachTheUpperBound) {
 }
 
 TEST(Transform, EulerRoundTripAndParenting) {
-    for (glm::vec3 e : {glm::vec3(0, 90, 0), glm::vec3(30, 45, 60), glm::vec3(-30, 0, 0), glm::vec3(0, 50, 70)}) {
+    for (glm::vec3 e :
+         {glm::vec3(0, 90, 0), glm::vec3(30, 45, 60), glm::vec3(-30, 0, 0), glm::vec3(0, 50, 70)}) {
         const glm::vec3 back = engine::eulerFromQuat(engine::quatFromEuler(e));
         const glm::quat a = engine::quatFromEuler(e), b = engine::quatFromEuler(back);
         EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);

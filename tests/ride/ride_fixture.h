@@ -62,7 +62,9 @@ private:
 
 // Process-wide state back to a new process's, as the gameplay scene does before it is built;
 // for the tests that build their objects without the scene.
-inline void resetRideStatics() { ride::resetRunState(); }
+inline void resetRideStatics() {
+    ride::resetRunState();
+}
 
 class RideFixture : public ::testing::Test {
 protected:

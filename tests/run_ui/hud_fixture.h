@@ -55,7 +55,9 @@ private:
 };
 
 // The events keep no subscriber beyond its test: subscriptions end with their holders.
-inline void resetHudStatics() { ride::resetRunState(); }
+inline void resetHudStatics() {
+    ride::resetRunState();
+}
 
 class HudFixture : public ::testing::Test {
 protected:

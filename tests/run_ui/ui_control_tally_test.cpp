@@ -119,10 +119,10 @@ TEST_F(TallyTest, BankingStopsAtTheLargestBalance) {
         int coins;
         std::int32_t banked;
     } cases[] = {
-        {kMax - 10, 27, kMax},      // would wrap round to a negative balance
-        {kMax - 27, 27, kMax},      // exactly up to the limit
-        {kMax, 1, kMax},            // already there
-        {-50, 27, -23},             // a balance driven below zero still gains the run's coins
+        {kMax - 10, 27, kMax},  // would wrap round to a negative balance
+        {kMax - 27, 27, kMax},  // exactly up to the limit
+        {kMax, 1, kMax},        // already there
+        {-50, 27, -23},         // a balance driven below zero still gains the run's coins
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " + " << c.coins);

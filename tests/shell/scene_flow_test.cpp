@@ -32,7 +32,9 @@ protected:
         app::setUpGame(world);
         world.random().setSeed(7);
     }
-    std::string percentage() { return world.find("LoadingPercentage")->getComponent<engine::ScreenText>()->text; }
+    std::string percentage() {
+        return world.find("LoadingPercentage")->getComponent<engine::ScreenText>()->text;
+    }
     engine::Image& bar() { return *world.find("LoadingScaleImage")->getComponent<engine::Image>(); }
 
     engine::World world;
@@ -82,7 +84,8 @@ TEST_F(SceneFlow, TheRideThroughTheLoadingSceneIsTheRideLoadedDirectly) {
     auto objects = [](engine::World& w) {
         std::vector<std::string> out;
         const auto dump = w.dump();  // kept: the loop walks inside it
-        for (auto& o : dump["objects"]) out.push_back(o["name"].get<std::string>() + (o["active"] ? "" : " (off)"));
+        for (auto& o : dump["objects"])
+            out.push_back(o["name"].get<std::string>() + (o["active"] ? "" : " (off)"));
         return out;
     };
     // One world at a time: the ride's class-wide state belongs to the last one built.
@@ -105,7 +108,8 @@ TEST_F(SceneFlow, TheRideThroughTheLoadingSceneIsTheRideLoadedDirectly) {
 TEST_F(SceneFlow, ASecondLoadDuringALoadIsRefusedWithALogLineAndTheFirstGoesOn) {
     world.prefs().setString("VEXASceneToLoadName", "GamePlay");
     ASSERT_TRUE(world.loadSceneNow("VEXAInGameLoadingAnimated"));
-    for (int i = 0; i < 120 && !world.asyncLoadRunning(); ++i) world.runFrames(1, kStep);  // the loader's second
+    for (int i = 0; i < 120 && !world.asyncLoadRunning(); ++i)
+        world.runFrames(1, kStep);  // the loader's second
     ASSERT_TRUE(world.asyncLoadRunning());
     engine::ScopedLogCapture capture;
     VEXAApplication::LoadLevel("MainMenu");
@@ -140,7 +144,8 @@ TEST_F(SceneFlow, ThePlainLoadersOpenTheirScenesTheSpinnerAfterASecond) {
         const char* opens;
     };
     const Case cases[] = {
-        {"plain loading scene", [](engine::World& w) { w.createObject("l")->addComponent<VEXAInGameLoading>(); }, 0,
+        {"plain loading scene",
+         [](engine::World& w) { w.createObject("l")->addComponent<VEXAInGameLoading>(); }, 0,
          "MainMenu"},
         {"fixed-name loader",
          [](engine::World& w) {
@@ -150,7 +155,8 @@ TEST_F(SceneFlow, ThePlainLoadersOpenTheirScenesTheSpinnerAfterASecond) {
              named->Loader = o->addComponent<ASyncSceneLoader>();
          },
          60, "GamePlay"},
-        {"spinner", [](engine::World& w) { w.createObject("l")->addComponent<LoadingSpin>(); }, 60, "GamePlay"},
+        {"spinner", [](engine::World& w) { w.createObject("l")->addComponent<LoadingSpin>(); }, 60,
+         "GamePlay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

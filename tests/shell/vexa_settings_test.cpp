@@ -138,8 +138,9 @@ TEST_F(VEXASettingsTest, AnUnusableAssetGivesTheDefaultsWithOneLogLine) {
 TEST(VEXASettingsPackageName, OnlyPlainReverseDomainNamesNameFiles) {
     for (const char* good : {"com.pembrook.tiltride", "ANDROID_PACKAGE", "a.b_2.C3", "x"})
         EXPECT_TRUE(VEXASettings::isPackageName(good)) << good;
-    for (const char* bad : {"", "..", "../../escaped", "com..x", ".com.x", "com.x.", "com/x", "com\\x",
-                            "1com.x", "com._x", "com.x y", "com.x\n", "com.\xc3\xa9t\xc3\xa9", "com.x:y"})
+    for (const char* bad :
+         {"", "..", "../../escaped", "com..x", ".com.x", "com.x.", "com/x", "com\\x", "1com.x",
+          "com._x", "com.x y", "com.x\n", "com.\xc3\xa9t\xc3\xa9", "com.x:y"})
         EXPECT_FALSE(VEXASettings::isPackageName(bad)) << bad;
     EXPECT_FALSE(VEXASettings::isPackageName(std::string(256, 'a')));
     EXPECT_TRUE(VEXASettings::isPackageName(std::string(255, 'a')));

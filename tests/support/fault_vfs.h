@@ -64,8 +64,8 @@ private:
         if (self.mode == Mode::ReadOnlyFolder && name) {
             if (!exists(name)) return SQLITE_CANTOPEN;
             if (flags & SQLITE_OPEN_READWRITE) {
-                flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) |
-                        SQLITE_OPEN_READONLY;
+                flags =
+                    (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
             }
         }
         const int rc = self.real_->xOpen(self.real_, name, f.real(), flags, outFlags);

@@ -16,7 +16,8 @@ extern char** environ;
 namespace testing_support {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tiltride-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tiltride-test-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     path_ = made ? made : "";
 }
@@ -45,8 +46,10 @@ pid_t spawnTiltride(const std::vector<std::string>& args, const std::string& out
                     const std::string& errPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::vector<std::string> argv{TILTRIDE_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;

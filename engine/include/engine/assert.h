@@ -25,9 +25,11 @@ using AssertHandler = void (*)(const AssertionFailure& failure);
 AssertHandler setAssertHandler(AssertHandler handler);
 void defaultAssertHandler(const AssertionFailure& failure);
 
-[[noreturn]] void assertFailed(const char* condition, const char* message, const char* file, int line);
+[[noreturn]] void assertFailed(const char* condition, const char* message, const char* file,
+                               int line);
 
 }  // namespace engine
 
 #define TILTRIDE_ASSERT(condition, message) \
-    ((condition) ? static_cast<void>(0) : ::engine::assertFailed(#condition, message, __FILE__, __LINE__))
+    ((condition) ? static_cast<void>(0)     \
+                 : ::engine::assertFailed(#condition, message, __FILE__, __LINE__))

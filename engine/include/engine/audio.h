@@ -19,7 +19,7 @@ class AudioSource;
 class HeadlessAudioDevice;
 
 class AudioSystem {
-  public:
+public:
     explicit AudioSystem(World& world);
     ~AudioSystem();
 
@@ -53,7 +53,7 @@ class AudioSystem {
     bool isPlaying(const AudioSource& source) const;
     float playbackTime(const AudioSource& source) const;
 
-  private:
+private:
     struct Voice {
         VoiceId id;
         Ref<AudioSource> source;

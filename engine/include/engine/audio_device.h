@@ -13,7 +13,7 @@ namespace engine {
 using VoiceId = std::uint64_t;
 
 class AudioDevice {
-  public:
+public:
     virtual ~AudioDevice() = default;
 
     // The clip of that name with its length, or null when the device has no such sound.

@@ -9,7 +9,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-  public:
+public:
     TILT_TYPE(AudioSource)
 
     AudioClipPtr clip;
@@ -33,7 +33,7 @@ class AudioSource : public Component {
     // Seconds into the clip that play() started; 0 when none plays.
     float time() const;
 
-  protected:
+protected:
     void engineEnable() override;
     void engineDisable() override;
 };

@@ -52,8 +52,10 @@ public:
         C* self = static_cast<C*>(this);
         std::string label = name;
         operations_[std::move(name)] = [self, fn, label](const Arg& a) {
-            if (auto v = argAs<V>(a)) (self->*fn)(*v);
-            else reportBadArg(label, a);
+            if (auto v = argAs<V>(a))
+                (self->*fn)(*v);
+            else
+                reportBadArg(label, a);
         };
     }
     bool hasOperation(std::string_view name) const;
@@ -85,7 +87,9 @@ private:
 
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::unordered_map<std::string, Operation, NameHash, std::equal_to<>> operations_;
     bool started_ = false;

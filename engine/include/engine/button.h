@@ -11,7 +11,7 @@
 namespace engine {
 
 class Button : public Component {
-  public:
+public:
     TILT_TYPE(Button)
 
     bool interactable = true;
@@ -29,7 +29,7 @@ class Button : public Component {
     // false when the button is not interactable.
     bool click();
 
-  private:
+private:
     friend class UiSystem;
     bool pressed_ = false;
 };

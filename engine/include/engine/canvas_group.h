@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 
 class CanvasGroup : public Component {
-  public:
+public:
     TILT_TYPE(CanvasGroup)
 
     // Opacity, kept within 0..1 (a fade that goes on adding stays at 1).
@@ -24,7 +24,7 @@ class CanvasGroup : public Component {
     static bool allowsInteraction(const GameObject& object);
     static bool allowsRaycasts(const GameObject& object);
 
-  private:
+private:
     float alpha_ = 1.0f;
 };
 

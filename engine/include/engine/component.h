@@ -12,8 +12,10 @@ class Transform;
 class World;
 
 // Names a component class at run time, for the runner's "call CLASS.OPERATION" and the dump.
-#define TILT_TYPE(Name) \
-    std::string_view typeName() const override { return #Name; }
+#define TILT_TYPE(Name)                          \
+    std::string_view typeName() const override { \
+        return #Name;                            \
+    }
 
 class Component : public Object {
 public:

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Graphic : public Component {
-  public:
+public:
     glm::vec4 color{1.0f};  // RGBA, 0..1
     // Catches the pointer: a press on it goes to the nearest button on it or above it, and
     // nothing behind it is pressed.
@@ -19,7 +19,7 @@ class Graphic : public Component {
     // The colour as drawn: alpha multiplied by every group above.
     glm::vec4 drawnColor() const;
 
-  protected:
+protected:
     Graphic() = default;
 };
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class HeadlessAudioDevice final : public AudioDevice {
-  public:
+public:
     struct Played {
         VoiceId voice;
         std::string clip;
@@ -45,7 +45,7 @@ class HeadlessAudioDevice final : public AudioDevice {
     void resume(VoiceId) override {}
     void setListenerVolume(float volume) override { listenerVolume_ = volume; }
 
-  private:
+private:
     std::unordered_map<std::string, float> lengths_;
     std::vector<Played> played_;
     std::vector<VoiceId> stopped_;

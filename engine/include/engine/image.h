@@ -11,7 +11,7 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-  public:
+public:
     TILT_TYPE(Image)
 
     std::string sprite;  // a sprite or texture name; empty draws a plain rectangle
@@ -22,7 +22,7 @@ class Image : public Graphic {
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float f);
 
-  private:
+private:
     float fillAmount_ = 1.0f;
 };
 

@@ -24,9 +24,9 @@ public:
     bool anyKeyDown() const { return !pressed_.empty(); }
 
     // The primary pointer, in reference pixels from the top left.
-    bool pointerDown() const { return pointerPressed_; }   // pressed this frame
-    bool pointerHeld() const { return pointerHeld_; }      // down now
-    bool pointerUp() const { return pointerReleased_; }    // released this frame
+    bool pointerDown() const { return pointerPressed_; }  // pressed this frame
+    bool pointerHeld() const { return pointerHeld_; }     // down now
+    bool pointerUp() const { return pointerReleased_; }   // released this frame
     glm::vec2 pointerPosition() const { return pointer_; }
 
     // Device acceleration in units of gravity; x is the sideways tilt (-1 .. +1).

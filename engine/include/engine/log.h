@@ -102,7 +102,9 @@ public:
     const std::vector<std::string>& lines() const { return sink_->lines; }
     bool contains(std::string_view needle) const { return sink_->contains(needle); }
     int count(std::string_view exact) const { return sink_->count(exact); }
-    std::optional<LogLevel> levelOf(std::string_view needle) const { return sink_->levelOf(needle); }
+    std::optional<LogLevel> levelOf(std::string_view needle) const {
+        return sink_->levelOf(needle);
+    }
 
 private:
     std::shared_ptr<CaptureSink> sink_;

@@ -14,7 +14,8 @@ class MeshRenderer : public Component {
 public:
     TILT_TYPE(MeshRenderer)
     MeshRenderer() = default;
-    MeshRenderer(MeshKind kind, MaterialPtr material) : mesh(kind), sharedMaterial(std::move(material)) {}
+    MeshRenderer(MeshKind kind, MaterialPtr material)
+        : mesh(kind), sharedMaterial(std::move(material)) {}
 
     MeshKind mesh = MeshKind::Box;
     MaterialPtr sharedMaterial;

@@ -24,7 +24,7 @@ struct ScreenRect {
 };
 
 class RectTransform : public Component {
-  public:
+public:
     TILT_TYPE(RectTransform)
 
     glm::vec2 anchorMin{0.5f};  // fraction of the parent's rect, (0, 0) its top left

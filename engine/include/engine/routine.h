@@ -42,10 +42,10 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;           // GameTime / UnscaledTime
-        long long frame = 0;        // Frame: resume on a later frame than this
+        double until = 0;     // GameTime / UnscaledTime
+        long long frame = 0;  // Frame: resume on a later frame than this
         std::function<bool()> condition;
-        Handle nested;              // Nested: run this one to its end first
+        Handle nested;  // Nested: run this one to its end first
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -17,10 +17,10 @@ using SceneSteps = std::vector<SceneBuilder>;
 // An asynchronous scene load in progress.
 struct SceneLoad {
     std::string scene;
-    float progress = 0;   // 0 .. 0.9 while reading, 1 once active
+    float progress = 0;  // 0 .. 0.9 while reading, 1 once active
     bool isDone = false;
     bool allowSceneActivation = true;
-    int framesRead = 0;   // build steps done so far
+    int framesRead = 0;  // build steps done so far
     int stepCount = 0;
 };
 

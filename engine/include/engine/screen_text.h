@@ -19,7 +19,7 @@ enum class TextAlignment {
 };
 
 class ScreenText : public Graphic {
-  public:
+public:
     TILT_TYPE(ScreenText)
     // Labels rarely take the pointer; one drawn over a button must not swallow its press.
     ScreenText() { raycastTarget = false; }

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Slider : public Component {
-  public:
+public:
     TILT_TYPE(Slider)
 
     float minValue() const { return min_; }
@@ -33,7 +33,7 @@ class Slider : public Component {
     std::vector<UiAction> onValueChangedActions;  // sent the new value unless they carry one
     Event<float> onValueChanged;
 
-  private:
+private:
     float clampValue(float v) const;
     float min_ = 0.0f, max_ = 1.0f, value_ = 0.0f;
 };

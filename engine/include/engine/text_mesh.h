@@ -9,7 +9,7 @@
 namespace engine {
 
 class TextMesh : public Component {
-  public:
+public:
     TILT_TYPE(TextMesh)
 
     std::string text;

@@ -40,13 +40,19 @@ public:
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
     void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
-    void rotate(const glm::vec3& localDegrees) { localRotation = localRotation * quatFromEuler(localDegrees); }
+    void rotate(const glm::vec3& localDegrees) {
+        localRotation = localRotation * quatFromEuler(localDegrees);
+    }
 
     glm::mat4 localMatrix() const;
     glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
-    glm::vec3 transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1)); }
-    glm::vec3 inverseTransformPoint(const glm::vec3& p) const { return glm::vec3(worldToLocal() * glm::vec4(p, 1)); }
+    glm::vec3 transformPoint(const glm::vec3& p) const {
+        return glm::vec3(localToWorld() * glm::vec4(p, 1));
+    }
+    glm::vec3 inverseTransformPoint(const glm::vec3& p) const {
+        return glm::vec3(worldToLocal() * glm::vec4(p, 1));
+    }
 
     Transform* parent() const { return parent_; }
     // Keeps the world position and rotation unless told otherwise.

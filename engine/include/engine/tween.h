@@ -52,7 +52,7 @@ using TweenId = std::uint64_t;
 
 // What a tween acts on: an object, or the object of a component (a 3D text, an image).
 class TweenSubject {
-  public:
+public:
     TweenSubject(std::nullptr_t) {}
     TweenSubject(GameObject* o) : object_(o) {}
     TweenSubject(GameObject& o) : object_(&o) {}
@@ -63,12 +63,12 @@ class TweenSubject {
 
     GameObject* object() const { return object_; }
 
-  private:
+private:
     GameObject* object_ = nullptr;
 };
 
 class TweenSystem {
-  public:
+public:
     explicit TweenSystem(World& world);
     ~TweenSystem();
 
@@ -105,7 +105,7 @@ class TweenSystem {
     int count() const;
     int count(const GameObject& object) const;
 
-  private:
+private:
     enum class Kind { Value, Move, Scale, Rotate, Color, Fade, Shake, Punch };
     enum class Channel { Position, Rotation, Scale };
     struct Paint {

@@ -19,7 +19,7 @@ class GameObject;
 class Button;
 
 class UiSystem {
-  public:
+public:
     explicit UiSystem(World& world);
     ~UiSystem();
 
@@ -38,7 +38,7 @@ class UiSystem {
     // The button the pointer went down on and has not come up from yet.
     Button* pressedButton() const;
 
-  private:
+private:
     World& world_;
     Ref<Button> pressed_;
 };

@@ -61,8 +61,8 @@ public:
     GameObject* createObject(std::string name, Transform* parent = nullptr);
     // A fresh copy of a template: built, placed, then woken and enabled at once.
     GameObject* instantiate(const Prefab& prefab);
-    GameObject* instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
-                            Transform* parent = nullptr);
+    GameObject* instantiate(const Prefab& prefab, const glm::vec3& position,
+                            const glm::quat& rotation, Transform* parent = nullptr);
     // Deferred to the end of the frame, or later by `delay` seconds of game time.
     void destroy(Object* object, float delay = 0);
 
@@ -202,7 +202,7 @@ private:
     World* previous_ = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Behaviour*> behaviours_;  // every woken behaviour, in wake order
+    std::vector<Behaviour*> behaviours_;                // every woken behaviour, in wake order
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<std::shared_ptr<Object*>> destroyQueue_;

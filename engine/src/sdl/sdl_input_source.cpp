@@ -112,7 +112,8 @@ SdlInputSource::SdlInputSource(SdlWindow& window)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
                 devices_->accelerometer = SDL_SensorOpen(i);
                 if (devices_->accelerometer)
-                    Log::notice("Input: accelerometer ", SDL_SensorGetName(devices_->accelerometer));
+                    Log::notice("Input: accelerometer ",
+                                SDL_SensorGetName(devices_->accelerometer));
             }
 }
 

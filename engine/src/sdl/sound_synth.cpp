@@ -203,10 +203,9 @@ std::string lower(std::string_view s) {
 }  // namespace
 
 const std::vector<std::string_view>& synthesizedClipNames() {
-    static const std::vector<std::string_view> names{"coinCollect",     "coinTick", "crashHit",
-                                                     "closeCallWhoosh", "pickup",   "buttonClick",
-                                                     "boost",           "siren",    "engineHum",
-                                                     "brakeSqueal"};
+    static const std::vector<std::string_view> names{
+        "coinCollect", "coinTick", "crashHit", "closeCallWhoosh", "pickup",
+        "buttonClick", "boost",    "siren",    "engineHum",       "brakeSqueal"};
     return names;
 }
 

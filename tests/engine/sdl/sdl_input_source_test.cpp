@@ -23,7 +23,9 @@ namespace {
 
 using testing_support::WindowStack;
 
-void push(SDL_Event e) { testing_support::pushEvent(e); }
+void push(SDL_Event e) {
+    testing_support::pushEvent(e);
+}
 
 void mouseButton(const WindowStack& s, bool down, glm::vec2 windowPixel, Uint32 which = 0,
                  Uint8 button = SDL_BUTTON_LEFT) {

@@ -180,9 +180,10 @@ TEST(WindowProgram, GameLinesGoToTheLogFileAndTheTerminalGetsTheStartsFacts) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run and Xvfb are needed (Debian: xvfb, xauth)";
     TempDir dir;
     const std::string gameLine = "Creating Ads Handler Instance";
-    const std::vector<std::string> env{"SDL_AUDIODRIVER=dummy", testing_support::windowAsanOptions()};
-    const std::vector<std::string> plain{"--scene", "Showcase", "--frames", "5", "--data-dir",
-                                         dir.file("data")};
+    const std::vector<std::string> env{"SDL_AUDIODRIVER=dummy",
+                                       testing_support::windowAsanOptions()};
+    const std::vector<std::string> plain{"--scene", "Showcase",   "--frames",
+                                         "5",       "--data-dir", dir.file("data")};
     std::string err;
     int code = runProgram(plain, env, {"DISPLAY"}, true, err);
     if (err.find("Xvfb failed to start") != std::string::npos) GTEST_SKIP() << err;
@@ -337,10 +338,10 @@ XVFB_TEST(WindowRunner, AResizedWindowRelaysTheHudAndIsRememberedForTheNextStart
     glm::vec2 pauseBefore{0.0f}, pauseAfter{0.0f}, viewAt{0.0f}, screenAfter{0.0f};
     bool innerView = false;
     auto click = [](engine::SdlWindow& window, glm::vec2 reference, bool down) {
-        testing_support::pushMouseButton(window.id(), down,
-                                         reference * glm::vec2(window.size()) /
-                                             glm::vec2(engine::kReferenceWidth,
-                                                       engine::kReferenceHeight));
+        testing_support::pushMouseButton(
+            window.id(), down,
+            reference * glm::vec2(window.size()) /
+                glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight));
     };
     o.afterFrame = [&](engine::World& world, engine::SdlWindow& window, long long frame) {
         if (BIKECamera* camera = BIKECamera::Static.get()) innerView = camera->isInnerCamera;

@@ -1,7 +1,8 @@
 #pragma once
 // Window tests run under a virtual X server (Xvfb, with Mesa's software OpenGL), in a child
 // copy of this test program started through
-//   xvfb-run -a -s "-screen 0 1280x720x24 -noreset" <this program> --gtest_filter=XvfbChild.DISABLED_...
+//   xvfb-run -a -s "-screen 0 1280x720x24 -noreset" <this program>
+//   --gtest_filter=XvfbChild.DISABLED_...
 // with SDL_AUDIODRIVER=dummy and a fresh data folder. An XVFB_TEST's body runs in that child;
 // the test of the same name in the parent starts it and reports its result. Without xvfb-run,
 // or when the X server cannot start, the parent test is skipped with the reason.
