@@ -9,7 +9,7 @@ packages=(
   libepoxy-dev libglm-dev libbullet-dev libtweeny-dev libpugixml-dev libexpat1-dev
   libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev libcli11-dev libstb-dev
   nlohmann-json3-dev
-  xvfb xauth xdg-utils
+  xvfb xauth xdg-utils clang-format
 )
 
 missing=()

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Builds tiltride and runs every test twice: a normal build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow included); then builds
-# Release once, where the optimiser brings warnings of its own (warnings are errors in all
-# three); then, where clang is installed, runs each fuzz target for 60 seconds. Installs what
-# is missing first.
+# Checks the sources' format (clang-format), builds tiltride and runs every test twice: a normal
+# build, then one under AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
+# included); then builds Release once, where the optimiser brings warnings of its own (warnings
+# are errors in all three); then, where clang is installed, runs each fuzz target for 60
+# seconds. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
+
+echo "== format (clang-format; scripts/format.sh --fix rewrites)"
+bash scripts/format.sh
 
 run_suite() {  # build-dir, extra cmake flags...
     local dir=$1
     shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILTRIDE_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
-    SDL_AUDIODRIVER=dummy ctest --test-dir "$dir" -j"$jobs" --output-on-failure
+    SDL_AUDIODRIVER=dummy ctest --test-dir "$dir" -j"$jobs" --output-on-failure | tee "$dir/ctest.log"
+    local n
+    n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log" | tail -n 1)
+    passed=$((passed + ${n:-0}))
 }
+passed=0
 
 echo "== tests"
 run_suite build -DTILTRIDE_BENCH=ON
@@ -57,3 +64,6 @@ if command -v clang++ >/dev/null && fuzzer_works; then
 else
     echo "== fuzzing skipped: no clang++ with libFuzzer"
 fi
+
+# One closing line for both suites (the fuzzers' statistics come after the tests' own).
+echo "tests: $passed passed, 0 failed"
