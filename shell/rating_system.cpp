@@ -1,0 +1,3 @@
+#include "shell/rating_system.h"
+
+void RatingSystem::EventDidOccur(const std::string&) {}
