@@ -2,17 +2,28 @@
 
 std::string_view gameMomentName(GameMoment moment) {
     switch (moment) {
-        case GameMoment::GameStarted: return "GameStarted";
-        case GameMoment::StartButtonPress: return "StartButtonPress";
-        case GameMoment::SelectionScreenEntered: return "SelectionScreenEntered";
-        case GameMoment::GamePlayStart: return "GamePlayStart";
-        case GameMoment::GamePaused: return "GamePaused";
-        case GameMoment::GameComplete: return "GameComplete";
-        case GameMoment::GameFail: return "GameFail";
-        case GameMoment::BackToMainMenu: return "BackToMainMenu";
-        case GameMoment::MainMenuExitDialogue: return "MainMenuExitDialogue";
-        case GameMoment::GameplayExitDialogue: return "GameplayExitDialogue";
-        case GameMoment::StoreSceneEntered: return "StoreSceneEntered";
+        case GameMoment::GameStarted:
+            return "GameStarted";
+        case GameMoment::StartButtonPress:
+            return "StartButtonPress";
+        case GameMoment::SelectionScreenEntered:
+            return "SelectionScreenEntered";
+        case GameMoment::GamePlayStart:
+            return "GamePlayStart";
+        case GameMoment::GamePaused:
+            return "GamePaused";
+        case GameMoment::GameComplete:
+            return "GameComplete";
+        case GameMoment::GameFail:
+            return "GameFail";
+        case GameMoment::BackToMainMenu:
+            return "BackToMainMenu";
+        case GameMoment::MainMenuExitDialogue:
+            return "MainMenuExitDialogue";
+        case GameMoment::GameplayExitDialogue:
+            return "GameplayExitDialogue";
+        case GameMoment::StoreSceneEntered:
+            return "StoreSceneEntered";
     }
     return "?";
 }

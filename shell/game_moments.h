@@ -25,5 +25,7 @@ std::string_view gameMomentName(GameMoment moment);
 namespace moments {
 // Process-wide, like the orchestrator it mostly feeds; handlers run synchronously.
 engine::Event<GameMoment>& channel();
-inline void announce(GameMoment moment) { channel().raise(moment); }
+inline void announce(GameMoment moment) {
+    channel().raise(moment);
+}
 }  // namespace moments

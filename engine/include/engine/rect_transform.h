@@ -32,6 +32,9 @@ public:
     glm::vec2 pivot{0.5f};             // fraction of this rect that `anchoredPosition` places
     glm::vec2 anchoredPosition{0.0f};  // pixels from the anchor point to the pivot
     glm::vec2 size{100.0f, 100.0f};    // pixels, added to the span between the anchors
+    // Layer of a root screen element: a higher layer is drawn above lower ones and gets the
+    // pointer before them, whatever the order the roots were made in. Ties keep creation order.
+    int sortOrder = 0;
 
     void setAnchor(glm::vec2 fraction) { anchorMin = anchorMax = fraction; }
     // Covers the parent's rect exactly.
