@@ -107,3 +107,11 @@ void AdInitializer::resetStaticState() {
     Constants::resetStaticState();
     AppLovinManifestEditor::discardKeys();
 }
+
+// The pages behind the link buttons arrive with the orchestrator proper.
+void AdInitializer::MoreAppsButtonPress() {}
+void AdInitializer::RateUsButtonPress() {}
+void AdInitializer::PrivacyPolicyButtonPress() {}
+void AdInitializer::FBButtonClick() {}
+void AdInitializer::TwitterButtonClick() {}
+void AdInitializer::GPlusButtonClick() {}

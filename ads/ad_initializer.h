@@ -44,6 +44,14 @@ public:
     static void ShowGamePausedAdd() {}
     static void ShowBackToMainMenuScreenAdd() {}
 
+    // The link buttons: each opens its page through the platform's opener.
+    static void MoreAppsButtonPress();
+    static void RateUsButtonPress();
+    static void PrivacyPolicyButtonPress();
+    static void FBButtonClick();
+    static void TwitterButtonClick();
+    static void GPlusButtonClick();
+
     // Back to the state of a new process (tests and tools).
     static void resetStaticState();
 };
