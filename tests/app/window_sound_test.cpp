@@ -1,5 +1,5 @@
 // What a player hears, recorded: the game in a window with SDL's disk sound driver writing the
-// mixed output to a file. A click in the menu, a ride with the throttle held and a crash: the
+// mixed output to a file. Clicks through the menu, a ride with the throttle held and a crash: the
 // recording is not silent, the click and the crash are in it, and the engine's hum rises in
 // pitch as the bike speeds up.
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include "app/game_setup.h"
 #include "app/store_setup.h"
 #include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/screen_point.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_events.h"
 #include "engine/sdl/window_stack.h"
@@ -93,6 +95,17 @@ void key(const testing_support::WindowStack& s, bool down, SDL_Keycode sym) {
     testing_support::pushKey(s.window->id(), down, sym);
 }
 
+// A mouse button on the screen element named `name`, at its centre in window pixels.
+void mouse(const testing_support::WindowStack& s, bool down, const char* name) {
+    engine::GameObject* o = s.world->find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const glm::vec2 at = engine::screenPointOf(*s.world, *o).value();
+    const glm::vec2 size(s.window->size());
+    testing_support::pushMouseButton(
+        s.window->id(), down,
+        {at.x * size.x / engine::kReferenceWidth, at.y * size.y / engine::kReferenceHeight});
+}
+
 }  // namespace
 
 XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
@@ -139,9 +152,13 @@ XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
 
         run(0.6);
         clickAt = since();
-        key(s, true, SDLK_RETURN);
-        run(0.1);
-        key(s, false, SDLK_RETURN);
+        // Play, the first bike and the hills, as a player with a mouse goes through the menu.
+        for (const char* control : {"PlayBtn", "Vehicle0", "Env0"}) {
+            mouse(s, true, control);
+            run(0.1);
+            mouse(s, false, control);
+            run(0.3);
+        }
         // The start goes through the loading scene, which holds its screen a second first.
         for (int wait = 0; wait < 50 && world.sceneName() != "GamePlay"; ++wait) run(0.1);
         run(0.2);
