@@ -32,7 +32,8 @@ BusSelection::BusSelection() {
 }
 
 GameObject* BusSelection::lockOverlayOf(GameObject& bus) {
-    engine::Transform* child = bus.transform().childCount() > 1 ? bus.transform().child(1) : nullptr;
+    engine::Transform* child =
+        bus.transform().childCount() > 1 ? bus.transform().child(1) : nullptr;
     return child ? &child->gameObject() : nullptr;
 }
 
@@ -43,7 +44,8 @@ void BusSelection::start() {
     const engine::PlayerPrefs& prefs = world().prefs();
     for (int n = 1; n < vehicleCount(); ++n)
         if (GameObject* bus = Vehicles[static_cast<std::size_t>(n)].get())
-            if (GameObject* lock = lockOverlayOf(*bus)) lock->setActive(prefs.getInt(garage::lockBusKey(n)) == 0);
+            if (GameObject* lock = lockOverlayOf(*bus))
+                lock->setActive(prefs.getInt(garage::lockBusKey(n)) == 0);
     if (VehicleTurntable* t = turntable.get()) {
         shown_ = t->shownChanged.subscribe([this](int n) { describe(n); });
         t->ShowSelected();

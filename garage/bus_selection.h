@@ -23,10 +23,10 @@ public:
     BusSelection();
 
     // [Scene-set]
-    engine::Ref<engine::GameObject> BlackOut;      // the transition overlay
-    engine::Ref<engine::GameObject> EnvSelection;  // the environment panel
-    engine::Ref<engine::ScreenText> TotalCoins;    // the balance read-out
-    engine::Ref<engine::GameObject> lowCoinText;   // the low-coins message
+    engine::Ref<engine::GameObject> BlackOut;               // the transition overlay
+    engine::Ref<engine::GameObject> EnvSelection;           // the environment panel
+    engine::Ref<engine::ScreenText> TotalCoins;             // the balance read-out
+    engine::Ref<engine::GameObject> lowCoinText;            // the low-coins message
     std::vector<engine::Ref<engine::GameObject>> Vehicles;  // buttons, by vehicle index
     engine::Ref<VehicleTurntable> turntable;
     engine::Ref<engine::ScreenText> vehicleName;    // the shown bike's name

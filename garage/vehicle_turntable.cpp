@@ -20,14 +20,16 @@ void VehicleTurntable::start() {
 void VehicleTurntable::update() {
     // Unscaled, so the table turns whatever time scale a ride left behind.
     angle_ = std::fmod(angle_ + degreesPerSecond * world().time().unscaledDeltaTime, 360.0f);
-    if (engine::GameObject* t = table.get()) t->transform().setLocalEulerAngles({0.0f, angle_, 0.0f});
+    if (engine::GameObject* t = table.get())
+        t->transform().setLocalEulerAngles({0.0f, angle_, 0.0f});
 }
 
 void VehicleTurntable::Show(int vehicle) {
     if (vehicle < 0 || vehicle >= count() || vehicle == shown_) return;
     shown_ = vehicle;
     for (int i = 0; i < count(); ++i)
-        if (engine::GameObject* m = models[static_cast<std::size_t>(i)].get()) m->setActive(i == vehicle);
+        if (engine::GameObject* m = models[static_cast<std::size_t>(i)].get())
+            m->setActive(i == vehicle);
     shownChanged.raise(vehicle);
 }
 

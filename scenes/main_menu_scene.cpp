@@ -34,19 +34,21 @@ namespace scenes {
 namespace {
 
 constexpr glm::vec4 kShowroomBackground{0.07f, 0.09f, 0.14f, 1.0f};
-constexpr glm::vec4 kPanelShade{0.02f, 0.03f, 0.07f, 0.88f};
+constexpr glm::vec4 kPanelShade{0.02f, 0.03f, 0.07f, 0.96f};
 constexpr glm::vec4 kBand{0.03f, 0.04f, 0.09f, 0.72f};
 constexpr glm::vec4 kPlay{0.95f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kBuy{0.15f, 0.6f, 0.25f, 1.0f};
 constexpr glm::vec4 kWarning{1.0f, 0.45f, 0.35f, 1.0f};
-constexpr glm::vec4 kLockShade{0.02f, 0.02f, 0.04f, 0.84f};
+constexpr glm::vec4 kLockShade{0.03f, 0.03f, 0.06f, 1.0f};
+// Over a road's picture, which shows through a little.
+constexpr glm::vec4 kRoadLockShade{0.02f, 0.02f, 0.04f, 0.8f};
 
 // [Showroom] ----------------------------------------------------------------------------------
 
 // The bikes on a turntable under a low camera, lit from the front left above. The table sits
 // a little above the screen's middle, clear of the panels' bands above and below.
 VehicleTurntable* buildShowroom(World& w) {
-    GameObject* cameraObject = node(w, nullptr, "Main Camera", {0.0f, 2.3f, -9.0f}, {9.0f, 0, 0});
+    GameObject* cameraObject = node(w, nullptr, "Main Camera", {0.0f, 2.3f, -9.6f}, {10.3f, 0, 0});
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->addComponent<engine::Camera>();
     camera->fieldOfView = 30.0f;
@@ -80,8 +82,8 @@ VehicleTurntable* buildShowroom(World& w) {
          {3.3f, 0.1f, 3.3f});
     turntable->table = table;
     for (int i = 0; i < kBikeCount; ++i) {
-        GameObject* model = node(w, &table->transform(), "Model" + std::to_string(i),
-                                 {0.0f, 0.1f, 0.0f});
+        GameObject* model =
+            node(w, &table->transform(), "Model" + std::to_string(i), {0.0f, 0.1f, 0.0f});
         const BikeModel m = buildBikeModel(w, model->transform(), *pal, kBikes[i]);
         m.nitrousFlame->setActive(false);  // only a boost lights it
         model->setActive(false);
@@ -109,7 +111,11 @@ GameObject* band(World& w, GameObject& parent, std::string name, glm::vec2 ancho
 }
 
 engine::ScreenText& captionOf(engine::Button& b) {
-    return *b.gameObject().transform().find("Label")->gameObject().getComponent<engine::ScreenText>();
+    return *b.gameObject()
+                .transform()
+                .find("Label")
+                ->gameObject()
+                .getComponent<engine::ScreenText>();
 }
 
 // A control in its own colour with a dark caption.
@@ -138,10 +144,10 @@ engine::ScreenText* coinsCorner(World& w, GameObject& panel, const std::string& 
 
 GameObject* lowCoinsMessage(World& w, GameObject& panel, std::string name, glm::vec2 anchor,
                             glm::vec2 position) {
-    GameObject* o = element(w, panel, std::move(name), anchor, position, {760.0f, 48.0f});
+    GameObject* o = element(w, panel, std::move(name), anchor, position, {720.0f, 38.0f});
     image(*o, {0.25f, 0.03f, 0.03f, 0.9f})->raycastTarget = false;
     // On the object itself: the behaviours write what could not be paid into it.
-    text(*o, "NOT ENOUGH COINS", 24.0f, TextAlignment::MiddleCenter, kWarning);
+    text(*o, "NOT ENOUGH COINS", 22.0f, TextAlignment::MiddleCenter, kWarning);
     return o;
 }
 
@@ -157,7 +163,8 @@ GameObject* buildHub(World& w, GameObject& canvas, GameObject& menuObject, MainM
           {520.0f, 32.0f}, 22.0f, TextAlignment::MiddleLeft, kDim);
 
     // Coins and diamonds, kept up to date while the store panel spends.
-    GameObject* balances = band(w, *hub, "Balances", {1.0f, 0.0f}, {-28.0f, 24.0f}, {300.0f, 96.0f});
+    GameObject* balances =
+        band(w, *hub, "Balances", {1.0f, 0.0f}, {-28.0f, 24.0f}, {300.0f, 96.0f});
     label(w, *balances, "CoinsCaption", "COINS", {0.0f, 0.0f}, {16.0f, 8.0f}, {110.0f, 40.0f},
           22.0f, TextAlignment::MiddleLeft, kDim);
     engine::ScreenText* coins = label(w, *balances, "TotalCoins", "0", {1.0f, 0.0f}, {-16.0f, 8.0f},
@@ -172,16 +179,17 @@ GameObject* buildHub(World& w, GameObject& canvas, GameObject& menuObject, MainM
     readouts->DiamondsCountDisplay = diamonds;
     menu.TotalCoins = coins;
 
-    colouredButton(w, *hub, "PlayBtn", "PLAY", {0.5f, 1.0f}, {0.0f, -30.0f}, {330.0f, 92.0f},
-                   kPlay, 46.0f, menuObject, "PlayClick");
-    button(w, *hub, "StoreBtn", "STORE", {0.0f, 1.0f}, {40.0f, -44.0f}, {200.0f, 64.0f},
-           menuObject, "StoreClick");
+    colouredButton(w, *hub, "PlayBtn", "PLAY", {0.5f, 1.0f}, {0.0f, -30.0f}, {330.0f, 92.0f}, kPlay,
+                   46.0f, menuObject, "PlayClick");
+    button(w, *hub, "StoreBtn", "STORE", {0.0f, 1.0f}, {40.0f, -44.0f}, {200.0f, 64.0f}, menuObject,
+           "StoreClick");
     button(w, *hub, "MoreAppsBtn", "MORE GAMES", {0.0f, 1.0f}, {256.0f, -44.0f}, {200.0f, 64.0f},
            menuObject, "MoreAppsClick");
     button(w, *hub, "SettingsBtn", "SETTINGS", {1.0f, 1.0f}, {-40.0f, -44.0f}, {200.0f, 64.0f},
            menuObject, "SettingClick");
 
-    GameObject* loading = element(w, *hub, "Loading", {0.5f, 1.0f}, {0.0f, -30.0f}, {300.0f, 40.0f});
+    GameObject* loading =
+        element(w, *hub, "Loading", {0.5f, 1.0f}, {0.0f, -30.0f}, {300.0f, 40.0f});
     fillLabel(w, *loading, "Text", "LOADING...", 26.0f, TextAlignment::MiddleCenter);
     menu.Loading = loading;
     return hub;
@@ -194,8 +202,8 @@ constexpr float kCardWidth = 164.0f, kCardHeight = 150.0f, kCardGap = 10.0f;
 GameObject* vehicleCard(World& w, GameObject& panel, int n) {
     const float row = kBikeCount * kCardWidth + (kBikeCount - 1) * kCardGap;
     const float x = (engine::kReferenceWidth - row) * 0.5f + n * (kCardWidth + kCardGap);
-    GameObject* card = element(w, panel, "Vehicle" + std::to_string(n), {0.0f, 1.0f},
-                               {x, -14.0f}, {kCardWidth, kCardHeight});
+    GameObject* card = element(w, panel, "Vehicle" + std::to_string(n), {0.0f, 1.0f}, {x, -14.0f},
+                               {kCardWidth, kCardHeight});
     image(*card, {0.16f, 0.2f, 0.3f, 0.92f});
     auto* b = card->addComponent<engine::Button>();
     b->onClickActions.push_back({&panel, "SelectBusNum", n});
@@ -210,13 +218,13 @@ GameObject* vehicleCard(World& w, GameObject& panel, int n) {
           {kCardWidth, 36.0f}, 22.0f, TextAlignment::MiddleCenter, kDim);
     if (n == 0) return card;
 
-    GameObject* lock = element(w, *card, "Lock", {0.5f, 1.0f}, {0.0f, -4.0f},
-                               {kCardWidth - 8.0f, 98.0f});
+    GameObject* lock =
+        element(w, *card, "Lock", {0.5f, 1.0f}, {0.0f, -4.0f}, {kCardWidth - 8.0f, 98.0f});
     image(*lock, kLockShade)->raycastTarget = false;
     label(w, *lock, "Price", std::to_string(garage::vehiclePrice(n)) + " COINS", {0.5f, 0.0f},
           {0.0f, 4.0f}, {kCardWidth - 8.0f, 34.0f}, 22.0f, TextAlignment::MiddleCenter, kGold);
-    colouredButton(w, *lock, "BuyVehicle" + std::to_string(n), "BUY", {0.5f, 1.0f},
-                   {0.0f, -8.0f}, {120.0f, 46.0f}, kBuy, 24.0f, panel, "PurchaseBus", n);
+    colouredButton(w, *lock, "BuyVehicle" + std::to_string(n), "BUY", {0.5f, 1.0f}, {0.0f, -8.0f},
+                   {120.0f, 46.0f}, kBuy, 24.0f, panel, "PurchaseBus", n);
     return card;
 }
 
@@ -227,7 +235,7 @@ GameObject* buildVehiclePanel(World& w, GameObject& canvas, GameObject& overlay,
     bus->BlackOut = &overlay;
     bus->turntable = &turntable;
 
-    band(w, *panel, "TopBand", {0.5f, 0.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 108.0f});
+    band(w, *panel, "TopBand", {0.5f, 0.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 100.0f});
     button(w, *panel, "BusBack", "BACK", {0.0f, 0.0f}, {28.0f, 26.0f}, {130.0f, 56.0f}, *panel,
            "Close");
     label(w, *panel, "Title", "CHOOSE YOUR BIKE", {0.0f, 0.0f}, {184.0f, 22.0f}, {600.0f, 64.0f},
@@ -237,21 +245,20 @@ GameObject* buildVehiclePanel(World& w, GameObject& canvas, GameObject& overlay,
     // Looking around the turntable.
     for (int side : {-1, 1})
         captionOf(*button(w, *panel, side < 0 ? "PrevVehicle" : "NextVehicle", side < 0 ? "<" : ">",
-                          {0.5f, 0.0f}, {470.0f * static_cast<float>(side), 270.0f},
-                          {84.0f, 84.0f}, turntable.gameObject(),
-                          side < 0 ? "ShowPrevious" : "ShowNext"))
+                          {0.5f, 0.0f}, {470.0f * static_cast<float>(side), 270.0f}, {84.0f, 84.0f},
+                          turntable.gameObject(), side < 0 ? "ShowPrevious" : "ShowNext"))
             .fontSize = 48.0f;
 
-    GameObject* info = band(w, *panel, "Info", {0.5f, 1.0f}, {0.0f, -176.0f}, {560.0f, 86.0f});
-    bus->vehicleName = label(w, *info, "VehicleName", "", {0.5f, 0.0f}, {0.0f, 4.0f},
-                             {540.0f, 46.0f}, 38.0f, TextAlignment::MiddleCenter, kGold);
-    bus->vehicleStatus = label(w, *info, "VehicleStatus", "", {0.5f, 1.0f}, {0.0f, -6.0f},
-                               {540.0f, 32.0f}, 22.0f, TextAlignment::MiddleCenter, kInk);
+    GameObject* info = band(w, *panel, "Info", {0.5f, 1.0f}, {0.0f, -178.0f}, {520.0f, 72.0f});
+    bus->vehicleName = label(w, *info, "VehicleName", "", {0.5f, 0.0f}, {0.0f, 2.0f},
+                             {500.0f, 40.0f}, 34.0f, TextAlignment::MiddleCenter, kGold);
+    bus->vehicleStatus = label(w, *info, "VehicleStatus", "", {0.5f, 1.0f}, {0.0f, -4.0f},
+                               {500.0f, 28.0f}, 20.0f, TextAlignment::MiddleCenter, kInk);
 
     band(w, *panel, "CardBand", {0.5f, 1.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 172.0f});
     for (int n = 0; n < kBikeCount; ++n) bus->Vehicles.emplace_back(vehicleCard(w, *panel, n));
 
-    bus->lowCoinText = lowCoinsMessage(w, *panel, "BusLowCoins", {0.5f, 0.0f}, {0.0f, 124.0f});
+    bus->lowCoinText = lowCoinsMessage(w, *panel, "BusLowCoins", {0.5f, 0.0f}, {0.0f, 104.0f});
     return panel;
 }
 
@@ -273,9 +280,10 @@ GameObject* environmentCard(World& w, GameObject& panel, levelSelection& level, 
     // The picture: sky, then the hills or the city's blocks, then the road.
     picture(w, *card, "Sky", {10.0f, 10.0f}, {440.0f, 250.0f}, glm::vec4(1.0f), "sky");
     if (n == 0) {
-        picture(w, *card, "HillFar", {200.0f, 110.0f}, {240.0f, 240.0f},
-                {0.2f, 0.42f, 0.18f, 1.0f}, "circle");
-        picture(w, *card, "HillNear", {20.0f, 130.0f}, {260.0f, 200.0f},
+        // Round tops over the grass line; the grass covers their lower halves.
+        picture(w, *card, "HillFar", {190.0f, 80.0f}, {250.0f, 180.0f}, {0.2f, 0.42f, 0.18f, 1.0f},
+                "circle");
+        picture(w, *card, "HillNear", {30.0f, 120.0f}, {240.0f, 140.0f},
                 {0.28f, 0.52f, 0.22f, 1.0f}, "circle");
         picture(w, *card, "Grass", {10.0f, 190.0f}, {440.0f, 70.0f}, glm::vec4(1.0f), "grass");
     } else {
@@ -288,14 +296,14 @@ GameObject* environmentCard(World& w, GameObject& panel, levelSelection& level, 
         for (int i = 0; i < 5; ++i)
             picture(w, *card, "Block", {22.0f + 86.0f * static_cast<float>(i), 220.0f - heights[i]},
                     {74.0f, heights[i]}, tints[i], "windows");
-        picture(w, *card, "Pavement", {10.0f, 216.0f}, {440.0f, 44.0f},
-                {0.42f, 0.41f, 0.4f, 1.0f});
+        picture(w, *card, "Pavement", {10.0f, 216.0f}, {440.0f, 44.0f}, {0.42f, 0.41f, 0.4f, 1.0f});
     }
     picture(w, *card, "Road", {180.0f, 200.0f}, {100.0f, 60.0f}, glm::vec4(1.0f), "road");
     label(w, *card, "Name", n == 0 ? "HILLS" : "CITY", {0.5f, 1.0f}, {0.0f, -30.0f},
           {440.0f, 44.0f}, 34.0f, TextAlignment::MiddleCenter, kGold);
-    label(w, *card, "State", n == 0 ? "FREE" : "OWNED", {0.5f, 1.0f}, {0.0f, -4.0f},
-          {440.0f, 28.0f}, 20.0f, TextAlignment::MiddleCenter, kDim);
+    // The city's lock says what it costs; once open it needs no word.
+    label(w, *card, "State", n == 0 ? "FREE" : "", {0.5f, 1.0f}, {0.0f, -4.0f}, {440.0f, 28.0f},
+          20.0f, TextAlignment::MiddleCenter, kDim);
 
     // The button over the whole card; the city's holds its lock overlay as its first child.
     GameObject* env = w.createObject("Env" + std::to_string(n), &card->transform());
@@ -307,11 +315,11 @@ GameObject* environmentCard(World& w, GameObject& panel, levelSelection& level, 
     if (n == 1) {
         GameObject* lock = w.createObject("Lock", &env->transform());
         lock->addComponent<engine::RectTransform>()->stretch();
-        image(*lock, kLockShade)->raycastTarget = false;
+        image(*lock, kRoadLockShade)->raycastTarget = false;
         label(w, *lock, "Locked", "LOCKED", {0.5f, 0.0f}, {0.0f, 70.0f}, {440.0f, 50.0f}, 40.0f,
               TextAlignment::MiddleCenter, kInk);
-        label(w, *lock, "Price", std::to_string(cityPrice) + " COINS", {0.5f, 0.0f},
-              {0.0f, 126.0f}, {440.0f, 40.0f}, 30.0f, TextAlignment::MiddleCenter, kGold);
+        label(w, *lock, "Price", std::to_string(cityPrice) + " COINS", {0.5f, 0.0f}, {0.0f, 126.0f},
+              {440.0f, 40.0f}, 30.0f, TextAlignment::MiddleCenter, kGold);
         colouredButton(w, *lock, "BuyEnv1", "BUY", {0.5f, 0.0f}, {0.0f, 186.0f}, {180.0f, 60.0f},
                        kBuy, 30.0f, panel, "PurchaseEnv1", cityPrice);
     }
@@ -344,13 +352,13 @@ GameObject* buildEnvironmentPanel(World& w, GameObject& canvas, GameObject& over
 GameObject* buildSettingsPanel(World& w, GameObject& canvas) {
     GameObject* panel = fullPanel(w, canvas, "SettingsPanel", {0.02f, 0.03f, 0.07f, 0.7f});
     GameObject* box = element(w, *panel, "Box", {0.5f, 0.5f}, {}, {520.0f, 330.0f});
-    image(*box, {0.08f, 0.1f, 0.16f, 0.97f})->raycastTarget = false;
+    image(*box, {0.08f, 0.1f, 0.16f, 1.0f})->raycastTarget = false;
     label(w, *box, "Title", "SETTINGS", {0.5f, 0.0f}, {0.0f, 20.0f}, {480.0f, 56.0f}, 40.0f,
           TextAlignment::MiddleCenter, kGold);
     // The toggle lies in the box; its place is given from the panel's (the screen's) top left.
     addMuteToggle(w, *panel, {510.0f, 320.0f});
-    button(w, *box, "SettingsClose", "CLOSE", {0.5f, 1.0f}, {0.0f, -26.0f}, {200.0f, 56.0f},
-           *panel, "Close");
+    button(w, *box, "SettingsClose", "CLOSE", {0.5f, 1.0f}, {0.0f, -26.0f}, {200.0f, 56.0f}, *panel,
+           "Close");
     return panel;
 }
 

@@ -19,10 +19,11 @@ TEST(Platform, AddressesGoToTheOpenerOnlyWhenTheirSchemeIsAllowed) {
         reason = "no browser";
         return url.rfind("https://", 0) == 0;
     });
-    for (const char* url : {"https://example.org/a b", "market://details?id=x", "file:///etc/passwd",
-                            "javascript:alert(1)", "; rm -rf ~"})
+    for (const char* url : {"https://example.org/a b", "market://details?id=x",
+                            "file:///etc/passwd", "javascript:alert(1)", "; rm -rf ~"})
         platform.openURL(url);
-    EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/a b", "market://details?id=x"}));
+    EXPECT_EQ(handed,
+              (std::vector<std::string>{"https://example.org/a b", "market://details?id=x"}));
     EXPECT_EQ(platform.openedUrls(), handed);
     EXPECT_TRUE(log.contains("cannot open \"market://details?id=x\": no browser"));
     EXPECT_TRUE(log.contains("not opening \"file:///etc/passwd\""));

@@ -87,8 +87,8 @@ TEST_F(MainMenuTest, TheHubStartsAloneWithTheBalanceAndTimeRunning) {
     EXPECT_EQ(world.time().timeScale, 1.0f);
     EXPECT_EQ(world.sceneName(), "MainMenu");
     EXPECT_TRUE(shown("PlayBtn"));
-    for (const char* panel : {"BusSelection", "EnvSelection", "SettingsPanel", "StorePanel",
-                              "Loading", "BlackOut"})
+    for (const char* panel :
+         {"BusSelection", "EnvSelection", "SettingsPanel", "StorePanel", "Loading", "BlackOut"})
         EXPECT_FALSE(shown(panel)) << panel;
     EXPECT_EQ(textOf("TotalCoins"), "2500");
     EXPECT_EQ(textOf("TotalDiamonds"), "12");
@@ -114,7 +114,8 @@ TEST_F(MainMenuTest, BuyingABikeChargesItsPriceOnceOrSaysTheCoinsAreShort) {
         EXPECT_EQ(lockOf(2)->activeSelf(), !c.bought);
         EXPECT_EQ(shown("BusLowCoins"), !c.bought);
         EXPECT_EQ(textOf("BusCoins"), std::to_string(c.left));
-        if (!c.bought) EXPECT_EQ(textOf("BusLowCoins"), "NOT ENOUGH COINS: THE CAFE RACER COSTS 2000");
+        if (!c.bought)
+            EXPECT_EQ(textOf("BusLowCoins"), "NOT ENOUGH COINS: THE CAFE RACER COSTS 2000");
         EXPECT_TRUE(shown("BusSelection")) << "buying does not leave the panel";
 
         // A second purchase of a bike already bought (its button is gone with the lock) is
@@ -172,15 +173,16 @@ TEST_F(MainMenuTest, ChosenBikeAndRoadAreWhatTheRideRides) {
     engine::Subscription listening =
         moments::channel().subscribe([&](GameMoment m) { moments.push_back(m); });
     enter(6000);
-    play("0.1 tap PlayBtn\n"
-         "0.4 key down right\n0.45 key up right\n"  // a look at the next bike first
-         "0.6 tap BuyVehicle2\n0.9 tap Vehicle2\n"
-         "1.2 tap BuyEnv1\n1.5 tap Env1\n",
-         4.0);
-    EXPECT_EQ((std::vector<GameMoment>{GameMoment::StartButtonPress,
-                                       GameMoment::SelectionScreenEntered}),
-              std::vector<GameMoment>(moments.begin(), moments.begin() + std::min<std::size_t>(
-                                                                              2, moments.size())));
+    play(
+        "0.1 tap PlayBtn\n"
+        "0.4 key down right\n0.45 key up right\n"  // a look at the next bike first
+        "0.6 tap BuyVehicle2\n0.9 tap Vehicle2\n"
+        "1.2 tap BuyEnv1\n1.5 tap Env1\n",
+        4.0);
+    EXPECT_EQ(
+        (std::vector<GameMoment>{GameMoment::StartButtonPress, GameMoment::SelectionScreenEntered}),
+        std::vector<GameMoment>(moments.begin(),
+                                moments.begin() + std::min<std::size_t>(2, moments.size())));
     EXPECT_EQ(stored("SelectedBus"), 2);
     EXPECT_EQ(stored("SelectedEnv"), 1);
     EXPECT_EQ(stored("TotalCoins"), 6000 - 2000 - scenes::kCityPrice);
@@ -202,9 +204,10 @@ TEST_F(MainMenuTest, ChosenBikeAndRoadAreWhatTheRideRides) {
 
 TEST_F(MainMenuTest, BackClosesTheTopmostPanelOnly) {
     enter(0);
-    play("0.1 tap PlayBtn\n0.3 tap Vehicle0\n"
-         "0.6 key down escape\n0.65 key up escape\n",
-         0.8);
+    play(
+        "0.1 tap PlayBtn\n0.3 tap Vehicle0\n"
+        "0.6 key down escape\n0.65 key up escape\n",
+        0.8);
     EXPECT_TRUE(shown("BusSelection")) << "back from the roads is the bikes";
     EXPECT_FALSE(shown("EnvSelection"));
     EXPECT_FALSE(shown("PlayBtn"));
@@ -227,16 +230,18 @@ TEST_F(MainMenuTest, TheTurntableTurnsWithTheArrowsAndWrapsRound) {
     world.prefs().setInt("SelectedBus", 6);
     world.prefs().setInt("LockBus6", 1);
     enter(0);
-    play("0.1 tap PlayBtn\n"
-         "0.3 key down right\n0.35 key up right\n",
-         0.5);
+    play(
+        "0.1 tap PlayBtn\n"
+        "0.3 key down right\n0.35 key up right\n",
+        0.5);
     auto* turntable = world.findObjectOfType<VehicleTurntable>();
     EXPECT_EQ(turntable->shown(), 0);
     EXPECT_EQ(textOf("VehicleName"), "SCOOTER");
     EXPECT_EQ(textOf("VehicleStatus"), "FREE");
-    play("0.1 key down left\n0.15 key up left\n0.2 key down left\n0.25 key up left\n"
-         "0.3 tap PrevVehicle\n",
-         0.4);
+    play(
+        "0.1 key down left\n0.15 key up left\n0.2 key down left\n0.25 key up left\n"
+        "0.3 tap PrevVehicle\n",
+        0.4);
     EXPECT_EQ(turntable->shown(), 4);
     int live = 0;
     for (int n = 0; n < 7; ++n) live += shown(("Model" + std::to_string(n)).c_str()) ? 1 : 0;
