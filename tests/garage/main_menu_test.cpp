@@ -202,6 +202,25 @@ TEST_F(MainMenuTest, ChosenBikeAndRoadAreWhatTheRideRides) {
     EXPECT_GE(world.audio().headless()->timesPlayed("buttonClick"), 4);
 }
 
+// Into a ride on the first bike and the hills, riding straight on until the traffic ends it, and
+// back through the tally's main menu: the hub shows the balance the tally banked.
+TEST_F(MainMenuTest, AfterTheTallyTheHubShowsTheNewBalance) {
+    world.prefs().setInt("FirstTimeTruck", 1);  // no first-ride help holding the ride
+    enter(120);
+    play("0.1 tap PlayBtn\n0.4 tap Vehicle0\n0.7 tap Env0\n3.0 key down w\n", 3.2);
+    ASSERT_EQ(world.sceneName(), "GamePlay");
+    for (int i = 0; i < 180 * 60 && !GamePlayController::isGameEnded; ++i) world.runFrames(1, kStep);
+    ASSERT_TRUE(GamePlayController::isGameEnded) << "a rider who never steers meets the traffic";
+    const int collected = GamePlayController::collectedCoinsCounts;
+    world.advanceSeconds(6.0, kStep);  // the game-over screen and the tally's count
+    EXPECT_EQ(stored("TotalCoins"), 120 + collected);
+    play("0.1 call UIControl.MainMenuClick\n", 0.5);
+    ASSERT_EQ(world.sceneName(), "MainMenu");
+    EXPECT_EQ(textOf("TotalCoins"), std::to_string(120 + collected));
+    EXPECT_TRUE(shown("PlayBtn"));
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+}
+
 TEST_F(MainMenuTest, BackClosesTheTopmostPanelOnly) {
     enter(0);
     play(
