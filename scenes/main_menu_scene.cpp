@@ -48,7 +48,7 @@ constexpr glm::vec4 kRoadLockShade{0.02f, 0.02f, 0.04f, 0.8f};
 // The bikes on a turntable under a low camera, lit from the front left above. The table sits
 // a little above the screen's middle, clear of the panels' bands above and below.
 VehicleTurntable* buildShowroom(World& w) {
-    GameObject* cameraObject = node(w, nullptr, "Main Camera", {0.0f, 2.3f, -9.6f}, {10.3f, 0, 0});
+    GameObject* cameraObject = node(w, nullptr, "Main Camera", {0.0f, 2.5f, -10.4f}, {10.8f, 0, 0});
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->addComponent<engine::Camera>();
     camera->fieldOfView = 30.0f;
@@ -73,13 +73,13 @@ VehicleTurntable* buildShowroom(World& w) {
     rim->emissive = {0.3f, 0.15f, 0.02f};
     part(w, nullptr, "Floor", MeshKind::Plane, floor, {0.0f, -0.02f, 20.0f}, {12.0f, 1.0f, 12.0f});
     part(w, nullptr, "TurntableRim", MeshKind::Cylinder, rim, {0.0f, 0.0f, 0.0f},
-         {3.5f, 0.08f, 3.5f});
+         {3.3f, 0.08f, 3.3f});
 
     GameObject* turntableObject = w.createObject("Turntable");
     auto* turntable = turntableObject->addComponent<VehicleTurntable>();
     GameObject* table = node(w, &turntableObject->transform(), "Table");
     part(w, &table->transform(), "Deck", MeshKind::Cylinder, deck, {0.0f, 0.05f, 0.0f},
-         {3.3f, 0.1f, 3.3f});
+         {3.1f, 0.1f, 3.1f});
     turntable->table = table;
     for (int i = 0; i < kBikeCount; ++i) {
         GameObject* model =
@@ -135,11 +135,23 @@ engine::Button* colouredButton(World& w, GameObject& parent, std::string name, s
 // The balance in the panel's top right corner.
 engine::ScreenText* coinsCorner(World& w, GameObject& panel, const std::string& name) {
     GameObject* plateObject =
-        band(w, panel, name + "Plate", {1.0f, 0.0f}, {-28.0f, 24.0f}, {250.0f, 60.0f});
+        band(w, panel, name + "Plate", {1.0f, 0.0f}, {-28.0f, 20.0f}, {250.0f, 60.0f});
     label(w, *plateObject, "Caption", "COINS", {0.0f, 0.5f}, {16.0f, 0.0f}, {90.0f, 40.0f}, 22.0f,
           TextAlignment::MiddleLeft, kDim);
     return label(w, *plateObject, name, "0", {1.0f, 0.5f}, {-16.0f, 0.0f}, {150.0f, 44.0f}, 34.0f,
                  TextAlignment::MiddleRight, kGold);
+}
+
+// A panel's top band: its back button (the panel's Close, named prefix + "Back"), its title and
+// the balance (named prefix + "Coins"), which is returned.
+engine::ScreenText* panelHeader(World& w, GameObject& panel, const std::string& prefix,
+                                std::string title) {
+    band(w, panel, "TopBand", {0.5f, 0.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 100.0f});
+    button(w, panel, prefix + "Back", "BACK", {0.0f, 0.0f}, {28.0f, 22.0f}, {130.0f, 56.0f}, panel,
+           "Close");
+    label(w, panel, "Title", std::move(title), {0.0f, 0.0f}, {184.0f, 18.0f}, {600.0f, 64.0f},
+          44.0f, TextAlignment::MiddleLeft, kGold);
+    return coinsCorner(w, panel, prefix + "Coins");
 }
 
 GameObject* lowCoinsMessage(World& w, GameObject& panel, std::string name, glm::vec2 anchor,
@@ -235,12 +247,7 @@ GameObject* buildVehiclePanel(World& w, GameObject& canvas, GameObject& overlay,
     bus->BlackOut = &overlay;
     bus->turntable = &turntable;
 
-    band(w, *panel, "TopBand", {0.5f, 0.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 100.0f});
-    button(w, *panel, "BusBack", "BACK", {0.0f, 0.0f}, {28.0f, 26.0f}, {130.0f, 56.0f}, *panel,
-           "Close");
-    label(w, *panel, "Title", "CHOOSE YOUR BIKE", {0.0f, 0.0f}, {184.0f, 22.0f}, {600.0f, 64.0f},
-          44.0f, TextAlignment::MiddleLeft, kGold);
-    bus->TotalCoins = coinsCorner(w, *panel, "BusCoins");
+    bus->TotalCoins = panelHeader(w, *panel, "Bus", "CHOOSE YOUR BIKE");
 
     // Looking around the turntable.
     for (int side : {-1, 1})
@@ -334,12 +341,7 @@ GameObject* buildEnvironmentPanel(World& w, GameObject& canvas, GameObject& over
     level->BlackOut = &overlay;
     level->busSelection = &vehiclePanel;
 
-    band(w, *panel, "TopBand", {0.5f, 0.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 108.0f});
-    button(w, *panel, "EnvBack", "BACK", {0.0f, 0.0f}, {28.0f, 26.0f}, {130.0f, 56.0f}, *panel,
-           "Close");
-    label(w, *panel, "Title", "CHOOSE YOUR ROAD", {0.0f, 0.0f}, {184.0f, 22.0f}, {600.0f, 64.0f},
-          44.0f, TextAlignment::MiddleLeft, kGold);
-    level->TotalCoins = coinsCorner(w, *panel, "EnvCoins");
+    level->TotalCoins = panelHeader(w, *panel, "Env", "CHOOSE YOUR ROAD");
     for (int n = 0; n < 2; ++n) environmentCard(w, *panel, *level, n, kCityPrice);
     label(w, *panel, "Hint", "Choose a road to start the ride", {0.5f, 1.0f}, {0.0f, -96.0f},
           {800.0f, 36.0f}, 24.0f, TextAlignment::MiddleCenter, kDim);

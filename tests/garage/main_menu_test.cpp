@@ -209,7 +209,8 @@ TEST_F(MainMenuTest, AfterTheTallyTheHubShowsTheNewBalance) {
     enter(120);
     play("0.1 tap PlayBtn\n0.4 tap Vehicle0\n0.7 tap Env0\n3.0 key down w\n", 3.2);
     ASSERT_EQ(world.sceneName(), "GamePlay");
-    for (int i = 0; i < 180 * 60 && !GamePlayController::isGameEnded; ++i) world.runFrames(1, kStep);
+    for (int i = 0; i < 180 * 60 && !GamePlayController::isGameEnded; ++i)
+        world.runFrames(1, kStep);
     ASSERT_TRUE(GamePlayController::isGameEnded) << "a rider who never steers meets the traffic";
     const int collected = GamePlayController::collectedCoinsCounts;
     world.advanceSeconds(6.0, kStep);  // the game-over screen and the tally's count
