@@ -14,8 +14,6 @@
 #include "app/game_setup.h"
 #include "app/store_setup.h"
 #include "engine/audio.h"
-#include "engine/input.h"
-#include "engine/screen_point.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_events.h"
 #include "engine/sdl/window_stack.h"
@@ -95,17 +93,6 @@ void key(const testing_support::WindowStack& s, bool down, SDL_Keycode sym) {
     testing_support::pushKey(s.window->id(), down, sym);
 }
 
-// A mouse button on the screen element named `name`, at its centre in window pixels.
-void mouse(const testing_support::WindowStack& s, bool down, const char* name) {
-    engine::GameObject* o = s.world->find(name);
-    ASSERT_NE(o, nullptr) << name;
-    const glm::vec2 at = engine::screenPointOf(*s.world, *o).value();
-    const glm::vec2 size(s.window->size());
-    testing_support::pushMouseButton(
-        s.window->id(), down,
-        {at.x * size.x / engine::kReferenceWidth, at.y * size.y / engine::kReferenceHeight});
-}
-
 }  // namespace
 
 XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
@@ -154,9 +141,9 @@ XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
         clickAt = since();
         // Play, the first bike and the hills, as a player with a mouse goes through the menu.
         for (const char* control : {"PlayBtn", "Vehicle0", "Env0"}) {
-            mouse(s, true, control);
+            s.mouseOn(control, true);
             run(0.1);
-            mouse(s, false, control);
+            s.mouseOn(control, false);
             run(0.3);
         }
         // The start goes through the loading scene, which holds its screen a second first.
