@@ -100,7 +100,8 @@ TEST_F(MainMenuTest, BuyingABikeChargesItsPriceOnceOrSaysTheCoinsAreShort) {
         int coins;
         bool bought;
         int left;
-    } cases[] = {{2500, true, 500}, {2000, true, 0}, {1999, false, 1999}, {0, false, 0}};
+    } cases[] = {
+        {2500, true, 500}, {2000, true, 0}, {1999, false, 1999}, {0, false, 0}, {5000, true, 3000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.coins);
         world.prefs().deleteAll();
@@ -150,19 +151,28 @@ TEST_F(MainMenuTest, TheLocksFollowTheStoreAndOnlyAnOpenBikeGoesOn) {
 }
 
 TEST_F(MainMenuTest, BuyingTheCityNeedsItsPriceAndALockedRoadStartsNothing) {
-    for (int coins : {scenes::kCityPrice - 1, scenes::kCityPrice + 10}) {
+    const int price = scenes::kCityPrice;
+    for (int coins : {price - 1, 2 * price + 10}) {
         SCOPED_TRACE(coins);
         world.prefs().deleteAll();
         enter(coins);
-        play("0.1 tap PlayBtn\n0.4 tap Vehicle0\n0.7 tap Env1\n1.0 tap BuyEnv1\n", 1.4);
-        const bool bought = coins >= scenes::kCityPrice;
+        // A price below nothing (a mistaken button) would pay the player: refused.
+        play(
+            "0.1 tap PlayBtn\n0.4 tap Vehicle0\n0.6 call levelSelection.PurchaseEnv1 -500\n"
+            "0.7 tap Env1\n1.0 tap BuyEnv1\n",
+            1.4);
+        const bool bought = coins >= price;
         EXPECT_EQ(world.sceneName(), "MainMenu") << "tapping the locked city rides nothing";
         EXPECT_EQ(stored("SelectedEnv"), 0);
         EXPECT_EQ(stored("LockEnv1"), bought ? 1 : 0);
-        EXPECT_EQ(stored("TotalCoins"), bought ? 10 : coins);
+        EXPECT_EQ(stored("TotalCoins"), bought ? coins - price : coins);
         EXPECT_EQ(shown("EnvLowCoins"), !bought);
         EXPECT_EQ(shown("BuyEnv1"), !bought);
-        EXPECT_TRUE(log.contains("PurchaseEnv1"));
+        EXPECT_TRUE(log.contains("PurchaseEnv1: a price of -500 is refused"));
+        if (bought) {  // bought once, never charged again
+            play("0.1 call levelSelection.PurchaseEnv1 3000\n", 0.3);
+            EXPECT_EQ(stored("TotalCoins"), coins - price);
+        }
     }
 }
 
