@@ -115,8 +115,9 @@ TEST_F(MainMenuTest, BuyingABikeChargesItsPriceOnceOrSaysTheCoinsAreShort) {
         EXPECT_EQ(lockOf(2)->activeSelf(), !c.bought);
         EXPECT_EQ(shown("BusLowCoins"), !c.bought);
         EXPECT_EQ(textOf("BusCoins"), std::to_string(c.left));
-        if (!c.bought)
+        if (!c.bought) {
             EXPECT_EQ(textOf("BusLowCoins"), "NOT ENOUGH COINS: THE CAFE RACER COSTS 2000");
+        }
         EXPECT_TRUE(shown("BusSelection")) << "buying does not leave the panel";
 
         // A second purchase of a bike already bought (its button is gone with the lock) is
