@@ -44,7 +44,7 @@ GameObject* buildDialogue(World& w) {
     auto* handler = root->addComponent<RatingDialogueHandler>();
 
     GameObject* panel = centredElement(w, root, "Panel", {0.5f, 0.5f}, kPanelSize);
-    image(*panel, {0.1f, 0.12f, 0.2f, 0.98f});
+    image(*panel, {0.1f, 0.12f, 0.2f, 1.0f});
     GameObject* bar = element(w, *panel, "Accent", {0.5f, 0.0f}, {}, {kPanelSize.x, 8.0f});
     image(*bar, kGold)->raycastTarget = false;
     auto line = [&](const char* name, const char* s, float y, float size, glm::vec4 colour) {
@@ -60,8 +60,8 @@ GameObject* buildDialogue(World& w) {
         GameObject* frame = centredElement(w, panel, std::string(a.name) + "Focus", {0.5f, a.y},
                                            kAnswerSize + glm::vec2(2.0f * kFrameMargin));
         image(*frame, {1.0f, 1.0f, 1.0f, 0.9f})->raycastTarget = false;
-        engine::Button* b = button(w, *panel, a.name, a.caption, {0.5f, a.y}, {}, kAnswerSize,
-                                   *root, a.operation);
+        engine::Button* b =
+            button(w, *panel, a.name, a.caption, {0.5f, a.y}, {}, kAnswerSize, *root, a.operation);
         // Centred on its point like the frame behind it.
         b->gameObject().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
         for (auto* t : b->gameObject().getComponentsInChildren<engine::ScreenText>())
@@ -90,9 +90,8 @@ RatingSystem* addRatingSystem(World& w) {
     // Moments when a player has just enjoyed the game or is about to leave it. A ride start
     // counts rarely: the prompt then holds the ride before it begins.
     rating->RatingEvents = {
-        {"GameComplete", 3},      {"GameFail", 8},  {"GameStart", 15},
-        {"StartButtonPress", 10}, {"MainMenuExit", 2}, {"GameplayExit", 3},
-        {"AnyCoinPurchase", 3},
+        {"GameComplete", 3}, {"GameFail", 8},     {"GameStart", 15},      {"StartButtonPress", 10},
+        {"MainMenuExit", 2}, {"GameplayExit", 3}, {"AnyCoinPurchase", 3},
     };
     rating->RatingDialogueTemplate = ratingDialogueTemplate();
     return rating;

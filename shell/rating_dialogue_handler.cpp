@@ -61,7 +61,8 @@ void RatingDialogueHandler::onDestroy() {
     engine::Log::line("Script was destroyed");
     giveBackTimeScale();
     if (!answered_)
-        if (RatingSystem* rating = RatingSystem::Instance.get()) rating->dialogueLost(Type);
+        if (RatingSystem* rating = RatingSystem::Instance.get())
+            rating->dialogueLost(Type, focused);
 }
 
 void RatingDialogueHandler::RateButtonPressed() {
@@ -150,7 +151,8 @@ void RatingDialogueHandler::giveBackTimeScale() {
     if (gaveBack_ || !started_) return;
     gaveBack_ = true;
     for (RatingDialogueHandler* other : world().findObjectsOfType<RatingDialogueHandler>())
-        if (other != this && other->started_ && !other->answered_) return;  // it keeps the game slow
+        if (other != this && other->started_ && !other->answered_)
+            return;  // it keeps the game slow
     // A run the pause panel holds stays paused until that panel lets it go.
     const UIControl* hud = UIControl::Static.get();
     if (hud && hud->isPaused()) return;

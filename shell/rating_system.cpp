@@ -101,6 +101,10 @@ void RatingSystem::update() {
         lost_.reset();
         Log::line("Showing the unanswered rating dialogue again");
         show(type);
+        if (RatingDialogueHandler* again = openDialogue()) {
+            again->focused = lostFocus_;
+            again->moveFocus(0);
+        }
     }
 }
 
@@ -111,9 +115,10 @@ RatingDialogueHandler* RatingSystem::openDialogue() const {
     return top;
 }
 
-void RatingSystem::dialogueLost(RatingDialogueType type) {
+void RatingSystem::dialogueLost(RatingDialogueType type, int focused) {
     if (duplicate_) return;
     lost_ = type;
+    lostFocus_ = focused;
     lostInScene_ = world().sceneName();
 }
 

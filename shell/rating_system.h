@@ -71,7 +71,7 @@ public:
 
     // A dialogue went away unanswered (a scene change took it): it is shown again, with the
     // same type, in the next scene that is not a loading screen.
-    void dialogueLost(RatingDialogueType type);
+    void dialogueLost(RatingDialogueType type, int focused);
     // The dialogue that takes the keys: the last one shown that is still open.
     RatingDialogueHandler* openDialogue() const;
 
@@ -81,5 +81,6 @@ private:
 
     bool duplicate_ = false;
     std::optional<RatingDialogueType> lost_;
+    int lostFocus_ = 0;
     std::string lostInScene_;
 };

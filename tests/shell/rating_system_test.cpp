@@ -45,8 +45,7 @@ protected:
 
     // One launch: a new process on the same store, the clock at `at`, the first scene up.
     void launch(const std::function<void(engine::PlayerPrefs&)>& before = {},
-                const std::function<void(RatingSystem&)>& configure = {},
-                LocalDateTime at = kNow) {
+                const std::function<void(RatingSystem&)>& configure = {}, LocalDateTime at = kNow) {
         world.reset();  // the previous launch ends and saves its store
         AdInitializer::resetStaticState();
         ride::resetRunState();
@@ -124,11 +123,11 @@ TEST_F(RatingPrompt, EachLaunchTestsTheTimeAndLaunchConditionsAndRestartsWhatPas
         {"5 hours, time reminder on", OR, 1, ago(1), ago(5), 1, 0, Type::None, 2, false},
         {"7 hours, time reminder on", OR, 1, ago(1), ago(7), 1, 0, Type::DayBased, 2, true},
         {"6th launch, launch reminder on", OR, 5, ago(1), ago(1), 0, 1, Type::None, 6, false},
-        {"12th launch, launch reminder on", OR, 11, ago(1), ago(1), 0, 1, Type::LaunchCountBased,
-         0, false},
+        {"12th launch, launch reminder on", OR, 11, ago(1), ago(1), 0, 1, Type::LaunchCountBased, 0,
+         false},
         {"AND: 5th launch after 10 hours", AND, 4, ago(1), ago(10), 0, 0, Type::None, 5, false},
-        {"AND: 6th launch after 10 hours", AND, 5, ago(1), ago(10), 0, 0, Type::LaunchCountBased,
-         0, true},
+        {"AND: 6th launch after 10 hours", AND, 5, ago(1), ago(10), 0, 0, Type::LaunchCountBased, 0,
+         true},
         {"OR: both pass", OR, 5, ago(1), ago(5), 0, 0, Type::LaunchCountBased, 0, true},
         {"damaged mark", OR, 1, ago(1), "12/45/2026 99:99", 0, 0, Type::None, 2, true},
         {"empty mark after a launch", OR, 1, ago(1), "", 0, 0, Type::None, 2, true},
@@ -217,9 +216,9 @@ TEST_F(RatingPrompt, AnswersMoveTheRemindersByWhatRaisedTheDialogue) {
         {None, Remind, Gamepad, 0, 0, 0, false, false},
     };
     for (const AnswerCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << ratingDialogueTypeName(c.type) << " answer "
-                                        << static_cast<int>(c.answer) << " via "
-                                        << static_cast<int>(c.via));
+        SCOPED_TRACE(testing::Message()
+                     << "type " << ratingDialogueTypeName(c.type) << " answer "
+                     << static_cast<int>(c.answer) << " via " << static_cast<int>(c.via));
         world.reset();
         freshInstall(dir);
         // Reminders on before a rate or not now (to see them go off), off before a remind me
@@ -242,8 +241,9 @@ TEST_F(RatingPrompt, AnswersMoveTheRemindersByWhatRaisedTheDialogue) {
 
         const int target = c.answer == Rate ? 0 : c.answer == Remind ? 1 : 2;
         if (c.via == Pointer) {
-            tap(c.answer == Rate ? "RateButton" : c.answer == Remind ? "RemindMeLaterButton"
-                                                                     : "NotNowButton");
+            tap(c.answer == Rate     ? "RateButton"
+                : c.answer == Remind ? "RemindMeLaterButton"
+                                     : "NotNowButton");
         } else if (c.via == Keyboard) {
             if (c.answer == NotNow)
                 key("escape");
@@ -262,8 +262,7 @@ TEST_F(RatingPrompt, AnswersMoveTheRemindersByWhatRaisedTheDialogue) {
         EXPECT_EQ(prefs().getInt("LaunchCountRemindMeLatterStarted"), c.launchReminder);
         EXPECT_EQ(prefs().getInt("RatingSystemDisabled"), c.disabled);
         EXPECT_EQ(prefs().getInt("LaunchedCount"), c.countRestarted ? 0 : 4);
-        EXPECT_EQ(prefs().getString("DayBasedRatingTimeStart"),
-                  c.markRestarted ? nowText : ago(2));
+        EXPECT_EQ(prefs().getString("DayBasedRatingTimeStart"), c.markRestarted ? nowText : ago(2));
         EXPECT_TRUE(log.contains("Script was destroyed"));
     }
 }
@@ -305,7 +304,9 @@ TEST_F(RatingPrompt, AnEventPromptsWhenItsCountReachesTheLimitAndStartsCountingA
         world.reset();
         freshInstall(dir);
         launch([&](engine::PlayerPrefs& p) { p.setInt("RatingSystemDisabled", c.disabled); },
-               [](RatingSystem& r) { r.RatingEvents = {{"GameFail", 3}}; });
+               [](RatingSystem& r) {
+                   r.RatingEvents = {{"GameFail", 3}};
+               });
         int shownAt = 0;
         for (int i = 1; i <= c.occurrences; ++i) {
             rating()->EventDidOccur(c.raised);
@@ -359,8 +360,12 @@ TEST_F(RatingPrompt, DeleteAllMakesTheNextLaunchAFirstLaunch) {
     EXPECT_EQ(prefs().getInt("GameFail"), 2);
     prefs().deleteAll();
     step();
-    launch({}, [](RatingSystem& r) { r.RatingEvents = {{"GameFail", 3}}; },
-           LocalDateTime::fromSecondsSinceYearOne(kNow.secondsSinceYearOne() + 3600));
+    launch(
+        {},
+        [](RatingSystem& r) {
+            r.RatingEvents = {{"GameFail", 3}};
+        },
+        LocalDateTime::fromSecondsSinceYearOne(kNow.secondsSinceYearOne() + 3600));
     EXPECT_EQ(log.count("Game Is Launching For The First Time"), 2);
     EXPECT_EQ(prefs().getInt("LaunchedCount"), 1);
     rating()->EventDidOccur("GameFail");
@@ -374,18 +379,21 @@ TEST_F(RatingPrompt, DeleteAllMakesTheNextLaunchAFirstLaunch) {
 TEST_F(RatingPrompt, ALaunchPromptOutlivesTheFirstSceneAndTheMenuBehindGetsNoKeys) {
     launch([](engine::PlayerPrefs& p) { p.setInt("LaunchedCount", 5); });
     ASSERT_NE(dialogue(), nullptr);
+    seconds(0.3);
+    key("down");  // the player has moved to "remind me later" when the scene changes
     // The first scene opens the menu on its own (in game time, slowed behind the dialogue).
     for (int i = 0; i < 60 * 20 && world->sceneName() != "MainMenu"; ++i) step();
     ASSERT_EQ(world->sceneName(), "MainMenu");
     step(2);
     ASSERT_EQ(dialogues(), 1);
     EXPECT_EQ(dialogue()->Type, Type::LaunchCountBased);
+    EXPECT_EQ(dialogue()->focused, 1);
     seconds(0.5);
     key("enter");  // the menu starts a ride on Enter; here it answers the dialogue instead
     step(3);
     EXPECT_EQ(world->sceneName(), "MainMenu");
     EXPECT_EQ(dialogues(), 0);
-    EXPECT_EQ(prefs().getInt("RatingSystemDisabled"), 1);
+    EXPECT_EQ(prefs().getInt("LaunchCountRemindMeLatterStarted"), 1);
     EXPECT_FLOAT_EQ(world->time().timeScale, 1.0f);
     key("enter");
     step(2);
