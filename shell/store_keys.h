@@ -15,9 +15,13 @@ inline const std::string SelectedBus = "SelectedBus";  // integer: index into th
 inline const std::string SelectedEnv = "SelectedEnv";  // integer: 1 the city, else the hills
 inline const std::string LockEnv1 = "LockEnv1";        // integer: 1 once the city is bought
 // integer: 1 once vehicle n (1, 2, ...) is bought; vehicle 0 has no key.
-inline std::string LockBus(int n) { return "LockBus" + std::to_string(n); }
+inline std::string LockBus(int n) {
+    return "LockBus" + std::to_string(n);
+}
 // integer: 1 once vehicle n was bought through the buy pop-up (kept, read by nothing).
-inline std::string isBIKEPurchased(int n) { return "isBIKE" + std::to_string(n) + "Purchased"; }
+inline std::string isBIKEPurchased(int n) {
+    return "isBIKE" + std::to_string(n) + "Purchased";
+}
 
 // [Shop]
 inline const std::string MagnetPurchaseCount = "MagnetPurchaseCount";          // integer 0..4
@@ -27,7 +31,9 @@ inline const std::string MultiplierValue = "MultiplierValue";  // integer: 0 is 
 inline const std::string NitrousCount = "NitrousCount";        // integer 0..100
 inline const std::string MagnetCount = "MagnetCount";          // integer 0..4
 // integer: how many times product id has been bought.
-inline std::string Product(int id) { return "Product" + std::to_string(id); }
+inline std::string Product(int id) {
+    return "Product" + std::to_string(id);
+}
 
 // [Records and tutorials]
 inline const std::string BestScore = "BestScore";            // integer
@@ -49,13 +55,13 @@ inline const std::string UnlockedLevelsCount = "UnlockedLevelsCount";  // intege
 inline const std::string SelectedLevel = "SelectedLevel";              // integer, zero-based
 
 // [Rating prompt]
-inline const std::string LaunchedCount = "LaunchedCount";                          // integer
-inline const std::string LastLaunchTime = "LastLaunchTime";                        // text
-inline const std::string DayBasedRatingTimeStart = "DayBasedRatingTimeStart";      // text
+inline const std::string LaunchedCount = "LaunchedCount";                      // integer
+inline const std::string LastLaunchTime = "LastLaunchTime";                    // text
+inline const std::string DayBasedRatingTimeStart = "DayBasedRatingTimeStart";  // text
 inline const std::string DayBasedRatingRemindMeLatterStarted =
     "DayBasedRatingRemindMeLatterStarted";  // integer
 inline const std::string LaunchCountRemindMeLatterStarted =
-    "LaunchCountRemindMeLatterStarted";                                // integer
+    "LaunchCountRemindMeLatterStarted";                                  // integer
 inline const std::string RatingSystemDisabled = "RatingSystemDisabled";  // integer
 // A rating event's counter is keyed by the event's own name ("GameStart", ...).
 
