@@ -11,7 +11,9 @@
 
 namespace {
 
-engine::PlayerPrefs& store() { return engine::World::get().prefs(); }
+engine::PlayerPrefs& store() {
+    return engine::World::get().prefs();
+}
 
 void show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (auto* g = o.get()) g->setActive(on);

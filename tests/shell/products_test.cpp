@@ -92,13 +92,17 @@ TEST_F(Products, PurchasesChargeOnceAndRefusalsChangeNothing) {
         int coinsAfter, diamondsAfter, countAfter;
         const char* reason;  // logged for a refusal, empty for a purchase
     } cases[] = {
-        {"exactly the price leaves 0", 100, 0, "PurchaseProductWithCoinsWithProductId", 0, 0, 0, 1, ""},
+        {"exactly the price leaves 0", 100, 0, "PurchaseProductWithCoinsWithProductId", 0, 0, 0, 1,
+         ""},
         {"one coin short", 99, 0, "PurchaseProductWithCoinsWithProductId", 0, 99, 0, 0, "Out 2"},
-        {"diamonds only refuses coins", 1000, 0, "PurchaseProductWithCoinsWithProductId", 2, 1000, 0, 0, "Out 1"},
+        {"diamonds only refuses coins", 1000, 0, "PurchaseProductWithCoinsWithProductId", 2, 1000,
+         0, 0, "Out 1"},
         {"bought with diamonds", 0, 12, "PurchaseProductWithDiamondsWithProductId", 2, 0, 2, 1, ""},
-        {"coins only refuses diamonds", 0, 50, "PurchaseProductWithDiamondsWithProductId", 0, 0, 50, 0, "Out 1"},
+        {"coins only refuses diamonds", 0, 50, "PurchaseProductWithDiamondsWithProductId", 0, 0, 50,
+         0, "Out 1"},
         {"too few diamonds", 0, 4, "PurchaseProductWithDiamondsWithProductId", 1, 0, 4, 0, "Out 2"},
-        {"a position past the list", 1000, 50, "PurchaseProductWithCoinsWithProductId", 3, 1000, 50, 0, ""},
+        {"a position past the list", 1000, 50, "PurchaseProductWithCoinsWithProductId", 3, 1000, 50,
+         0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,9 +162,10 @@ TEST_F(GiftCard, TheTierFollowsTheLevelAndStaysInsideTheList) {
         int level, levels, tiers, tier;
     } cases[] = {
         {9, 10, 4, 3},  // 3.6 truncated
-        {0, 10, 3, 0}, {3, 10, 3, 0}, {4, 10, 3, 1}, {6, 10, 3, 1}, {7, 10, 3, 2}, {9, 10, 3, 2},
-        {12, 10, 3, 2},  // past the last level: the last tier, not one past the list
-        {5, 0, 3, 0},    // no level count yet: no division by zero
+        {0, 10, 3, 0},  {3, 10, 3, 0}, {4, 10, 3, 1},  {6, 10, 3, 1},
+        {7, 10, 3, 2},  {9, 10, 3, 2}, {12, 10, 3, 2},  // past the last level: the last tier, not
+                                                        // one past the list
+        {5, 0, 3, 0},                                   // no level count yet: no division by zero
         {-2, 10, 3, 0},
     };
     for (const auto& c : cases)
