@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-int singletons(engine::World& w) { return static_cast<int>(w.findObjectsOfType<PersistentSingleton>().size()); }
+int singletons(engine::World& w) {
+    return static_cast<int>(w.findObjectsOfType<PersistentSingleton>().size());
+}
 
 TEST(PersistentSingletonTest, MadeOnceKeptAcrossScenesAndCopiesRemoveThemselves) {
     engine::ScopedLogCapture log;

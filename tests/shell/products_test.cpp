@@ -162,10 +162,15 @@ TEST_F(GiftCard, TheTierFollowsTheLevelAndStaysInsideTheList) {
         int level, levels, tiers, tier;
     } cases[] = {
         {9, 10, 4, 3},  // 3.6 truncated
-        {0, 10, 3, 0},  {3, 10, 3, 0}, {4, 10, 3, 1},  {6, 10, 3, 1},
-        {7, 10, 3, 2},  {9, 10, 3, 2}, {12, 10, 3, 2},  // past the last level: the last tier, not
-                                                        // one past the list
-        {5, 0, 3, 0},                                   // no level count yet: no division by zero
+        {0, 10, 3, 0},
+        {3, 10, 3, 0},
+        {4, 10, 3, 1},
+        {6, 10, 3, 1},
+        {7, 10, 3, 2},
+        {9, 10, 3, 2},
+        {12, 10, 3, 2},  // past the last level: the last tier, not
+                         // one past the list
+        {5, 0, 3, 0},    // no level count yet: no division by zero
         {-2, 10, 3, 0},
     };
     for (const auto& c : cases)
