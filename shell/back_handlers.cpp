@@ -20,13 +20,17 @@ void backDirectly(engine::World& w, const std::string& scene) {
 
 }  // namespace
 
-void BackHandler::update() { backDirectly(world(), BackSceneName); }
+void BackHandler::update() {
+    backDirectly(world(), BackSceneName);
+}
 
 void SelectionScreenBackHandler::start() {
     moments::announce(GameMoment::SelectionScreenEntered);
 }
 
-void SelectionScreenBackHandler::update() { backDirectly(world(), MainMenuSceneName); }
+void SelectionScreenBackHandler::update() {
+    backDirectly(world(), MainMenuSceneName);
+}
 
 StoreSceneHandler::StoreSceneHandler() {
     operation("StoreBackPressed", &StoreSceneHandler::StoreBackPressed);
@@ -49,10 +53,18 @@ MainMenuHandler::MainMenuHandler() {
               &MainMenuHandler::LoadAdsTestSceneWithLoadingScreen);
 }
 
-void MainMenuHandler::start() { moments::announce(GameMoment::GameStarted); }
+void MainMenuHandler::start() {
+    moments::announce(GameMoment::GameStarted);
+}
 
-void MainMenuHandler::LoadAdsTestSceneWithLoadingScreen() { VEXAApplication::LoadLevel("AdsTestScene"); }
+void MainMenuHandler::LoadAdsTestSceneWithLoadingScreen() {
+    VEXAApplication::LoadLevel("AdsTestScene");
+}
 
-BlackOutHandler::BlackOutHandler() { operation("HideBO", &BlackOutHandler::HideBO); }
+BlackOutHandler::BlackOutHandler() {
+    operation("HideBO", &BlackOutHandler::HideBO);
+}
 
-void BlackOutHandler::HideBO() { gameObject().setActive(false); }
+void BlackOutHandler::HideBO() {
+    gameObject().setActive(false);
+}

@@ -31,7 +31,9 @@ void ExitButtonMainMenuHandler::start() {
     engine::Log::line("Exit Dialogue");
 }
 
-void ExitButtonMainMenuHandler::ExitGameplayNoPressed() { Close(); }
+void ExitButtonMainMenuHandler::ExitGameplayNoPressed() {
+    Close();
+}
 
 void ExitButtonMainMenuHandler::ExitGameplayYesPressed() {
     world().setTimeScale(1);
@@ -50,7 +52,9 @@ void ExitButtonGameplayHandler::start() {
     GameplayExitSceneName = VEXAGameplaySettings::getMAIN_MENU_NAME();
 }
 
-void ExitButtonGameplayHandler::ExitGameplayNoPressed() { Close(); }
+void ExitButtonGameplayHandler::ExitGameplayNoPressed() {
+    Close();
+}
 
 void ExitButtonGameplayHandler::ExitGameplayYesPressed() {
     world().setTimeScale(1);
