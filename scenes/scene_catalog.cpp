@@ -2,6 +2,7 @@
 
 #include "scenes/empty_scene.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/level_selection_scene.h"
 #include "scenes/loading_scenes.h"
 #include "scenes/main_menu_placeholder.h"
 #include "scenes/showcase_scene.h"
@@ -20,6 +21,7 @@ void registerAll(engine::SceneRegistry& registry) {
     registry.add("Showcase", buildShowcaseScene);
     registry.add(scene_names::kStartLoading, buildStartLoadingScene);
     registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);
+    registry.add(scene_names::kLevelSelection, buildLevelSelectionScene);
 }
 
 }  // namespace scenes

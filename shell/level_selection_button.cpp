@@ -8,5 +8,9 @@ void LevelSelectionButton::setPlayable(bool on) {
     if (auto* lock = Lock.get()) lock->setActive(!on);
 }
 
-void LevelSelectionButton::LockButton() { setPlayable(false); }
-void LevelSelectionButton::UnlockButton() { setPlayable(true); }
+void LevelSelectionButton::LockButton() {
+    setPlayable(false);
+}
+void LevelSelectionButton::UnlockButton() {
+    setPlayable(true);
+}

@@ -27,12 +27,13 @@ void SelectionSceneButtons::start() {
     if (NotUsed) return;
     for (auto& layout : LevelButtonStyleParents)
         if (auto* o = layout.get()) o->setActive(false);
-    const bool styleInRange = SelectedLevelButtonStyle >= 0 &&
-                              static_cast<std::size_t>(SelectedLevelButtonStyle) <
-                                  LevelButtonStyleParents.size();
+    const bool styleInRange =
+        SelectedLevelButtonStyle >= 0 &&
+        static_cast<std::size_t>(SelectedLevelButtonStyle) < LevelButtonStyleParents.size();
     engine::GameObject* layout =
-        styleInRange ? LevelButtonStyleParents[static_cast<std::size_t>(SelectedLevelButtonStyle)].get()
-                     : nullptr;
+        styleInRange
+            ? LevelButtonStyleParents[static_cast<std::size_t>(SelectedLevelButtonStyle)].get()
+            : nullptr;
     if (!layout) {
         engine::Log::error("Level selection: no layout ", SelectedLevelButtonStyle,
                            "; no level can be chosen");
@@ -52,8 +53,8 @@ void SelectionSceneButtons::start() {
     for (engine::Transform* child : layout->transform().children())
         LevelButtons.push_back(child->gameObject().getComponent<LevelSelectionButton>());
     if (static_cast<int>(LevelButtons.size()) != TotalLevels)
-        engine::Log::error("Level selection: the layout has ", LevelButtons.size(),
-                           " buttons for ", TotalLevels, " levels");
+        engine::Log::error("Level selection: the layout has ", LevelButtons.size(), " buttons for ",
+                           TotalLevels, " levels");
     for (int i = 0; i < static_cast<int>(LevelButtons.size()); ++i) {
         LevelSelectionButton* button = LevelButtons[static_cast<std::size_t>(i)].get();
         if (!button) continue;
@@ -65,7 +66,9 @@ void SelectionSceneButtons::start() {
     }
 }
 
-void SelectionSceneButtons::LevelDidSelected(int no) { sLevelNo = no; }
+void SelectionSceneButtons::LevelDidSelected(int no) {
+    sLevelNo = no;
+}
 
 void SelectionSceneButtons::NextButtonPressed() {
     world().prefs().setInt(keys::SelectedLevel, sLevelNo);
@@ -73,7 +76,9 @@ void SelectionSceneButtons::NextButtonPressed() {
     VEXAApplication::LoadLevel(scene_names::kGameplay);
 }
 
-void SelectionSceneButtons::BackButtonPress() { VEXAApplication::LoadLevel(scene_names::kMainMenu); }
+void SelectionSceneButtons::BackButtonPress() {
+    VEXAApplication::LoadLevel(scene_names::kMainMenu);
+}
 
 void SelectionSceneButtons::StoreButtonPressed() {
     world().prefs().setString(keys::StoreBackScene, scene_names::kLevelSelection);

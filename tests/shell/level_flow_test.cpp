@@ -42,7 +42,8 @@ protected:
         auto* s = world.createObject("Selection")->addComponent<SelectionSceneButtons>();
         engine::GameObject* layout = world.createObject("Layout");
         for (int i = 0; i < levels; ++i) {
-            engine::GameObject* b = world.createObject("Level" + std::to_string(i), &layout->transform());
+            engine::GameObject* b =
+                world.createObject("Level" + std::to_string(i), &layout->transform());
             b->addComponent<engine::Button>();
             auto* button = b->addComponent<LevelSelectionButton>();
             button->Lock = world.createObject("Lock" + std::to_string(i), &b->transform());
@@ -135,15 +136,14 @@ TEST_F(LevelFlow, TheLevelLabelAndTheChosenLevelAreWhatWasPicked) {
     }
     SelectionSceneButtons* s = selection(10);
     world.runFrames(1, kStep);
-    EXPECT_EQ(playable(*s), (std::vector<bool>{true, true, true, false, false, false, false,
-                                                false, false, false}));
+    EXPECT_EQ(playable(*s), (std::vector<bool>{true, true, true, false, false, false, false, false,
+                                               false, false}));
     EXPECT_EQ(world.find("Label")->getComponent<engine::ScreenText>()->text, "Level 4");
     world.find("Selection")->sendMessage("LevelDidSelected", engine::Arg(2));
     world.find("Selection")->sendMessage("NextButtonPressed");
     EXPECT_EQ(world.prefs().getInt("SelectedLevel"), 2);
     EXPECT_TRUE(level_flow::active());
     EXPECT_EQ(world.prefs().getString("VEXASceneToLoadName"), "Gameplay");
-
 }
 
 TEST_F(LevelFlow, HintsNeverRepeatAtOnceAndASingleHintComesBack) {
