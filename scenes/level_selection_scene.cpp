@@ -46,9 +46,9 @@ public:
             if (!b) continue;
             auto* img = b->gameObject().getComponent<engine::Image>();
             if (!img) continue;
-            img->color = b->locked() ? kLocked
+            img->color = b->locked()                          ? kLocked
                          : static_cast<int>(i) == s->sLevelNo ? kChosen
-                                                               : kIdle;
+                                                              : kIdle;
         }
         if (auto* g = goal.get())
             g->text = "LEVEL " + std::to_string(s->sLevelNo + 1) + ": RIDE " +
@@ -92,8 +92,8 @@ void buildLevelSelectionScene(World& w) {
                                    {0.0f, 0.0f}, at - glm::vec2{70.0f, 45.0f}, {140.0f, 90.0f},
                                    *controller, "LevelDidSelected", engine::Arg(i));
         auto* levelButton = b->gameObject().addComponent<LevelSelectionButton>();
-        GameObject* lock = element(w, b->gameObject(), "Lock", {0.5f, 1.0f}, {0.0f, -8.0f},
-                                   {140.0f, 26.0f});
+        GameObject* lock =
+            element(w, b->gameObject(), "Lock", {0.5f, 1.0f}, {0.0f, -8.0f}, {140.0f, 26.0f});
         text(*lock, "LOCKED", 18.0f, engine::TextAlignment::MiddleCenter, kDim);
         levelButton->Lock = lock;
     }
