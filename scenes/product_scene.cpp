@@ -38,7 +38,8 @@ constexpr ProductLine kProducts[] = {
 
 // The price on a buy button, with the currency in small type beneath it.
 engine::ScreenText* priceCaption(World& w, engine::Button& b, const char* currency) {
-    auto* price = b.gameObject().transform().find("Label")->gameObject().getComponent<engine::ScreenText>();
+    auto* price =
+        b.gameObject().transform().find("Label")->gameObject().getComponent<engine::ScreenText>();
     price->gameObject().getComponent<engine::RectTransform>()->anchoredPosition.y -= 10.0f;
     label(w, b.gameObject(), "Currency", currency, {0.5f, 1.0f}, {0.0f, -6.0f}, {200.0f, 22.0f},
           16.0f, engine::TextAlignment::MiddleCenter, kDim);
@@ -80,7 +81,8 @@ void buildProductScene(World& w) {
         p.Product.ConsumablePurchasedCount =
             label(w, *row, "Count", "", {0.0f, 0.5f}, {380.0f, 0.0f}, {120.0f, 60.0f}, 26.0f,
                   engine::TextAlignment::MiddleLeft, kDim);
-        GameObject* owned = element(w, *row, "Owned", {0.0f, 0.5f}, {380.0f, 0.0f}, {160.0f, 60.0f});
+        GameObject* owned =
+            element(w, *row, "Owned", {0.0f, 0.5f}, {380.0f, 0.0f}, {160.0f, 60.0f});
         text(*owned, "OWNED", 26.0f, engine::TextAlignment::MiddleLeft, kGold);
         p.Product.NonConsumablePurchasedImage = owned;
         // Sold for coins or diamonds, each on its own button with the price as its caption.
@@ -91,10 +93,9 @@ void buildProductScene(World& w) {
             p.Product.PriceInCoins = priceCaption(w, *b, "COINS");
         }
         if (p.PurchaseWithDiamonds) {
-            engine::Button* b =
-                button(w, *row, "BuyDiamonds" + id, "", {1.0f, 0.5f}, {-20.0f, 0.0f},
-                       {200.0f, 64.0f}, *controller, "PurchaseProductWithDiamondsWithProductId",
-                       engine::Arg(i));
+            engine::Button* b = button(w, *row, "BuyDiamonds" + id, "", {1.0f, 0.5f},
+                                       {-20.0f, 0.0f}, {200.0f, 64.0f}, *controller,
+                                       "PurchaseProductWithDiamondsWithProductId", engine::Arg(i));
             p.Product.PriceInDiamonds = priceCaption(w, *b, "DIAMONDS");
         }
         list->Products.push_back(p);
