@@ -39,13 +39,13 @@ GameObject* dialogue(World& w, const std::string& name, const std::string& title
     image(*panel, {0.12f, 0.15f, 0.23f, 0.98f});
     label(w, *panel, "Title", title, {0.5f, 0.0f}, {0.0f, 30.0f}, {660.0f, 60.0f}, 40.0f,
           engine::TextAlignment::MiddleCenter, kGold);
-    engine::ScreenText* body = label(w, *panel, "Message", message, {0.5f, 0.0f}, {0.0f, 110.0f},
-                                     {640.0f, 110.0f}, 26.0f,
-                                     engine::TextAlignment::MiddleCenter, kInk);
+    engine::ScreenText* body =
+        label(w, *panel, "Message", message, {0.5f, 0.0f}, {0.0f, 110.0f}, {640.0f, 110.0f}, 26.0f,
+              engine::TextAlignment::MiddleCenter, kInk);
     if (messageText) *messageText = body;
     const float width = 260.0f, gap = 40.0f;
-    const float total = width * static_cast<float>(choices.size()) +
-                        gap * static_cast<float>(choices.size() - 1);
+    const float total =
+        width * static_cast<float>(choices.size()) + gap * static_cast<float>(choices.size() - 1);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const float x = -total / 2 + width / 2 + (width + gap) * static_cast<float>(i);
         button(w, *panel, choices[i].name, choices[i].caption, {0.5f, 1.0f}, {x, -36.0f},
@@ -70,10 +70,10 @@ engine::Prefab updateDialogueTemplate() {
 
 engine::Prefab mainMenuExitDialogueTemplate() {
     return {"MainMenuExitDialogue", [](World& w) {
-                GameObject* root = dialogue(w, "MainMenuExitDialogue", "QUIT TILTRIDE?",
-                                            "Your coins and garage are saved.",
-                                            {{"ExitYesBtn", "QUIT", "ExitGameplayYesPressed"},
-                                             {"ExitNoBtn", "KEEP PLAYING", "ExitGameplayNoPressed"}});
+                GameObject* root = dialogue(
+                    w, "MainMenuExitDialogue", "QUIT TILTRIDE?", "Your coins and garage are saved.",
+                    {{"ExitYesBtn", "QUIT", "ExitGameplayYesPressed"},
+                     {"ExitNoBtn", "KEEP PLAYING", "ExitGameplayNoPressed"}});
                 root->addComponent<ExitButtonMainMenuHandler>();
                 return root;
             }};

@@ -1,6 +1,8 @@
 #include "scenes/product_scene.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/button.h"
@@ -10,6 +12,7 @@
 #include "engine/world.h"
 #include "run_ui/button_sound_controller.h"
 #include "scenes/gameplay_sounds.h"
+#include "scenes/product_catalogue.h"
 #include "scenes/scene_kit.h"
 #include "shell/back_handlers.h"
 #include "shell/products_purchase_handler.h"
@@ -19,22 +22,6 @@ using engine::World;
 
 namespace scenes {
 namespace {
-
-struct ProductLine {
-    const char* name;
-    bool consumable;
-    int coins;     // 0: not sold for coins
-    int diamonds;  // 0: not sold for diamonds
-};
-
-// The product list. Positions are the products' ids in the store ("Product" + position), so
-// new products go at the end.
-constexpr ProductLine kProducts[] = {
-    {"GOLD HELMET", false, 3000, 5},
-    {"CHROME RIMS", false, 0, 20},
-    {"TYRE SMOKE", true, 400, 0},
-    {"STICKER PACK", true, 150, 1},
-};
 
 // The price on a buy button, with the currency in small type beneath it.
 engine::ScreenText* priceCaption(World& w, engine::Button& b, const char* currency) {
@@ -62,19 +49,13 @@ void buildProductScene(World& w) {
     GameObject* controller = w.createObject("Products");
     auto* list = controller->addComponent<ProductsPurchaseHandler>();
     GameObject* rows = centredElement(w, canvas, "ProductRows", {0.5f, 0.56f}, {1000.0f, 400.0f});
-    for (int i = 0; i < static_cast<int>(std::size(kProducts)); ++i) {
-        const ProductLine& line = kProducts[i];
+    std::vector<ProductInfo> products = productCatalogue();
+    for (int i = 0; i < static_cast<int>(products.size()); ++i) {
+        ProductInfo& p = products[static_cast<std::size_t>(i)];
         const std::string id = std::to_string(i);
         GameObject* row = element(w, *rows, "Product" + id, {0.5f, 0.0f},
                                   {0.0f, 100.0f * static_cast<float>(i)}, {1000.0f, 88.0f});
         image(*row, {0.12f, 0.15f, 0.22f, 0.9f});
-        ProductInfo p;
-        p.ProductName = line.name;
-        p.Consumeable = line.consumable;
-        p.PurchaseWithCoins = line.coins > 0;
-        p.PriceInCoins = line.coins;
-        p.PurchaseWithDiamonds = line.diamonds > 0;
-        p.PriceInDiamonds = line.diamonds;
         p.DoesContainsUI = true;
         p.Product.Name = label(w, *row, "Name", "", {0.0f, 0.5f}, {30.0f, 0.0f}, {360.0f, 60.0f},
                                30.0f, engine::TextAlignment::MiddleLeft, kInk);
@@ -98,8 +79,8 @@ void buildProductScene(World& w) {
                                        "PurchaseProductWithDiamondsWithProductId", engine::Arg(i));
             p.Product.PriceInDiamonds = priceCaption(w, *b, "DIAMONDS");
         }
-        list->Products.push_back(p);
     }
+    list->Products = std::move(products);
 
     GameObject* back = w.createObject("ProductBack");
     back->addComponent<ProductSceneHandler>();

@@ -53,11 +53,27 @@ void MainMenuButtons::CloseRateUs() {
     if (auto* d = RateusDialogue.get()) d->setActive(false);
 }
 
-void MainMenuButtons::ShowGameCompleteAd() { moments::announce(GameMoment::GameComplete); }
-void MainMenuButtons::MoreAppsButtonClick() { AdInitializer::MoreAppsButtonPress(); }
-void MainMenuButtons::RateUsButtonClick() { AdInitializer::RateUsButtonPress(); }
-void MainMenuButtons::PrivacyPolicyButtonPress() { AdInitializer::PrivacyPolicyButtonPress(); }
-void MainMenuButtons::MoreAppsCBButtonClick() { AdInitializer::MoreAppsButtonPress(); }
-void MainMenuButtons::FBButtonClick() { AdInitializer::FBButtonClick(); }
-void MainMenuButtons::TwitterButtonClick() { AdInitializer::TwitterButtonClick(); }
-void MainMenuButtons::GPlusButtonClick() { AdInitializer::GPlusButtonClick(); }
+void MainMenuButtons::ShowGameCompleteAd() {
+    moments::announce(GameMoment::GameComplete);
+}
+void MainMenuButtons::MoreAppsButtonClick() {
+    AdInitializer::MoreAppsButtonPress();
+}
+void MainMenuButtons::RateUsButtonClick() {
+    AdInitializer::RateUsButtonPress();
+}
+void MainMenuButtons::PrivacyPolicyButtonPress() {
+    AdInitializer::PrivacyPolicyButtonPress();
+}
+void MainMenuButtons::MoreAppsCBButtonClick() {
+    AdInitializer::MoreAppsButtonPress();
+}
+void MainMenuButtons::FBButtonClick() {
+    AdInitializer::FBButtonClick();
+}
+void MainMenuButtons::TwitterButtonClick() {
+    AdInitializer::TwitterButtonClick();
+}
+void MainMenuButtons::GPlusButtonClick() {
+    AdInitializer::GPlusButtonClick();
+}

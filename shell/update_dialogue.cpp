@@ -24,7 +24,9 @@ void UpdateDialogueHandler::UpdateButtonPress() {
     Done();
 }
 
-void UpdateDialogueHandler::NotNowButtonPressed() { Done(); }
+void UpdateDialogueHandler::NotNowButtonPressed() {
+    Done();
+}
 
 void UpdateDialogueHandler::Done() {
     world().setTimeScale(1);
