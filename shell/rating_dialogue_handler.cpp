@@ -12,6 +12,7 @@
 #include "ride/game_play_controller.h"
 #include "run_ui/ui_control.h"
 #include "shell/rating_system.h"
+#include "shell/store_keys.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr glm::vec4 kAnswerInk{0.95f, 0.96f, 1.0f, 1.0f};
 constexpr glm::vec4 kFocusedInk{0.08f, 0.1f, 0.16f, 1.0f};
 
 void disable(engine::World& w) {
-    w.prefs().setInt(RatingSystem::kDisabledKey, 1);
+    w.prefs().setInt(keys::RatingSystemDisabled, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "shell/rating_dialogue_handler.h"
 #include "shell/scene_names.h"
+#include "shell/store_keys.h"
 
 using engine::Log;
 
@@ -51,8 +52,8 @@ void RatingSystem::start() {
     if (duplicate_) return;
     engine::PlayerPrefs& prefs = world().prefs();
     const engine::LocalDateTime now = world().clock().now();
-    const std::string last = prefs.getString(kLastLaunchTimeKey);
-    const std::string mark = prefs.getString(kDayBasedRatingTimeStartKey);
+    const std::string last = prefs.getString(keys::LastLaunchTime);
+    const std::string mark = prefs.getString(keys::DayBasedRatingTimeStart);
     Log::line("Last Saved Time", last);
     if (!last.empty()) {
         // A stamp that cannot be read (a damaged store, a hand edit) or that lies ahead of the
@@ -77,15 +78,15 @@ void RatingSystem::start() {
     Log::line("Hours Since Last Launch", HoursSinceLastLaunch);
     Log::line("Hours Since HoursSinceDayBasedRatingStarted", HoursSinceDayBasedRatingStarted);
 
-    prefs.setInt(kLaunchedCountKey, prefs.getInt(kLaunchedCountKey) + 1);
-    LaunchCount = prefs.getInt(kLaunchedCountKey);
+    prefs.setInt(keys::LaunchedCount, prefs.getInt(keys::LaunchedCount) + 1);
+    LaunchCount = prefs.getInt(keys::LaunchedCount);
 
     const RatingDialogueType result = TestLaunchConditions();
     if (result != RatingDialogueType::None) {
         Log::line("Launch Conditions passed");
         show(result);
     }
-    prefs.setString(kLastLaunchTimeKey, now.text());
+    prefs.setString(keys::LastLaunchTime, now.text());
 }
 
 void RatingSystem::update() {
@@ -135,7 +136,7 @@ void RatingSystem::EventDidOccur(const std::string& eventName) {
         Log::line("Showing Event Based Rating Dialogue");
         // Only the dialogue this event opens is marked as the event's: a dialogue still open
         // from the launch keeps the type its answers are meant for.
-        if (prefs.getInt(kDisabledKey) != 1) {
+        if (prefs.getInt(keys::RatingSystemDisabled) != 1) {
             Log::line("Showing Event Based Rating");
             show(RatingDialogueType::EventBaseds);
         }
@@ -160,8 +161,8 @@ void RatingSystem::ShowRatingUnconditionaly() {
 
 RatingDialogueType RatingSystem::TestLaunchConditions() {
     const engine::PlayerPrefs& prefs = world().prefs();
-    const std::int32_t r = prefs.getInt(kDayReminderKey);
-    const std::int32_t q = prefs.getInt(kLaunchReminderKey);
+    const std::int32_t r = prefs.getInt(keys::DayBasedRatingRemindMeLatterStarted);
+    const std::int32_t q = prefs.getInt(keys::LaunchCountRemindMeLatterStarted);
     const bool timePassed = (r == 0 && HoursSinceDayBasedRatingStarted >= OnLaunchDayLimit) ||
                             (r == 1 && HoursSinceDayBasedRatingStarted >= OnLaunchDayReminder);
     const bool launchPassed = (q == 0 && LaunchCount >= OnLaunchLaunchLimit) ||
@@ -185,20 +186,20 @@ RatingDialogueType RatingSystem::TestLaunchConditions() {
 }
 
 void RatingSystem::ResetDayBasedRatingTimeStart() {
-    world().prefs().setString(kDayBasedRatingTimeStartKey, world().clock().now().text());
+    world().prefs().setString(keys::DayBasedRatingTimeStart, world().clock().now().text());
 }
 
 void RatingSystem::ResetLaunchCount() {
-    world().prefs().setInt(kLaunchedCountKey, 0);
+    world().prefs().setInt(keys::LaunchedCount, 0);
 }
 
 void RatingSystem::StartDayBasedRatingRemindMeLatter() {
     ResetDayBasedRatingTimeStart();
-    world().prefs().setInt(kDayReminderKey, 1);
+    world().prefs().setInt(keys::DayBasedRatingRemindMeLatterStarted, 1);
 }
 
 void RatingSystem::StopDayBasedRatingRemindMeLatter() {
-    world().prefs().setInt(kDayReminderKey, 0);
+    world().prefs().setInt(keys::DayBasedRatingRemindMeLatterStarted, 0);
 }
 
 void RatingSystem::StopDayBasedRatingRemindMeLatterAndReset() {
@@ -208,11 +209,11 @@ void RatingSystem::StopDayBasedRatingRemindMeLatterAndReset() {
 
 void RatingSystem::StartLaunchCountRemindMeLatter() {
     ResetLaunchCount();
-    world().prefs().setInt(kLaunchReminderKey, 1);
+    world().prefs().setInt(keys::LaunchCountRemindMeLatterStarted, 1);
 }
 
 void RatingSystem::StopLaunchCountRemindMeLatter() {
-    world().prefs().setInt(kLaunchReminderKey, 0);
+    world().prefs().setInt(keys::LaunchCountRemindMeLatterStarted, 0);
 }
 
 void RatingSystem::StopLaunchCountRemindMeLatterAndReset() {

@@ -40,14 +40,6 @@ public:
 
     static inline engine::Ref<RatingSystem> Instance;
 
-    // Progress store keys.
-    static constexpr const char* kLaunchedCountKey = "LaunchedCount";
-    static constexpr const char* kLastLaunchTimeKey = "LastLaunchTime";
-    static constexpr const char* kDayBasedRatingTimeStartKey = "DayBasedRatingTimeStart";
-    static constexpr const char* kDayReminderKey = "DayBasedRatingRemindMeLatterStarted";
-    static constexpr const char* kLaunchReminderKey = "LaunchCountRemindMeLatterStarted";
-    static constexpr const char* kDisabledKey = "RatingSystemDisabled";
-
     void awake() override;
     void start() override;
     // Keys go to the open dialogue before any scene behaviour reads them: this object is woken
