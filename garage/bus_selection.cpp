@@ -11,7 +11,7 @@
 #include "garage/vehicle_turntable.h"
 #include "run_ui/total_coins.h"
 #include "scenes/bike_catalogue.h"
-#include "shell/black_out_handler.h"
+#include "garage/black_out_fade.h"
 
 using engine::GameObject;
 using ride::setShown;
@@ -103,7 +103,7 @@ void BusSelection::SelectBusAt(int busNum) {
 
 void BusSelection::SelectBus(GameObject& bus) {
     if (GameObject* lock = lockOverlayOf(bus); lock && lock->activeSelf()) return;
-    BlackOutHandler::switchOn(BlackOut);
+    BlackOutFade::switchOn(BlackOut);
     setShown(EnvSelection, true);
     gameObject().setActive(false);
     engine::Log::line("Selected Bus ", world().prefs().getInt("SelectedBus"));
@@ -125,7 +125,7 @@ void BusSelection::PurchaseBus(int Num) {
                                               std::to_string(price));
         return;
     }
-    BlackOutHandler::switchOn(BlackOut);
+    BlackOutFade::switchOn(BlackOut);
     if (GameObject* bus = Vehicles[static_cast<std::size_t>(Num)].get())
         if (GameObject* lock = lockOverlayOf(*bus)) lock->setActive(false);
     prefs.setInt(garage::lockBusKey(Num), 1);
@@ -140,6 +140,6 @@ void BusSelection::PurchaseBus(int Num) {
 
 void BusSelection::Close() {
     garage::playClick();
-    BlackOutHandler::switchOn(BlackOut);
+    BlackOutFade::switchOn(BlackOut);
     gameObject().setActive(false);
 }

@@ -7,7 +7,7 @@
 #include "garage/garage_store.h"
 #include "ride/ride_helpers.h"
 #include "run_ui/total_coins.h"
-#include "shell/black_out_handler.h"
+#include "garage/black_out_fade.h"
 #include "shell/vexa_application.h"
 
 using engine::GameObject;
@@ -76,7 +76,7 @@ void levelSelection::PurchaseEnv1(int price) {
                              "NOT ENOUGH COINS: THE CITY COSTS " + std::to_string(price));
         return;
     }
-    BlackOutHandler::switchOn(BlackOut);
+    BlackOutFade::switchOn(BlackOut);
     if (GameObject* city = LockEnv1.get())
         if (GameObject* lock = lockOverlayOf(*city)) lock->setActive(false);
     prefs.setInt("LockEnv1", 1);
@@ -86,7 +86,7 @@ void levelSelection::PurchaseEnv1(int price) {
 }
 
 void levelSelection::Close() {
-    BlackOutHandler::switchOn(BlackOut);
+    BlackOutFade::switchOn(BlackOut);
     gameObject().setActive(false);
     setShown(busSelection, true);
 }

@@ -11,7 +11,7 @@
 #include "garage/level_selection.h"
 #include "ride/ride_helpers.h"
 #include "run_ui/setting_controller.h"
-#include "shell/black_out_handler.h"
+#include "garage/black_out_fade.h"
 #include "shell/game_moments.h"
 
 using engine::GameObject;
@@ -55,14 +55,14 @@ void MainMenu::PlayClick() {
     garage::playClick();
     moments::announce(GameMoment::StartButtonPress);
     setShown(BusSelection, true);
-    BlackOutHandler::switchOn(blackOut);
+    BlackOutFade::switchOn(blackOut);
     moments::announce(GameMoment::SelectionScreenEntered);
 }
 
 void MainMenu::SettingClick() {
     garage::playClick();
     setShown(SettingController, true);
-    BlackOutHandler::switchOn(blackOut);
+    BlackOutFade::switchOn(blackOut);
 }
 
 void MainMenu::StoreClick() {

@@ -11,6 +11,7 @@
 #include "engine/rect_transform.h"
 #include "engine/render_settings.h"
 #include "engine/world.h"
+#include "garage/black_out_fade.h"
 #include "garage/bus_selection.h"
 #include "garage/coins_diamonds_display_count.h"
 #include "garage/garage_store.h"
@@ -22,7 +23,8 @@
 #include "scenes/gameplay_sounds.h"
 #include "scenes/scene_kit.h"
 #include "scenes/store_panel.h"
-#include "shell/black_out_handler.h"
+#include "garage/black_out_fade.h"
+#include "shell/back_handlers.h"
 #include "shell/screen_layers.h"
 
 using engine::GameObject;
@@ -372,6 +374,7 @@ GameObject* buildOverlay(World& w) {
     image(*o, {0.0f, 0.0f, 0.0f, 1.0f})->raycastTarget = false;
     o->addComponent<engine::CanvasGroup>()->blocksRaycasts = false;
     o->addComponent<BlackOutHandler>();
+    o->addComponent<BlackOutFade>();
     o->setActive(false);
     return o;
 }
