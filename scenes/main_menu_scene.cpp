@@ -36,7 +36,7 @@ namespace scenes {
 namespace {
 
 constexpr glm::vec4 kShowroomBackground{0.07f, 0.09f, 0.14f, 1.0f};
-constexpr glm::vec4 kPanelShade{0.02f, 0.03f, 0.07f, 0.96f};
+constexpr glm::vec4 kPanelShade{0.02f, 0.03f, 0.07f, 1.0f};
 constexpr glm::vec4 kBand{0.03f, 0.04f, 0.09f, 0.72f};
 constexpr glm::vec4 kPlay{0.95f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kBuy{0.15f, 0.6f, 0.25f, 1.0f};

@@ -25,17 +25,12 @@ while [ $# -gt 0 ]; do
     *) echo "menu_playtest: unknown argument $1 (--size WxH, --coins N, --out DIR)" >&2; exit 2 ;;
     esac
 done
-[[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "menu_playtest: --size takes WxH, as 1280x720" >&2; exit 2; }
-width=${BASH_REMATCH[1]}
-height=${BASH_REMATCH[2]}
+. scripts/window_session.sh
+session_size menu_playtest "$size"
 [[ $coins =~ ^[0-9]+$ ]] || { echo "menu_playtest: --coins takes a whole number" >&2; exit 2; }
-for tool in Xvfb xdotool import; do
-    command -v $tool >/dev/null || { echo "menu_playtest: $tool is missing (Debian: xvfb xdotool imagemagick)" >&2; exit 2; }
-done
-[ -x build/tiltride ] || { echo "menu_playtest: build/tiltride is missing; run scripts/play.sh once" >&2; exit 2; }
+session_prepare menu_playtest
 out=${out:-build/menu-playtest-$size}
 mkdir -p "$out"
-work=$(mktemp -d)
 
 build/tiltride --headless --scene MainMenu --frames 2 --data-dir "$work/data" >/dev/null
 if command -v sqlite3 >/dev/null; then
@@ -43,30 +38,7 @@ if command -v sqlite3 >/dev/null; then
 else
     echo "menu_playtest: no sqlite3 program: the balance starts at 0" >&2
 fi
-
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -noreset >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 display <&3 || { echo "menu_playtest: Xvfb did not start" >&2; kill $xvfb 2>/dev/null; exit 1; }
-export DISPLAY=:$display
-game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    kill $xvfb 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} build/tiltride --size "$size" --data-dir "$work/data" \
-    >"$out/program.log" 2>&1 &
-game=$!
-window=""
-for _ in $(seq 50); do
-    window=$(xdotool search --name '^tiltride$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "menu_playtest: no game window appeared (see $out/program.log)" >&2; exit 1; }
-xdotool windowmove "$window" 0 0 windowfocus "$window" 2>/dev/null || true
+session_open menu_playtest "$out/program.log" --size "$size" --data-dir "$work/data"
 
 # Places are given on the 1280x720 layout and scaled to the window.
 click() {
