@@ -100,6 +100,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         input.focusLost.subscribe([] { UIControl::onFocusLost(); });
     world.setRenderer(renderer.get());
     world.setInputSource(&input);
+    world.platform().setOpener(&engine::SdlWindow::openURL);
     world.cameras().setScreenSize(glm::vec2(window.drawableSize()));
     world.loadSceneNow(scene);
 
@@ -159,6 +160,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     // The world outlives the devices: nothing may reach them once they are gone.
     world.setRenderer(nullptr);
     world.setInputSource(nullptr);
+    world.platform().setOpener(nullptr);
     return code;
 }
 

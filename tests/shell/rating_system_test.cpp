@@ -11,6 +11,7 @@
 
 #include "ads/ad_initializer.h"
 #include "app/game_setup.h"
+#include "engine/button.h"
 #include "engine/input.h"
 #include "engine/local_clock.h"
 #include "engine/log.h"
@@ -388,16 +389,22 @@ TEST_F(RatingPrompt, ALaunchPromptOutlivesTheFirstSceneAndTheMenuBehindGetsNoKey
     ASSERT_EQ(dialogues(), 1);
     EXPECT_EQ(dialogue()->Type, Type::LaunchCountBased);
     EXPECT_EQ(dialogue()->focused, 1);
+    // The garage open behind the dialogue: its back key (Escape) would close it.
+    ASSERT_TRUE(world->find("PlayBtn")->getComponent<engine::Button>()->click());
+    step(2);
+    ASSERT_NE(world->find("BusSelection"), nullptr);
     seconds(0.5);
-    key("enter");  // the menu starts a ride on Enter; here it answers the dialogue instead
+    key("enter");  // answers the dialogue; nothing of it reaches the garage
     step(3);
     EXPECT_EQ(world->sceneName(), "MainMenu");
     EXPECT_EQ(dialogues(), 0);
     EXPECT_EQ(prefs().getInt("LaunchCountRemindMeLatterStarted"), 1);
     EXPECT_FLOAT_EQ(world->time().timeScale, 1.0f);
-    key("enter");
+    EXPECT_NE(world->find("BusSelection"), nullptr);
+    key("escape");
     step(2);
-    EXPECT_NE(world->sceneName(), "MainMenu");  // now the menu has its key back
+    EXPECT_EQ(world->find("BusSelection"), nullptr);  // now the menu has its keys back
+    EXPECT_NE(world->find("PlayBtn"), nullptr);
 }
 
 TEST_F(RatingPrompt, APromptDuringARideHoldsTheRideUntilAnswered) {
