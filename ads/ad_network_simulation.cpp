@@ -17,6 +17,7 @@ struct Networks {
     std::optional<engine::Random> random;
     std::optional<AdvertisementType> showing;
     float savedTimeScale = 1;
+    bool closesItself = true;
 };
 
 Networks& networks() {
@@ -99,7 +100,15 @@ void AdNetworkSimulation::tick() {
     // every run.
     for (auto& net : n.byType)
         if (net) net->tick(t);
-    if (n.showing && secondsLeft() <= 1e-6) close();
+    if (n.showing && n.closesItself && secondsLeft() <= 1e-6) close();
+}
+
+void AdNetworkSimulation::setClosesItself(bool on) {
+    networks().closesItself = on;
+}
+
+bool AdNetworkSimulation::closesItself() {
+    return networks().closesItself;
 }
 
 void AdNetworkSimulation::update() {
@@ -112,4 +121,6 @@ void AdNetworkSimulation::resetStaticState() {
     n.random.reset();
     n.showing.reset();
     n.savedTimeScale = 1;
+    // How ads close is the program's choice (window or headless), not a network's state: it
+    // stays.
 }

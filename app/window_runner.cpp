@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "ads/ad_network_simulation.h"
 #include "app/game_setup.h"
 #include "app/store_setup.h"
 #include "engine/audio.h"
@@ -179,6 +180,8 @@ int runWindow(const WindowOptions& o) {
     {
         engine::World world;
         setUpGame(world);
+        // In a window the player closes a shown ad, once it has run its time.
+        AdNetworkSimulation::setClosesItself(false);
         world.random().setSeed(o.seed);
         const std::string scene = o.scene.empty() ? scenes::kFirstScene : o.scene;
         if (!world.scenes().find(scene)) {
