@@ -119,8 +119,8 @@ void InterstitialOverlay::build() {
     image(*card, kCard)->raycastTarget = false;
     text(*element(w, *card, "Caption", {0.5f, 0.0f}, {0.0f, 36.0f}, {700.0f, 40.0f}),
          "ADVERTISEMENT", 26.0f, kDim);
-    text(*element(w, *card, "Network", {0.5f, 0.5f}, {0.0f, -20.0f}, {700.0f, 110.0f}), name,
-         84.0f, kGold);
+    text(*element(w, *card, "Network", {0.5f, 0.5f}, {0.0f, -20.0f}, {700.0f, 110.0f}), name, 84.0f,
+         kGold);
     text(*element(w, *card, "Kind", {0.5f, 0.5f}, {0.0f, 70.0f}, {700.0f, 40.0f}),
          "interstitial (simulated network)", 26.0f, kInk);
     engine::GameObject* countdown =
@@ -131,8 +131,7 @@ void InterstitialOverlay::build() {
         element(w, *root, "Close", {1.0f, 0.0f}, {-24.0f, 24.0f}, {200.0f, 72.0f});
     image(*close, kCloseFace);
     auto* button = close->addComponent<engine::Button>();
-    text(*element(w, *close, "Label", {0.5f, 0.5f}, {}, {200.0f, 72.0f}), "CLOSE  X", 30.0f,
-         kInk);
+    text(*element(w, *close, "Label", {0.5f, 0.5f}, {}, {200.0f, 72.0f}), "CLOSE  X", 30.0f, kInk);
     closeClick_ = button->onClick.subscribe([] { AdNetworkSimulation::close(); });
     close->setActive(false);
     closeControl_ = close;
