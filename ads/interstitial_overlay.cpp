@@ -55,8 +55,11 @@ bool InterstitialOverlay::closable() const {
 }
 
 void InterstitialOverlay::update() {
+    // Up at the start of the frame: the close button may have closed it in this frame's
+    // screen-element pass, and its click is still no press for the game.
+    const bool wasUp = isUp();
     follow();
-    if (!isUp()) return;
+    if (!wasUp && !isUp()) return;
     engine::Input& in = world().input();
     if (closable() && (in.getKeyDown("escape") || in.getKeyDown("enter"))) {
         AdNetworkSimulation::close();

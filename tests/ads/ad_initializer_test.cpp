@@ -65,6 +65,17 @@ protected:
         "Admob=1,Chartboost=1,UnityAd=1,AppLovin=1,AdColony=1,Vungle=1";
 };
 
+// A behaviour of the scene under the ad: what keys it is told of.
+class KeyProbe : public engine::Behaviour {
+public:
+    TILT_TYPE(KeyProbe)
+    std::vector<std::string> heard;
+    void update() override {
+        for (const char* key : {"escape", "enter", "p"})
+            if (world().input().getKeyDown(key)) heard.emplace_back(key);
+    }
+};
+
 }  // namespace
 
 // [Failure chain]
@@ -103,8 +114,8 @@ TEST_F(AdInitializerTest, TheNextNetworkAfterAFailureFollowsTheStackRoundAndDefa
 }
 
 TEST_F(AdInitializerTest, AReadyNetworkShowsItsAdAndTheFallbackShowsWhenTheDrawnOneHasNone) {
-    ASSERT_TRUE(launch(document(event("GameFail", "Admob") + event("GamePause", "AppLovin"), 0),
-                       kAllFill));
+    ASSERT_TRUE(
+        launch(document(event("GameFail", "Admob") + event("GamePause", "AppLovin"), 0), kAllFill));
     moments::announce(GameMoment::GameFail);
     // AdMob never has an interstitial; the default stack's first network has one.
     ASSERT_EQ(attemptedNetworks(), (std::vector<A>{A::Admob, A::Vungle}));
@@ -199,6 +210,7 @@ TEST_F(AdInitializerTest, InAWindowTheAdWaitsForThePlayerWhoClosesItWithEscapeOn
         }
     } keys;
     world->setInputSource(&keys);
+    auto* probe = world->createObject("Scene")->addComponent<KeyProbe>();
     auto press = [&](const std::string& key) {
         keys.queue.emplace_back(key, true);
         world->step(kStep);
@@ -212,9 +224,13 @@ TEST_F(AdInitializerTest, InAWindowTheAdWaitsForThePlayerWhoClosesItWithEscapeOn
     engine::GameObject* close = world->find("Close");
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->activeInHierarchy());
+    press("p");
     press("escape");
     EXPECT_FALSE(AdNetworkSimulation::showing());
     EXPECT_EQ(world->time().timeScale, 1.0f);
+    EXPECT_TRUE(probe->heard.empty()) << "the game under the ad heard " << probe->heard[0];
+    press("p");
+    EXPECT_EQ(probe->heard, std::vector<std::string>{"p"}) << "and hears again once it is gone";
     world->setInputSource(nullptr);
     AdNetworkSimulation::setClosesItself(true);
 }
@@ -222,7 +238,8 @@ TEST_F(AdInitializerTest, InAWindowTheAdWaitsForThePlayerWhoClosesItWithEscapeOn
 // [Analytics, rating, links]
 
 TEST_F(AdInitializerTest, AnalyticsEventsCarryTheVersionAndTheRideIsATimedSession) {
-    writeVexaIds(R"({"asset": "VEXASettings", "BUNDLE_VERSION": "1.2", "FLURRY_API_ANDROID": "k"})");
+    writeVexaIds(
+        R"({"asset": "VEXASettings", "BUNDLE_VERSION": "1.2", "FLURRY_API_ANDROID": "k"})");
     ASSERT_TRUE(launch(document("", 0)));
     moments::announce(GameMoment::GamePlayStart);
     world->advanceSeconds(10.0, kStep);
@@ -298,11 +315,11 @@ TEST_F(AdInitializerTest, TheUpdateDialogueIsDueAfterItsSkippedLaunchesAndOnlyFo
         return out;
     };
     using P = std::vector<std::pair<int, bool>>;
-    EXPECT_EQ(launches("1.3"), (P{{1, false}, {2, false}, {0, true}, {1, false}, {2, false},
-                                  {0, true}}));
+    EXPECT_EQ(launches("1.3"),
+              (P{{1, false}, {2, false}, {0, true}, {1, false}, {2, false}, {0, true}}));
     world->prefs().setInt("UpdateDialogueSkip", 0);
-    EXPECT_EQ(launches("1.2"), (P{{1, false}, {2, false}, {0, false}, {1, false}, {2, false},
-                                  {0, false}}));
+    EXPECT_EQ(launches("1.2"),
+              (P{{1, false}, {2, false}, {0, false}, {1, false}, {2, false}, {0, false}}));
     EXPECT_EQ(world->prefs().getInt("TotalLevels"), 10);
 }
 
@@ -317,8 +334,8 @@ TEST_F(AdInitializerTest, NoKeyOrSignatureReachesTheLogOrTheDump) {
     moments::announce(GameMoment::GameFail);
     const std::string appLovinKey = AppLovinManifestEditor::GetSelectedBrandAppLovinID();
     const std::string dump = adsDumpSection().dump();
-    for (const std::string& secret : {std::string("flurry-secret-4711"),
-                                      std::string("cb-sig-0815"), appLovinKey}) {
+    for (const std::string& secret :
+         {std::string("flurry-secret-4711"), std::string("cb-sig-0815"), appLovinKey}) {
         if (secret.empty()) continue;
         for (const std::string& line : log.lines())
             EXPECT_EQ(line.find(secret), std::string::npos) << line;

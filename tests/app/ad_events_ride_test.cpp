@@ -86,7 +86,7 @@ TEST(AdEventsRide, APauseAfterTheDelayShowsAnAdAndOneWithinItShowsNothing) {
 68.95 key up p
 70 quit
 )",
-                         kAllFilled);
+                                kAllFilled);
     const auto& ads = run.dump["ads"]["orchestrator"];
     // The shipped GamePause event draws AdMob, which never has an interstitial; the failure
     // stack's first network, Vungle, has one.
@@ -139,7 +139,7 @@ TEST(AdEventsRide, TheAnalyticsHoldTheRideAsATimedSession) {
 40 call UIControl.MainMenuClick
 41 quit
 )",
-                         kAllFilled);
+                                kAllFilled);
     std::istringstream in(dir.read("data/analytics.jsonl"));
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
