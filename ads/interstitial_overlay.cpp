@@ -11,41 +11,20 @@
 #include "engine/rect_transform.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
+#include "scenes/scene_kit.h"
 #include "shell/screen_layers.h"
 
 namespace {
 
+using scenes::element;
+using scenes::image;
+
 constexpr glm::vec4 kBackdrop{0.02f, 0.03f, 0.07f, 0.97f};
 constexpr glm::vec4 kCard{0.10f, 0.13f, 0.22f, 1.0f};
-constexpr glm::vec4 kInk{0.95f, 0.96f, 1.0f, 1.0f};
-constexpr glm::vec4 kDim{0.72f, 0.76f, 0.86f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr glm::vec4 kCloseFace{0.78f, 0.2f, 0.2f, 1.0f};
 
-engine::GameObject* element(engine::World& w, engine::GameObject& parent, std::string name,
-                            glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    engine::GameObject* o = w.createObject(std::move(name), &parent.transform());
-    auto* rect = o->addComponent<engine::RectTransform>();
-    rect->setAnchor(anchor);
-    rect->pivot = anchor;
-    rect->anchoredPosition = position;
-    rect->size = size;
-    return o;
-}
-
 engine::ScreenText* text(engine::GameObject& o, std::string s, float fontSize, glm::vec4 colour) {
-    auto* t = o.addComponent<engine::ScreenText>();
-    t->text = std::move(s);
-    t->fontSize = fontSize;
-    t->alignment = engine::TextAlignment::MiddleCenter;
-    t->color = colour;
-    return t;
-}
-
-engine::Image* image(engine::GameObject& o, glm::vec4 colour) {
-    auto* i = o.addComponent<engine::Image>();
-    i->color = colour;
-    return i;
+    return scenes::text(o, std::move(s), fontSize, engine::TextAlignment::MiddleCenter, colour);
 }
 
 }  // namespace
@@ -121,20 +100,21 @@ void InterstitialOverlay::build() {
         element(w, *root, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 420.0f});
     image(*card, kCard)->raycastTarget = false;
     text(*element(w, *card, "Caption", {0.5f, 0.0f}, {0.0f, 36.0f}, {700.0f, 40.0f}),
-         "ADVERTISEMENT", 26.0f, kDim);
+         "ADVERTISEMENT", 26.0f, scenes::kDim);
     text(*element(w, *card, "Network", {0.5f, 0.5f}, {0.0f, -20.0f}, {700.0f, 110.0f}), name, 84.0f,
-         kGold);
+         scenes::kGold);
     text(*element(w, *card, "Kind", {0.5f, 0.5f}, {0.0f, 70.0f}, {700.0f, 40.0f}),
-         "interstitial (simulated network)", 26.0f, kInk);
+         "interstitial (simulated network)", 26.0f, scenes::kInk);
     engine::GameObject* countdown =
         element(w, *card, "Countdown", {0.5f, 1.0f}, {0.0f, -36.0f}, {700.0f, 40.0f});
-    countdown_ = text(*countdown, "", 28.0f, kInk);
+    countdown_ = text(*countdown, "", 28.0f, scenes::kInk);
 
     engine::GameObject* close =
         element(w, *root, "Close", {1.0f, 0.0f}, {-24.0f, 24.0f}, {200.0f, 72.0f});
     image(*close, kCloseFace);
     auto* button = close->addComponent<engine::Button>();
-    text(*element(w, *close, "Label", {0.5f, 0.5f}, {}, {200.0f, 72.0f}), "CLOSE  X", 30.0f, kInk);
+    text(*element(w, *close, "Label", {0.5f, 0.5f}, {}, {200.0f, 72.0f}), "CLOSE  X", 30.0f,
+         scenes::kInk);
     closeClick_ = button->onClick.subscribe([] { AdNetworkSimulation::close(); });
     close->setActive(false);
     closeControl_ = close;
