@@ -35,7 +35,9 @@ protected:
     // `document`; there is no server). False when the download does not end.
     bool launch(const std::string& document, const std::string& fills = "") {
         writeCache(document);
-        if (!fills.empty()) EXPECT_FALSE(AdNetworkTuning::setFillOverrides(fills));
+        if (!fills.empty()) {
+            EXPECT_FALSE(AdNetworkTuning::setFillOverrides(fills));
+        }
         engine::GameObject* object = world->createObject("AdInitializer");
         object->dontDestroyOnLoad();
         object->addComponent<AdInitializer>();
@@ -155,7 +157,9 @@ TEST_F(AdInitializerTest, TheDelayRunsOnGameTimeAndOnlyAttemptsPastItStartItAgai
     const std::string prefix = "Cannot Show Ad This Time. Please Wait ";
     ASSERT_TRUE(second.contains(prefix));
     for (const std::string& line : second.lines())
-        if (line.rfind(prefix, 0) == 0) EXPECT_NEAR(std::stod(line.substr(prefix.size())), 29, 1);
+        if (line.rfind(prefix, 0) == 0) {
+            EXPECT_NEAR(std::stod(line.substr(prefix.size())), 29, 1);
+        }
     EXPECT_EQ(AdInitializer::attemptsMade(), 1);
 }
 
@@ -232,7 +236,6 @@ TEST_F(AdInitializerTest, InAWindowTheAdWaitsForThePlayerWhoClosesItWithEscapeOn
     press("p");
     EXPECT_EQ(probe->heard, std::vector<std::string>{"p"}) << "and hears again once it is gone";
     world->setInputSource(nullptr);
-    AdNetworkSimulation::setClosesItself(true);
 }
 
 // [Analytics, rating, links]
