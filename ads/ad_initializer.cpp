@@ -244,8 +244,8 @@ void AdInitializer::LoadAds() {
     engine::Log::line(
         "Final Show Update Dialogue Values | ", WillShowUpdateDialogueOnMainMenu ? "True" : "False",
         " | ", UpdateDialogueVersion, " | ", UpdateDialogueText, " | ", UpdateDialogueSkipCount);
-    engine::Log::line("Current Version ", current, "Latest Live Version ", UpdateDialogueVersion,
-                      " SavedSkipCount ", saved);
+    engine::Log::line("Current Version ", current);
+    engine::Log::line("Latest Live Version ", UpdateDialogueVersion, " SavedSkipCount ", saved);
 
     // 4, 5. Chartboost: a fresh SDK component, allowed to initialise now; the more-apps page,
     // the in-play ad and an interstitial are cached, and a new interstitial after each one.

@@ -71,9 +71,19 @@ bool AdNetworkSimulation::show(AdvertisementType type) {
     return true;
 }
 
+void AdNetworkSimulation::keepRunStill() {
+    Networks& n = networks();
+    if (!n.showing) return;
+    engine::World* world = engine::World::tryGet();
+    if (!world || world->time().timeScale == 0) return;
+    n.savedTimeScale = world->time().timeScale;
+    world->setTimeScale(0);
+}
+
 void AdNetworkSimulation::close() {
     Networks& n = networks();
     if (!n.showing) return;
+    keepRunStill();
     const AdvertisementType type = *n.showing;
     n.showing.reset();
     if (engine::World* world = engine::World::tryGet()) world->setTimeScale(n.savedTimeScale);
@@ -100,6 +110,7 @@ void AdNetworkSimulation::tick() {
     // every run.
     for (auto& net : n.byType)
         if (net) net->tick(t);
+    keepRunStill();
     if (n.showing && n.closesItself && secondsLeft() <= 1e-6) close();
 }
 

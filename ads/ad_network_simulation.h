@@ -43,6 +43,9 @@ public:
 
     // Answers due requests and closes an interstitial whose time is up (what update does).
     static void tick();
+    // While an ad is up, a time scale the game sets (a dialogue opening, 0.1 or 0.01) is the
+    // one to give back at the close, and the run stays still until then.
+    static void keepRunStill();
 
     // The seeded random source of the fill draws: started from the run's seed on first use,
     // apart from the ride's own draws so that ads never change what a ride does.

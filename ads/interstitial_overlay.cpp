@@ -51,6 +51,7 @@ void InterstitialOverlay::update() {
 
 void InterstitialOverlay::lateUpdate() {
     follow();
+    AdNetworkSimulation::keepRunStill();
 }
 
 void InterstitialOverlay::onDestroy() {

@@ -200,6 +200,23 @@ TEST_F(AdInitializerTest, TheShownAdCoversTheScreenHoldsTheSoundsAndGivesTheRunB
     EXPECT_EQ(world->time().timeScale, 0.5f);
 }
 
+TEST_F(AdInitializerTest, ADialogueThatOpensUnderTheAdKeepsItsTimeScaleForAfterTheAd) {
+    ASSERT_TRUE(launch(document(event("PlayButtonPress", "Vungle"), 0), kAllFill));
+    moments::announce(GameMoment::StartButtonPress);
+    ASSERT_TRUE(AdNetworkSimulation::showing());
+    world->setTimeScale(0.1f);  // the rating prompt opens as the ad goes up
+    const double gameTime = world->time().time;
+    world->advanceSeconds(2.0, kStep);
+    EXPECT_EQ(world->time().timeScale, 0.0f);
+    // Set between frames, the dialogue's scale runs for the next frame only (in the game it is
+    // set inside a frame and taken back before the frame ends).
+    EXPECT_NEAR(world->time().time, gameTime, 0.1 * kStep + 1e-6)
+        << "the run stays still under the ad";
+    world->advanceSeconds(4.0, kStep);
+    ASSERT_FALSE(AdNetworkSimulation::showing());
+    EXPECT_EQ(world->time().timeScale, 0.1f);
+}
+
 TEST_F(AdInitializerTest, InAWindowTheAdWaitsForThePlayerWhoClosesItWithEscapeOnceItsTimeIsUp) {
     ASSERT_TRUE(launch(document(event("GameFail", "Chartboost"), 0), kAllFill));
     AdNetworkSimulation::setClosesItself(false);
