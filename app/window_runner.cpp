@@ -97,8 +97,11 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         engine::Log::notice("Audio: no sound device (", sound.message, "); the game runs silent");
 
     engine::SdlInputSource input(window);
-    engine::Subscription pauseOnFocusLoss =
-        input.focusLost.subscribe([] { UIControl::onFocusLost(); });
+    // A shown ad already holds the run and waits for the player to close it; pausing under it
+    // would be undone when it closes and gives back the time scale it found.
+    engine::Subscription pauseOnFocusLoss = input.focusLost.subscribe([] {
+        if (!AdNetworkSimulation::showing()) UIControl::onFocusLost();
+    });
     world.setRenderer(renderer.get());
     world.setInputSource(&input);
     world.cameras().setScreenSize(glm::vec2(window.drawableSize()));
