@@ -140,6 +140,8 @@ int run(int argc, char** argv) {
         "ads-simulate",
         "Raise each ad event of a document many times on simulated networks (ready by their fill "
         "rates) and print the networks drawn, the ads shown and the events left without one");
+    // The program's own options (--ad-fill, --data-dir) may follow the command's.
+    adsSimulateCmd->fallthrough();
     adsSimulateCmd->add_option("FILE", simulateDocument, "The XML document")->required();
     adsSimulateCmd
         ->add_option("--events", simulateEvents, "Occurrences of each event (default 10000)")
