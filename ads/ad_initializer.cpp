@@ -143,11 +143,13 @@ void AdInitializer::awake() {
         gameObject().addComponent<AdNetworkSimulation>();
     if (!gameObject().getComponent<InterstitialOverlay>())
         gameObject().addComponent<InterstitialOverlay>();
+    // The moments reach the show operations from now on, also those the first scene's starts
+    // announce; a later orchestrator takes the channel over, so each moment is one ad event.
+    moments_ = moments::channel().subscribe(&AdInitializer::onGameMoment);
 }
 
 void AdInitializer::start() {
     intance = this;
-    moments_ = moments::channel().subscribe(&AdInitializer::onGameMoment);
     if (initialized) return;
     try {
         ApplicationUploadBrand = VEXASettings::getAPPLICATION_UPLOAD_BRAND_ANDROID();

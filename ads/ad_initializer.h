@@ -47,9 +47,9 @@ public:
     std::string FLURRY_API_ANDROID, FLURRY_API_IOS, UNITY_ADS, UNITY_PROJECT_ID, adUnitId,
         adUnitIdIntestetial;
 
+    // Takes the game-moments channel over and adds the simulated SDKs and the ad's screen.
     // Start-up, once per process: creates the settings holder (which applies the cached
-    // document) and runs the download on this object. Every start takes over `intance` and
-    // the game-moments channel.
+    // document) and runs the download on this object. Every start takes over `intance`.
     void awake() override;
     void start() override;
 
