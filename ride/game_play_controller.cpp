@@ -183,7 +183,6 @@ void GamePlayController::BreakClick(bool brk) {
 void GamePlayController::GameStar() {
     if (playerBIKEControl* b = bike()) b->isGameStart = true;
     setShown(gameUi, true);
-    moments::announce(GameMoment::GamePlayStart);
 }
 
 void GamePlayController::StarterClick() {
