@@ -22,6 +22,7 @@
 #include "engine/world.h"
 #include "shell/game_moments.h"
 #include "shell/rating_system.h"
+#include "shell/store_keys.h"
 #include "shell/vexa_gameplay_settings.h"
 #include "shell/vexa_settings.h"
 
@@ -221,7 +222,7 @@ void AdInitializer::LoadAds() {
 
     // 3. The update dialogue: due after its skip count of launches, and only for a newer
     // live version.
-    std::int32_t saved = prefs.getInt("UpdateDialogueSkip");
+    std::int32_t saved = prefs.getInt(keys::UpdateDialogueSkip);
     if (ShouldShowUpdateDialogue && UpdateDialogueSkipCount != 0) {
         if (saved < UpdateDialogueSkipCount) {
             ++saved;
@@ -229,7 +230,7 @@ void AdInitializer::LoadAds() {
         } else {
             saved = 0;
         }
-        prefs.setInt("UpdateDialogueSkip", saved);
+        prefs.setInt(keys::UpdateDialogueSkip, saved);
     }
     const std::string versionText = VEXASettings::getBUNDLE_VERSION();
     float current = 0;
@@ -297,7 +298,7 @@ void AdInitializer::LoadAds() {
     engine::Log::line("Requesting Banner");
     const std::int32_t totalLevels = VEXAGameplaySettings::getTotalNoOfLevels();
     engine::Log::line("Total Levels ", totalLevels);
-    prefs.setInt("TotalLevels", totalLevels);
+    prefs.setInt(keys::TotalLevels, totalLevels);
 }
 
 Brand AdInitializer::FindApplicationUploadBrandNameWithString(const std::string& text) {
@@ -352,7 +353,7 @@ void AdInitializer::ShowSelectionScreenEntredAd() {
 void AdInitializer::ShowGamePlayStartAdd() {
     tellRatingSystem("GameStart");
     engine::World* world = engine::World::tryGet();
-    const std::int32_t level = world ? world->prefs().getInt("SelectedLevel") : 0;
+    const std::int32_t level = world ? world->prefs().getInt(keys::SelectedLevel) : 0;
     LogFlurryEvent("GamePlay Start " + std::to_string(level));
     ShowAdWithEventType(E::GameplayStart);
     FlurryAnalytics::endTimedEvent(kSessionEvent);

@@ -36,6 +36,8 @@ public:
     static inline float UpdateDialogueVersion = 0;
     static inline std::string UpdateDialogueText;
     static inline std::int32_t UpdateDialogueSkipCount = 0;
+    // Set at start-up when the update invitation is due in this launch; the main menu clears
+    // it when it shows the invitation.
     static inline bool WillShowUpdateDialogueOnMainMenu = false;
     static inline std::int32_t TotalFailuresToTest = 10;
     static inline std::int32_t CurrentFailureIndex = 0;

@@ -9,6 +9,7 @@
 #include "ads/ad_network_simulation.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "shell/store_keys.h"
 #include "shell/vexa_settings.h"
 
 namespace {
@@ -52,12 +53,15 @@ nlohmann::json orchestratorSection() {
 // The rating prompt's counters, read from the store under the keys it keeps them in.
 nlohmann::json ratingSection(const engine::PlayerPrefs& prefs) {
     nlohmann::json out = nlohmann::json::object();
-    for (const char* key :
-         {"LaunchedCount", "LastLaunchTime", "DayBasedRatingTimeStart",
-          "DayBasedRatingRemindMeLatterStarted", "LaunchCountRemindMeLatterStarted",
-          "RatingSystemDisabled", "StartButtonPress", "GameStart", "GameComplete", "GameFail",
-          "MainMenuExit", "GameplayExit", "AnyCoinPurchase"})
+    for (const std::string& key :
+         {keys::LaunchedCount, keys::LastLaunchTime, keys::DayBasedRatingTimeStart,
+          keys::DayBasedRatingRemindMeLatterStarted, keys::LaunchCountRemindMeLatterStarted,
+          keys::RatingSystemDisabled})
         out[key] = stored(prefs, key);
+    // The event counters, keyed by the rating events' own names.
+    for (const char* event : {"StartButtonPress", "GameStart", "GameComplete", "GameFail",
+                              "MainMenuExit", "GameplayExit", "AnyCoinPurchase"})
+        out[event] = stored(prefs, event);
     return out;
 }
 }  // namespace
@@ -117,7 +121,8 @@ nlohmann::json adsDumpSection() {
     };
     out["orchestrator"] = orchestratorSection();
     if (engine::World* world = engine::World::tryGet()) {
-        out["updateDialogue"]["UpdateDialogueSkip"] = stored(world->prefs(), "UpdateDialogueSkip");
+        out["updateDialogue"]["UpdateDialogueSkip"] =
+            stored(world->prefs(), keys::UpdateDialogueSkip);
         out["rating"] = ratingSection(world->prefs());
     }
     return out;

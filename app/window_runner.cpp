@@ -186,6 +186,7 @@ int runWindow(const WindowOptions& o) {
         // In a window the player closes a shown ad, once it has run its time.
         AdNetworkSimulation::setClosesItself(false);
         world.random().setSeed(o.seed);
+        if (o.now) world.clock().fix(*o.now);
         const std::string scene = o.scene.empty() ? scenes::kFirstScene : o.scene;
         if (!world.scenes().find(scene)) {
             std::cerr << "tiltride: no scene named \"" << scene << "\"\n";
