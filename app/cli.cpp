@@ -12,6 +12,7 @@
 #include "ads/ad_network_tuning.h"
 #include "ads/ad_server_address.h"
 #include "ads/ads_check.h"
+#include "ads/ads_simulate.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
 #include "engine/log.h"
@@ -140,6 +141,23 @@ int run(int argc, char** argv) {
         "Check an ad settings document as the game reads it and print what it would apply");
     adsCheckCmd->add_option("FILE", adsDocument, "The XML document")->required();
 
+    std::string simulateDocument, simulateEvents = "10000", simulateSeed = "1", simulateFill;
+    CLI::App* adsSimulateCmd = cli.add_subcommand(
+        "ads-simulate",
+        "Raise each ad event of a document many times on simulated networks (ready by their fill "
+        "rates) and print the networks drawn, the ads shown and the events left without one");
+    // The program's own options (--ad-fill, --data-dir) may follow the command's.
+    adsSimulateCmd->fallthrough();
+    adsSimulateCmd->add_option("FILE", simulateDocument, "The XML document")->required();
+    adsSimulateCmd
+        ->add_option("--events", simulateEvents, "Occurrences of each event (default 10000)")
+        ->check(wholeIn(1, 10'000'000));
+    adsSimulateCmd->add_option("--seed", simulateSeed, "Seed of the draws (default 1)")
+        ->check(wholeIn(0, 4294967295LL));
+    adsSimulateCmd->add_option(
+        "--fill", simulateFill,
+        "Fill rates over data/ad_networks.json: NETWORK=P,... (P from 0 to 1)");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -148,6 +166,20 @@ int run(int argc, char** argv) {
     }
 
     if (*adsCheckCmd) return adsCheck(adsDocument, std::cout, std::cerr);
+    if (*adsSimulateCmd) {
+        for (const std::string& fills : {adFill, simulateFill}) {
+            if (fills.empty()) continue;
+            if (auto error = AdNetworkTuning::setFillOverrides(fills)) {
+                std::cerr << "tiltride: fill rates: " << *error << "\n";
+                return 2;
+            }
+        }
+        if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
+        return adsSimulate(simulateDocument,
+                           static_cast<int>(*wholeNumber(simulateEvents, 1, 10'000'000)),
+                           static_cast<std::uint32_t>(*wholeNumber(simulateSeed, 0, 4294967295LL)),
+                           std::cout, std::cerr);
+    }
 
     // The texts passed their checks above, so they read as numbers here.
     std::optional<long long> frames;

@@ -412,8 +412,7 @@ TEST_F(RatingPrompt, APromptDuringARideHoldsTheRideUntilAnswered) {
     ASSERT_TRUE(world->loadSceneNow("GamePlay"));
     step(5);
     ASSERT_FALSE(GamePlayController::isGameEnded);
-    rating()->EventDidOccur("GameStart");
-    step(2);
+    // The ride's start is the rating event: the ad orchestrator passes "GameStart" on.
     ASSERT_EQ(dialogues(), 1);
     EXPECT_FLOAT_EQ(world->time().timeScale, 0.0f);
     const double gameTime = world->time().time;
