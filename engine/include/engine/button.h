@@ -1,6 +1,7 @@
 #pragma once
 // A pressable screen element. A press on it followed by a release on it is a click; the screen
-// element system (UiSystem) delivers them from the pointer.
+// element system (UiSystem) delivers them from the pointer, and from the keyboard and gamepad
+// to the button that has the focus (see ui.h).
 #include <vector>
 
 #include "engine/component.h"
@@ -9,6 +10,8 @@
 #include "engine/ui_action.h"
 
 namespace engine {
+
+class Camera;
 
 class Button : public Component {
 public:
@@ -20,10 +23,21 @@ public:
     Event<> onPress;                       // the pointer went down on the button (hold controls)
     Event<> onRelease;                     // the pointer came up after such a press, wherever it is
 
+    // [Keyboard and gamepad]
+    // False for controls that are held rather than pressed (pedals) and for buttons over a
+    // ride that the keys steer: the focus never goes there, so the keys stay the ride's.
+    bool navigable = true;
+    bool isDefault = false;  // takes the focus when its panel comes up (else the first one)
+    bool isCancel = false;   // Escape (gamepad B) clicks it while its panel has the focus
+    // For a control in the world in front of a camera (its collider is what a press hits): its
+    // screen rect is what that camera shows of the collider, and the pointer reaches it by the
+    // camera's ray casts, which its owner makes, so the screen elements let the pointer through.
+    Ref<Camera> viewCamera;
+
     // Interactable, enabled, active, and no group above turns interaction off.
     bool isInteractable() const;
     bool isPressed() const { return pressed_; }
-    ScreenRect screenRect() const { return RectTransform::screenRectOf(gameObject()); }
+    ScreenRect screenRect() const;
 
     // A click as the pointer gives it (keyboard shortcuts, scripts). Does nothing and returns
     // false when the button is not interactable.
