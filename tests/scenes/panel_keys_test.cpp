@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/input_script.h"
 #include "engine/button.h"
 #include "engine/ui.h"
 #include "run_ui/help_controller.h"
@@ -99,6 +100,25 @@ TEST_F(PanelKeys, TheHelpPanelHoldsTheFocusOnItsCloseControl) {
     EXPECT_FALSE(shown(help->Help));
     EXPECT_EQ(world.time().timeScale, 1.0f);
     EXPECT_EQ(focus(), "none");
+}
+
+// The same through the headless runner's script: pause, down to MAIN MENU, Enter.
+TEST_F(PanelKeys, AScriptLeavesThePausedRideForTheMenuByKeysAlone) {
+    world.prefs().setInt(HelpController::kShownKey, 1);
+    app::ScriptError error;
+    auto script = app::InputScript::parse(
+        "0 key down w\n1 key down p\n1.05 key up p\n1.2 key down down\n1.25 key up down\n"
+        "1.4 key down enter\n1.45 key up enter\n",
+        "keys.txt", world.scenes(), error);
+    ASSERT_TRUE(script) << error.message;
+    world.setInputSource(&*script);
+    ASSERT_TRUE(world.loadSceneNow("GamePlay"));
+    seconds(1.3);
+    EXPECT_TRUE(hud()->isPaused());
+    EXPECT_EQ(focus(), "mainmenu");
+    seconds(0.3);
+    EXPECT_EQ(world.sceneName(), "MainMenu");
+    world.setInputSource(&input);
 }
 
 }  // namespace
