@@ -6,8 +6,25 @@
 #include "engine/canvas_group.h"
 #include "engine/collider.h"
 #include "engine/game_object.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 
 namespace engine {
+
+Button::~Button() {
+    if (ui_) ui_->removeButton(*this);
+}
+
+void Button::engineEnable() {
+    if (ui_) return;
+    ui_ = &world().ui();
+    ui_->addButton(*this);
+}
+
+void Button::engineDisable() {
+    if (ui_) ui_->removeButton(*this);
+    ui_ = nullptr;
+}
 
 ScreenRect Button::screenRect() const {
     const Camera* camera = viewCamera.get();

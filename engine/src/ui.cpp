@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/button.h"
@@ -46,19 +47,6 @@ void topmostInTree(GameObject& o, glm::vec2 point, GameObject*& best) {
         if (g->enabled() && !g->blocksRaycasts) return;
     if (catchesPointer(o) && RectTransform::screenRectOf(o).contains(point)) best = &o;
     for (Transform* c : o.transform().children()) topmostInTree(c->gameObject(), point, best);
-}
-
-// The buttons of a subtree in drawing order that the focus could go to, as far as they go.
-void collectNavigable(GameObject& o, std::vector<Button*>& out) {
-    if (!live(o)) return;
-    for (auto* b : o.getComponents<Button>()) {
-        if (!b->navigable || !b->isInteractable()) continue;
-        if (CanvasGroup::effectiveAlpha(o) <= 0.0f) continue;
-        const ScreenRect r = b->screenRect();
-        if (!(r.width > 0.0f && r.height > 0.0f)) continue;
-        out.push_back(b);
-    }
-    for (Transform* c : o.transform().children()) collectNavigable(c->gameObject(), out);
 }
 
 const GameObject& rootOf(const GameObject& o) {
@@ -114,12 +102,19 @@ int UiSystem::layerOf(const GameObject& object) {
 }
 
 const std::vector<GameObject*>& UiSystem::rootsInDrawingOrder() const {
-    roots_.clear();
+    // Each root's layer read once; most frames have every root on one layer, left as made.
+    std::vector<std::pair<int, GameObject*>> byLayer;
+    bool oneLayer = true;
     for (const auto& o : world_.objects())
-        if (!o->transform().parent() && !o->destroyRequested()) roots_.push_back(o.get());
-    std::stable_sort(roots_.begin(), roots_.end(), [](const GameObject* a, const GameObject* b) {
-        return layerOf(*a) < layerOf(*b);
-    });
+        if (!o->transform().parent() && !o->destroyRequested()) {
+            byLayer.emplace_back(layerOf(*o), o.get());
+            oneLayer = oneLayer && byLayer.front().first == byLayer.back().first;
+        }
+    if (!oneLayer)
+        std::stable_sort(byLayer.begin(), byLayer.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    roots_.clear();
+    for (auto& [layer, root] : byLayer) roots_.push_back(root);
     return roots_;
 }
 
@@ -160,19 +155,57 @@ bool UiSystem::coveredAbove(const Button& b, int layer) const {
     return topmostIn(b.screenRect().center(), layer) != nullptr;
 }
 
+// Where an object comes in drawing order within its layer: its root's place in creation order,
+// then its place among its siblings at each level down (a parent before its children).
+std::vector<std::uint64_t> drawingPath(const GameObject& o) {
+    std::vector<std::uint64_t> path;
+    const Transform* t = &o.transform();
+    for (; t->parent(); t = t->parent()) {
+        const auto& siblings = t->parent()->children();
+        path.push_back(static_cast<std::uint64_t>(std::find(siblings.begin(), siblings.end(), t) -
+                                                  siblings.begin()));
+    }
+    path.push_back(t->gameObject().id());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void UiSystem::addButton(Button& b) {
+    live_.push_back(&b);
+}
+
+void UiSystem::removeButton(Button& b) {
+    std::erase(live_, &b);
+}
+
 std::vector<Button*> UiSystem::navigableButtons() const {
-    std::vector<Button*> all;
-    const std::vector<GameObject*> roots = rootsInDrawingOrder();  // a copy: the checks sort again
-    for (GameObject* root : roots) collectNavigable(*root, all);
+    struct Candidate {
+        Button* button;
+        int layer;
+        std::vector<std::uint64_t> path;
+    };
+    // Only the live buttons are looked at: a ride of a thousand objects has a handful.
+    std::vector<Candidate> all;
+    for (Button* b : live_) {
+        const GameObject& o = b->gameObject();
+        if (!b->navigable || b->destroyRequested() || o.destroyRequested() || !b->isInteractable())
+            continue;
+        if (CanvasGroup::effectiveAlpha(o) <= 0.0f) continue;
+        const ScreenRect r = b->screenRect();
+        if (!(r.width > 0.0f && r.height > 0.0f)) continue;
+        all.push_back({b, layerOf(o), drawingPath(o)});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.path < b.path;
+    });
     // From the top layer down, the first layer with a button that nothing above hides.
     std::vector<Button*> out;
     int layer = 0;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        const int l = layerOf((*it)->gameObject());
-        if (!out.empty() && l != layer) break;
-        if (coveredAbove(**it, l)) continue;
-        layer = l;
-        out.push_back(*it);
+        if (!out.empty() && it->layer != layer) break;
+        if (coveredAbove(*it->button, it->layer)) continue;
+        layer = it->layer;
+        out.push_back(it->button);
     }
     std::reverse(out.begin(), out.end());
     return out;

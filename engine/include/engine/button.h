@@ -12,10 +12,13 @@
 namespace engine {
 
 class Camera;
+class UiSystem;
 
 class Button : public Component {
 public:
     TILT_TYPE(Button)
+    Button() = default;
+    ~Button() override;
 
     bool interactable = true;
     std::vector<UiAction> onClickActions;  // scene-set, run first
@@ -43,9 +46,14 @@ public:
     // false when the button is not interactable.
     bool click();
 
+protected:
+    void engineEnable() override;
+    void engineDisable() override;
+
 private:
     friend class UiSystem;
     bool pressed_ = false;
+    UiSystem* ui_ = nullptr;  // set while live
 };
 
 }  // namespace engine

@@ -71,6 +71,9 @@ public:
     Event<> onBack;
 
 private:
+    friend class Button;
+    void addButton(Button& b);
+    void removeButton(Button& b);
     void navigate();
     bool coveredAbove(const Button& b, int layer) const;
     GameObject* topmostIn(glm::vec2 point, int aboveLayer) const;
@@ -79,6 +82,7 @@ private:
     Ref<Button> pressed_;
     Ref<Button> focused_;
     mutable std::vector<GameObject*> roots_;
+    std::vector<Button*> live_;  // enabled buttons of active objects, in no order
 };
 
 }  // namespace engine
