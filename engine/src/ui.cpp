@@ -257,6 +257,8 @@ void UiSystem::navigate() {
         focused_ = focus = buttons[static_cast<std::size_t>((at + (back ? n - 1 : 1)) % n)];
     }
     if (anyKeyDown(in, {"enter", "space", "pad_a"})) {
+        // A gamepad's A also holds "lshift", the ride's boost: that press is answered too.
+        if (in.getKeyDown("pad_a")) in.consumeKeyDown("lshift");
         for (const char* k : {"enter", "space", "pad_a"}) in.consumeKeyDown(k);
         focus->click();
     }

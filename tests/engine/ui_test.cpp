@@ -31,16 +31,18 @@ public:
     struct Event {
         bool down;
         glm::vec2 at;
-        std::string key = {};  // a key instead of the pointer
+        std::string key = {};   // a key instead of the pointer
+        std::string also = {};  // a second key of the same frame
     };
     std::deque<Event> events;
     void poll(World& w) override {
         if (events.empty()) return;
         const Event e = events.front();
         events.pop_front();
-        if (!e.key.empty())
-            e.down ? w.input().keyDown(e.key) : w.input().keyUp(e.key);
-        else if (e.down)
+        for (const std::string& k : {e.key, e.also})
+            if (!k.empty()) e.down ? w.input().keyDown(k) : w.input().keyUp(k);
+        if (!e.key.empty()) return;
+        if (e.down)
             w.input().pointerPress(e.at);
         else
             w.input().pointerRelease(e.at);
@@ -425,6 +427,14 @@ TEST_F(UiWorld, KeysMoveTheFocusAmongTheButtonsAndPressIt) {
     }
     for (const char* key : {"enter", "space", "pad_a"}) press(key);
     EXPECT_EQ(clicks[3], 3);
+    // A gamepad's A comes with the ride's boost key, which the press answers as well.
+    pointer.events.push_back({true, {}, "pad_a", "lshift"});
+    world.step(kStep);
+    EXPECT_FALSE(world.input().getKeyDown("lshift"));
+    EXPECT_TRUE(world.input().getKey("lshift"));
+    pointer.events.push_back({false, {}, "pad_a", "lshift"});
+    world.step(kStep);
+    EXPECT_EQ(clicks[3], 4);
     EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 0);
 
     // A button that cannot be pressed now is passed over, and the focus leaves it.
@@ -437,7 +447,7 @@ TEST_F(UiWorld, KeysMoveTheFocusAmongTheButtonsAndPressIt) {
     // The pointer's press moves the focus too.
     tap({310, 310}, {310, 310});
     EXPECT_EQ(focused(), d);
-    EXPECT_EQ(clicks[3], 4);
+    EXPECT_EQ(clicks[3], 5);
 }
 
 // A dialogue over a menu keeps the focus: keys reach only its buttons, Escape clicks its cancel
