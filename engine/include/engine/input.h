@@ -49,6 +49,10 @@ public:
     // A key press this frame that someone has answered (a menu's Enter): later readers of the
     // frame see no press, though the key stays held.
     void consumeKeyDown(std::string_view name) { pressed_.erase(std::string(name)); }
+    // A modal screen took this frame's presses: readers after it see no key and no pointer
+    // going down. Releases still reach them, so nothing they hold stays held; the function
+    // keys (overlay, fullscreen) are the window's and stay.
+    void claimPresses();
 
     static bool isKnownKey(std::string_view name);
 
