@@ -71,6 +71,7 @@ UIControl::UIControl() {
     operation("CameraClick", &UIControl::CameraClick);
     operation("RestartClick", &UIControl::RestartClick);
     operation("MainMenuClick", &UIControl::MainMenuClick);
+    operation("ShareClick", &UIControl::ShareClick);
     operation("NitrousClick", &UIControl::NitrousClick);
     operation("LoadingBg", &UIControl::LoadingBg);
     operation("gameOverStatus", &UIControl::gameOverStatus);
@@ -266,8 +267,7 @@ void UIControl::upState(glm::vec2 screenPoint) {
                 MainMenuClick();
                 break;
             case Control::Share:
-                engine::Log::line("fb share post");
-                if (!shareAddress.empty()) world().platform().openURL(shareAddress);
+                ShareClick();
                 break;
             case Control::Resume:
                 ResumeClick();
@@ -336,6 +336,11 @@ void UIControl::MainMenuClick() {
     playButtonSound();
     moments::announce(GameMoment::BackToMainMenu);
     world().loadScene("MainMenu");
+}
+
+void UIControl::ShareClick() {
+    engine::Log::line("fb share post");
+    if (!shareAddress.empty()) world().platform().openURL(shareAddress);
 }
 
 void UIControl::CameraClick() {

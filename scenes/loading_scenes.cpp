@@ -12,6 +12,7 @@
 #include "shell/kav_ui_fade.h"
 #include "shell/load_custom_scene_on_start.h"
 #include "shell/persistance_storage_path.h"
+#include "shell/screen_layers.h"
 #include "shell/vexa_start_loading.h"
 
 using engine::GameObject;
@@ -54,7 +55,9 @@ void buildStartLoadingScene(World& w) {
 void buildLoadingAnimatedScene(World& w) {
     camera(w);
     GameObject* canvas = w.createObject("Canvas");
-    canvas->addComponent<engine::RectTransform>()->stretch();
+    auto* canvasRect = canvas->addComponent<engine::RectTransform>();
+    canvasRect->stretch();
+    canvasRect->sortOrder = layers::Loading;
 
     KAV_UIFade* black = fadeGroup(w, *canvas, "BlackGui");
     image(black->gameObject(), {0.0f, 0.0f, 0.0f, 1.0f});

@@ -64,6 +64,8 @@ GameObject* buildDialogue(World& w) {
             button(w, *panel, a.name, a.caption, {0.5f, a.y}, {}, kAnswerSize, *root, a.operation);
         // Centred on its point like the frame behind it.
         b->gameObject().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+        // The dialogue moves its own focus (its frames) and takes its keys itself.
+        b->navigable = false;
         for (auto* t : b->gameObject().getComponentsInChildren<engine::ScreenText>())
             t->fontSize = 30.0f;
         handler->answers.push_back(b);

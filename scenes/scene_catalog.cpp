@@ -17,9 +17,8 @@ namespace scenes {
 void registerAll(engine::SceneRegistry& registry) {
     registry.add("Empty", buildEmptyScene);
     registry.add(scene_names::kMainMenu, buildMainMenuScene);
-    // One step for now: the HUD's build finds the camera and the meters by name, which a build
-    // spread over frames would find in the loading scene or not at all while they wait hidden.
-    registry.add(scene_names::kGamePlay, buildGameplayScene);
+    // In steps: the loading screen's bar follows the ride's build, a frame a step.
+    registry.addSteps(scene_names::kGamePlay, gameplaySceneSteps());
     registry.add("Showcase", buildShowcaseScene);
     registry.add(scene_names::kStartLoading, buildStartLoadingScene);
     registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);

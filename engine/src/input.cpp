@@ -49,9 +49,10 @@ bool Input::isKnownKey(std::string_view name) {
         const char c = name[0];
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     }
-    static constexpr std::array<std::string_view, 18> named{
-        "up",     "down",  "left", "right",     "space", "escape", "rctrl", "lctrl", "lshift",
-        "rshift", "enter", "tab",  "backspace", "f1",    "f3",     "f11",   "p",     "c"};
+    static constexpr std::array<std::string_view, 19> named{
+        "up",    "down",   "left",   "right", "space", "escape",    "rctrl",
+        "lctrl", "lshift", "rshift", "enter", "tab",   "backspace", "f1",
+        "f3",    "f11",    "p",      "c",     "pad_a"};
     for (auto n : named)
         if (n == name) return true;
     return false;

@@ -74,10 +74,11 @@ TEST_F(SceneFlow, LoadLevelHandsTheNameOverAndTheLoadingSceneBuildsTheRideBehind
     std::vector<std::string> distinct;
     for (auto& s : shown)
         if (distinct.empty() || distinct.back() != s) distinct.push_back(s);
-    // The ride is one build step: the ride replaces the screen the frame 90 would show.
-    EXPECT_EQ(distinct, (std::vector<std::string>{"0"}));
-    EXPECT_EQ(barChecks, 1);
-    EXPECT_NEAR(lastFill, 0.1f, 1e-6f);  // the last frame drawn before the ride
+    // The ride's five build steps, one a frame: a fifth of 90 each (the frame that shows 90 is
+    // the one at whose end the ride replaces the loading scene).
+    EXPECT_EQ(distinct, (std::vector<std::string>{"0", "18", "36", "54", "72"}));
+    EXPECT_EQ(barChecks, 5);
+    EXPECT_NEAR(lastFill, 0.82f, 1e-6f);
 }
 
 TEST_F(SceneFlow, TheRideThroughTheLoadingSceneIsTheRideLoadedDirectly) {

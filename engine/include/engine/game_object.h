@@ -102,6 +102,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool persistent_ = false;
+    bool staged_ = false;           // made by an asynchronous build that has not activated yet
     std::uint32_t inViewPass_ = 0;  // the last visibility pass that found it in view
 };
 

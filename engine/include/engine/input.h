@@ -17,7 +17,8 @@ inline constexpr float kReferenceHeight = 720.0f;
 class Input {
 public:
     // [Reading] Keys are named in lower case: letters, digits, "up", "down", "left", "right",
-    // "space", "escape", "rctrl", "lshift", "rshift", "enter", "f3", "f11", "tab".
+    // "space", "escape", "rctrl", "lshift", "rshift", "enter", "f3", "f11", "tab"; "pad_a" is
+    // a gamepad's A (which also holds "lshift", the boost).
     bool getKey(std::string_view name) const { return held_.contains(std::string(name)); }
     bool getKeyDown(std::string_view name) const { return pressed_.contains(std::string(name)); }
     bool getKeyUp(std::string_view name) const { return released_.contains(std::string(name)); }
@@ -45,6 +46,9 @@ public:
     void pointerRelease(glm::vec2 at);
     void setAcceleration(glm::vec3 a) { acceleration_ = a; }
     void releaseAll();  // focus lost: nothing stays held
+    // A key press this frame that someone has answered (a menu's Enter): later readers of the
+    // frame see no press, though the key stays held.
+    void consumeKeyDown(std::string_view name) { pressed_.erase(std::string(name)); }
     // A modal screen took this frame's presses: readers after it see no key and no pointer
     // going down. Releases still reach them, so nothing they hold stays held; the function
     // keys (overlay, fullscreen) are the window's and stay.

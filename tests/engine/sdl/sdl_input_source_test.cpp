@@ -345,9 +345,12 @@ XVFB_TEST(SdlInput, GamepadStickTiltsAndTriggersAndButtonsAreKeys) {
         SDL_GameControllerButton button;
         const char* name;
     };
-    for (Case c : {Case{SDL_CONTROLLER_BUTTON_A, "lshift"}, Case{SDL_CONTROLLER_BUTTON_Y, "c"},
-                   Case{SDL_CONTROLLER_BUTTON_START, "p"}, Case{SDL_CONTROLLER_BUTTON_B, "escape"},
-                   Case{SDL_CONTROLLER_BUTTON_BACK, "escape"}}) {
+    // A is the ride's boost and the menus' press at once.
+    for (Case c :
+         {Case{SDL_CONTROLLER_BUTTON_A, "lshift"}, Case{SDL_CONTROLLER_BUTTON_A, "pad_a"},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"}, Case{SDL_CONTROLLER_BUTTON_Y, "c"},
+          Case{SDL_CONTROLLER_BUTTON_START, "p"}, Case{SDL_CONTROLLER_BUTTON_B, "escape"},
+          Case{SDL_CONTROLLER_BUTTON_BACK, "escape"}}) {
         button(c.button, true);
         EXPECT_TRUE(in.getKeyDown(c.name)) << c.name;
         button(c.button, false);
