@@ -100,6 +100,13 @@ int run(int argc, char** argv) {
     cli.add_option("--input", headless.inputFile,
                    "Scripted input, one \"T VERB ARGS\" event a line")
         ->check(CLI::ExistingFile);
+    auto* recordOpt = cli.add_option(
+        "--record", headless.recordFile,
+        "Keep the run (seed, step, store, every input event by frame) in this file");
+    auto* replayOpt = cli.add_option("--replay", headless.replayFile,
+                                     "Play a recorded run (in the window: Space/P pauses, -/+ "
+                                     "change the speed from 0.25x to 8x)");
+    (void)recordOpt;
     cli.add_option("--data-dir", dataDir, "Folder for the progress store and caches");
     cli.add_option("--dump", headless.dumpFile, "Write the final state as JSON to this file");
     cli.add_option("--log", logFile,
@@ -133,6 +140,9 @@ int run(int argc, char** argv) {
         "ads-check",
         "Check an ad settings document as the game reads it and print what it would apply");
     adsCheckCmd->add_option("FILE", adsDocument, "The XML document")->required();
+
+    for (const char* name : {"--input", "--seed", "--fps", "--scene", "--seconds"})
+        replayOpt->excludes(cli.get_option(name));
 
     try {
         cli.parse(argc, argv);
@@ -168,6 +178,7 @@ int run(int argc, char** argv) {
         }
         setAdServerOverride(adServer);
     }
+    headless.adFill = adFill;
     if (!adFill.empty()) {
         if (auto error = AdNetworkTuning::setFillOverrides(adFill)) {
             std::cerr << "tiltride: --ad-fill: " << *error << "\n";
@@ -206,12 +217,20 @@ int run(int argc, char** argv) {
             return 2;
         }
         window.scene = headless.scene;
+        window.recordFile = headless.recordFile;
+        window.replayFile = headless.replayFile;
+        window.adFill = adFill;
         window.seed = headless.seed;
         window.vsync = !noVsync;
         if (frames) window.frames = *frames;
         const int code = runWindow(window);
         engine::Log::clearSinks();
         return code;
+    }
+    if (!headless.replayFile.empty() && frames) {
+        std::cerr << "tiltride: a replay runs as long as its recording: --frames goes with a "
+                     "window replay only\n";
+        return 2;
     }
     headless.frames = frames;
     const int code = runHeadless(headless);

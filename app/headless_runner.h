@@ -14,9 +14,13 @@ struct HeadlessOptions {
     unsigned seed = 1;
     std::string inputFile;
     std::string dumpFile;
+    std::string recordFile;  // keep the run's seed, step and input in this file
+    std::string replayFile;  // play a recorded run (its seed, step, scene and length)
+    std::string adFill;      // the ad fill overrides given, kept with a recording
 };
 
-// Returns the process exit code: 0 after a complete run, 2 for bad input.
+// Returns the process exit code: 0 after a complete run, 2 for bad input (a refused
+// recording too), 1 for a replay that does not end as its recording did.
 int runHeadless(const HeadlessOptions& options);
 
 }  // namespace app
