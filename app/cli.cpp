@@ -12,6 +12,7 @@
 #include "ads/ad_network_tuning.h"
 #include "ads/ad_server_address.h"
 #include "ads/ads_check.h"
+#include "app/bot_command.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
 #include "engine/log.h"
@@ -144,6 +145,24 @@ int run(int argc, char** argv) {
     for (const char* name : {"--input", "--seed", "--fps", "--scene", "--seconds"})
         replayOpt->excludes(cli.get_option(name));
 
+    BotOptions bot;
+    std::string botSeed, botRuns, botDataDir, botMinutes;
+    CLI::App* botCmd = cli.add_subcommand(
+        "bot", "Ride headless runs with a bot of some skill and print what each run made");
+    botCmd->add_option("--skill", bot.skill, "novice, average or expert (default average)");
+    botCmd->add_option("--runs", botRuns, "How many runs (default 10)")->check(wholeIn(1, 100000));
+    botCmd->add_option("--seed", botSeed, "The first run's seed; each next run takes the next")
+        ->check(wholeIn(0, 4294967295LL));
+    botCmd->add_option("--data-dir", botDataDir,
+                       "Ride on this folder's progress store (banking there); without it each "
+                       "run starts on a fresh store in memory");
+    botCmd->add_option("--max-minutes", botMinutes,
+                       "End a run still going after this many minutes of riding (default 10)")
+        ->check(realIn(0, 1e6, /*openMin=*/true));
+    botCmd->add_option("--record", bot.recordFile,
+                       "Keep each run in this file (numbered from the second run on)");
+    botCmd->add_flag("--progress", bot.progress, "Show a progress bar on standard error");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -152,6 +171,21 @@ int run(int argc, char** argv) {
     }
 
     if (*adsCheckCmd) return adsCheck(adsDocument, std::cout, std::cerr);
+    if (*botCmd) {
+        if (!botRuns.empty()) bot.runs = static_cast<int>(*wholeNumber(botRuns, 1, 100000));
+        if (!botSeed.empty())
+            bot.seed = static_cast<std::uint32_t>(*wholeNumber(botSeed, 0, 4294967295LL));
+        if (!botMinutes.empty()) bot.maxMinutes = *realNumber(botMinutes, 0, 1e6);
+        if (!botDataDir.empty()) {
+            engine::paths::setPersistentDataDir(botDataDir);
+            bot.useStore = true;
+        }
+        // The game's log goes nowhere but its errors: the report is the output.
+        engine::Log::addSink(std::make_shared<engine::StderrSink>(engine::LogLevel::Notice));
+        const int code = botCommand(bot, std::cout, std::cerr);
+        engine::Log::clearSinks();
+        return code;
+    }
 
     // The texts passed their checks above, so they read as numbers here.
     std::optional<long long> frames;
