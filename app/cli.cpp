@@ -13,6 +13,8 @@
 #include "ads/ad_server_address.h"
 #include "ads/ads_check.h"
 #include "app/bot_command.h"
+#include "app/economy_command.h"
+#include "app/shop_prices.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
 #include "engine/log.h"
@@ -163,6 +165,28 @@ int run(int argc, char** argv) {
                        "Keep each run in this file (numbered from the second run on)");
     botCmd->add_flag("--progress", bot.progress, "Show a progress bar on standard error");
 
+    EconomyOptions economy;
+    std::string econSeed, econRuns, econDataDir, econMinutes;
+    CLI::App* economyCmd = cli.add_subcommand(
+        "economy",
+        "A bot plays through the progression with the shop's prices: runs and minutes to each "
+        "purchase");
+    economyCmd->add_option("--skill", economy.skill, "novice, average or expert (default average)");
+    economyCmd->add_option("--runs", econRuns, "At most this many runs (default 50)")
+        ->check(wholeIn(1, 100000));
+    economyCmd->add_option("--seed", econSeed, "The first run's seed")
+        ->check(wholeIn(0, 4294967295LL));
+    economyCmd->add_option("--data-dir", econDataDir,
+                           "Play on this folder's store (its progress changes); without it, a "
+                           "fresh store in memory");
+    economyCmd->add_option("--max-minutes", econMinutes,
+                           "End a run still going after this many minutes (default 10)")
+        ->check(realIn(0, 1e6, /*openMin=*/true));
+    economyCmd->add_option("--plot", economy.plotFile,
+                           "Draw the coins over the runs with the purchases (SVG)");
+    economyCmd->add_option("--json", economy.jsonFile, "Also write the JSON to this file");
+    economyCmd->add_flag("--progress", economy.progress, "Show progress on standard error");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -171,6 +195,20 @@ int run(int argc, char** argv) {
     }
 
     if (*adsCheckCmd) return adsCheck(adsDocument, std::cout, std::cerr);
+    if (*economyCmd) {
+        if (!econRuns.empty()) economy.runs = static_cast<int>(*wholeNumber(econRuns, 1, 100000));
+        if (!econSeed.empty())
+            economy.seed = static_cast<std::uint32_t>(*wholeNumber(econSeed, 0, 4294967295LL));
+        if (!econMinutes.empty()) economy.maxMinutes = *realNumber(econMinutes, 0, 1e6);
+        if (!econDataDir.empty()) {
+            engine::paths::setPersistentDataDir(econDataDir);
+            economy.useStore = true;
+        }
+        engine::Log::addSink(std::make_shared<engine::StderrSink>(engine::LogLevel::Notice));
+        const int code = economyCommand(economy, GameShopPrices(), std::cout, std::cerr);
+        engine::Log::clearSinks();
+        return code;
+    }
     if (*botCmd) {
         if (!botRuns.empty()) bot.runs = static_cast<int>(*wholeNumber(botRuns, 1, 100000));
         if (!botSeed.empty())

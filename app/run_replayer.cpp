@@ -8,6 +8,7 @@
 #include "ads/ad_network_tuning.h"
 #include "app/input_script.h"
 #include "app/run_recorder.h"
+#include "app/store_setup.h"
 #include "engine/camera_system.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
@@ -24,17 +25,7 @@ bool RunReplayer::prepare(engine::World& world, std::string& error) const {
         }
     }
     world.random().setSeed(recording_.seed);
-    auto prefs = std::make_unique<engine::PlayerPrefs>();
-    for (const auto& [key, value] : recording_.prefs) {
-        if (const auto* i = std::get_if<std::int32_t>(&value))
-            prefs->setInt(key, *i);
-        else if (const auto* f = std::get_if<float>(&value))
-            prefs->setFloat(key, *f);
-        else
-            prefs->setString(key, std::get<std::string>(value));
-    }
-    prefs->commit();
-    world.setPrefs(std::move(prefs));
+    world.setPrefs(memoryStore(recording_.prefs));
     world.cameras().setScreenSize(recording_.screen);
     return true;
 }
