@@ -124,9 +124,10 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
+    constexpr const char* kSpace = " \t\r\f\v";
+    const auto b = s.find_first_not_of(kSpace);
     if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+    return s.substr(b, s.find_last_not_of(kSpace) - b + 1);
 }
 
 // What follows the first `count` words of the line.
@@ -200,6 +201,7 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> w = words(line);
+        if (w.empty()) continue;  // white space of other kinds (form feeds, vertical tabs)
         if (part == Part::Magic) {
             if (w.size() != 2 || w[0] != kMagic)
                 return fail("not a tiltride recording (it starts with \"" + std::string(kMagic) +

@@ -120,6 +120,7 @@ TEST(RunRecording, ABrokenLineIsRefusedNamingIt) {
         {header + "0 call UIControl 1\n", 8, "CLASS.OPERATION"},
         {header + "0 scene NoSuchScene\n", 8, "no scene named"},
         {header + "0 jump\n", 8, "unknown event"},
+        {header + "\f\n0 jump\n", 9, "unknown event"},  // a form feed alone is blank
         {header + "0 key down w\n", 9, "no \"end\" line"},
         {header + "3 key down w\nend 3\n", 9, "before its last event"},
         {header + "end 3\nresult [1]\n", 9, "JSON object"},
