@@ -67,8 +67,8 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-BotRun rideOnce(engine::World& world, const BotSkill& skill, std::uint32_t seed,
-                double maxMinutes, const std::string& recordFile, bool& recordFailed) {
+BotRun rideOnce(engine::World& world, const BotSkill& skill, std::uint32_t seed, double maxMinutes,
+                const std::string& recordFile, bool& recordFailed) {
     world.random().setSeed(seed);
     // The bot's own draws follow the run's seed, apart from the game's.
     RideBot bot(skill, seed * 2654435761u + 97u);
@@ -145,8 +145,8 @@ int botCommand(const BotOptions& o, std::ostream& out, std::ostream& err) {
         const BotRun& r = runs[i];
         out << std::setw(4) << i + 1 << std::setw(11) << r.seed << std::setw(11) << std::fixed
             << std::setprecision(1) << r.seconds << std::setw(13) << r.distance << std::setw(9)
-            << r.score << std::setw(7) << r.coins << std::setw(13) << r.closeCalls << "  "
-            << r.end << "\n";
+            << r.score << std::setw(7) << r.coins << std::setw(13) << r.closeCalls << "  " << r.end
+            << "\n";
     }
     auto column = [&](auto pick) {
         std::vector<double> v;

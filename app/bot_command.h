@@ -29,8 +29,8 @@ struct BotRun {
 };
 
 // One run of the bot on the world's store (the world is set up for the game, its store open).
-BotRun rideOnce(engine::World& world, const BotSkill& skill, std::uint32_t seed,
-                double maxMinutes, const std::string& recordFile, bool& recordFailed);
+BotRun rideOnce(engine::World& world, const BotSkill& skill, std::uint32_t seed, double maxMinutes,
+                const std::string& recordFile, bool& recordFailed);
 
 // Returns the exit code: 0, or 2 for bad options or a store already in use.
 int botCommand(const BotOptions& options, std::ostream& out, std::ostream& err);

@@ -103,9 +103,9 @@ int run(int argc, char** argv) {
     cli.add_option("--input", headless.inputFile,
                    "Scripted input, one \"T VERB ARGS\" event a line")
         ->check(CLI::ExistingFile);
-    auto* recordOpt = cli.add_option(
-        "--record", headless.recordFile,
-        "Keep the run (seed, step, store, every input event by frame) in this file");
+    auto* recordOpt =
+        cli.add_option("--record", headless.recordFile,
+                       "Keep the run (seed, step, store, every input event by frame) in this file");
     auto* replayOpt = cli.add_option("--replay", headless.replayFile,
                                      "Play a recorded run (in the window: Space/P pauses, -/+ "
                                      "change the speed from 0.25x to 8x)");
@@ -147,45 +147,60 @@ int run(int argc, char** argv) {
     for (const char* name : {"--input", "--seed", "--fps", "--scene", "--seconds"})
         replayOpt->excludes(cli.get_option(name));
 
+    // The bot's and the economy's common options, as texts until they passed their checks.
+    struct Batch {
+        std::string skill = "average", runs, seed, dataDir, minutes;
+        bool progress = false;
+    };
+    auto batchOptions = [&](CLI::App* cmd, Batch& b, const char* runsHelp, const char* storeHelp) {
+        cmd->add_option("--skill", b.skill, "novice, average or expert (default average)");
+        cmd->add_option("--runs", b.runs, runsHelp)->check(wholeIn(1, 100000));
+        cmd->add_option("--seed", b.seed, "The first run's seed; each next run takes the next")
+            ->check(wholeIn(0, 4294967295LL));
+        cmd->add_option("--data-dir", b.dataDir, storeHelp);
+        cmd->add_option("--max-minutes", b.minutes,
+                        "End a run still going after this many minutes of riding (default 10)")
+            ->check(realIn(0, 1e6, /*openMin=*/true));
+        cmd->add_flag("--progress", b.progress, "Show the progress on standard error");
+    };
+    auto readBatch = [&](const Batch& b, std::string& skill, int& runs, std::uint32_t& seed,
+                         double& maxMinutes, bool& useStore, bool& progress) {
+        skill = b.skill;
+        progress = b.progress;
+        if (!b.runs.empty()) runs = static_cast<int>(*wholeNumber(b.runs, 1, 100000));
+        if (!b.seed.empty())
+            seed = static_cast<std::uint32_t>(*wholeNumber(b.seed, 0, 4294967295LL));
+        if (!b.minutes.empty()) maxMinutes = *realNumber(b.minutes, 0, 1e6);
+        if (!b.dataDir.empty()) {
+            engine::paths::setPersistentDataDir(b.dataDir);
+            useStore = true;
+        }
+        // The game's log shows only its errors: the report is the output.
+        engine::Log::addSink(std::make_shared<engine::StderrSink>(engine::LogLevel::Notice));
+    };
+
     BotOptions bot;
-    std::string botSeed, botRuns, botDataDir, botMinutes;
+    Batch botBatch;
     CLI::App* botCmd = cli.add_subcommand(
         "bot", "Ride headless runs with a bot of some skill and print what each run made");
-    botCmd->add_option("--skill", bot.skill, "novice, average or expert (default average)");
-    botCmd->add_option("--runs", botRuns, "How many runs (default 10)")->check(wholeIn(1, 100000));
-    botCmd->add_option("--seed", botSeed, "The first run's seed; each next run takes the next")
-        ->check(wholeIn(0, 4294967295LL));
-    botCmd->add_option("--data-dir", botDataDir,
-                       "Ride on this folder's progress store (banking there); without it each "
-                       "run starts on a fresh store in memory");
-    botCmd->add_option("--max-minutes", botMinutes,
-                       "End a run still going after this many minutes of riding (default 10)")
-        ->check(realIn(0, 1e6, /*openMin=*/true));
+    batchOptions(botCmd, botBatch, "How many runs (default 10)",
+                 "Ride on this folder's progress store (banking there); without it each run "
+                 "starts on a fresh store in memory");
     botCmd->add_option("--record", bot.recordFile,
                        "Keep each run in this file (numbered from the second run on)");
-    botCmd->add_flag("--progress", bot.progress, "Show a progress bar on standard error");
 
     EconomyOptions economy;
-    std::string econSeed, econRuns, econDataDir, econMinutes;
+    Batch economyBatch;
     CLI::App* economyCmd = cli.add_subcommand(
         "economy",
         "A bot plays through the progression with the shop's prices: runs and minutes to each "
         "purchase");
-    economyCmd->add_option("--skill", economy.skill, "novice, average or expert (default average)");
-    economyCmd->add_option("--runs", econRuns, "At most this many runs (default 50)")
-        ->check(wholeIn(1, 100000));
-    economyCmd->add_option("--seed", econSeed, "The first run's seed")
-        ->check(wholeIn(0, 4294967295LL));
-    economyCmd->add_option("--data-dir", econDataDir,
-                           "Play on this folder's store (its progress changes); without it, a "
-                           "fresh store in memory");
-    economyCmd->add_option("--max-minutes", econMinutes,
-                           "End a run still going after this many minutes (default 10)")
-        ->check(realIn(0, 1e6, /*openMin=*/true));
+    batchOptions(economyCmd, economyBatch, "At most this many runs (default 50)",
+                 "Play on this folder's store (its progress changes); without it, a fresh store "
+                 "in memory");
     economyCmd->add_option("--plot", economy.plotFile,
                            "Draw the coins over the runs with the purchases (SVG)");
     economyCmd->add_option("--json", economy.jsonFile, "Also write the JSON to this file");
-    economyCmd->add_flag("--progress", economy.progress, "Show progress on standard error");
 
     try {
         cli.parse(argc, argv);
@@ -196,30 +211,15 @@ int run(int argc, char** argv) {
 
     if (*adsCheckCmd) return adsCheck(adsDocument, std::cout, std::cerr);
     if (*economyCmd) {
-        if (!econRuns.empty()) economy.runs = static_cast<int>(*wholeNumber(econRuns, 1, 100000));
-        if (!econSeed.empty())
-            economy.seed = static_cast<std::uint32_t>(*wholeNumber(econSeed, 0, 4294967295LL));
-        if (!econMinutes.empty()) economy.maxMinutes = *realNumber(econMinutes, 0, 1e6);
-        if (!econDataDir.empty()) {
-            engine::paths::setPersistentDataDir(econDataDir);
-            economy.useStore = true;
-        }
-        engine::Log::addSink(std::make_shared<engine::StderrSink>(engine::LogLevel::Notice));
+        readBatch(economyBatch, economy.skill, economy.runs, economy.seed, economy.maxMinutes,
+                  economy.useStore, economy.progress);
         const int code = economyCommand(economy, GameShopPrices(), std::cout, std::cerr);
         engine::Log::clearSinks();
         return code;
     }
     if (*botCmd) {
-        if (!botRuns.empty()) bot.runs = static_cast<int>(*wholeNumber(botRuns, 1, 100000));
-        if (!botSeed.empty())
-            bot.seed = static_cast<std::uint32_t>(*wholeNumber(botSeed, 0, 4294967295LL));
-        if (!botMinutes.empty()) bot.maxMinutes = *realNumber(botMinutes, 0, 1e6);
-        if (!botDataDir.empty()) {
-            engine::paths::setPersistentDataDir(botDataDir);
-            bot.useStore = true;
-        }
-        // The game's log goes nowhere but its errors: the report is the output.
-        engine::Log::addSink(std::make_shared<engine::StderrSink>(engine::LogLevel::Notice));
+        readBatch(botBatch, bot.skill, bot.runs, bot.seed, bot.maxMinutes, bot.useStore,
+                  bot.progress);
         const int code = botCommand(bot, std::cout, std::cerr);
         engine::Log::clearSinks();
         return code;

@@ -37,7 +37,8 @@ struct RunBalance {
 };
 
 // The goods a player can buy now: on their own, or the next of their chain.
-std::vector<std::size_t> buyable(const std::vector<ShopGood>& goods, const std::set<std::size_t>& owned) {
+std::vector<std::size_t> buyable(const std::vector<ShopGood>& goods,
+                                 const std::set<std::size_t>& owned) {
     std::vector<std::size_t> out;
     std::set<std::string> chainSeen;
     for (std::size_t i = 0; i < goods.size(); ++i) {
@@ -66,8 +67,8 @@ void writePlot(std::ostream& svg, const std::vector<RunBalance>& history,
     svg << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"14\">" << title << "</text>\n";
     svg << "<line x1=\"" << kLeft << "\" y1=\"" << y(0) << "\" x2=\"" << kW - kRight << "\" y2=\""
         << y(0) << "\" stroke=\"black\"/>\n";
-    svg << "<line x1=\"" << kLeft << "\" y1=\"" << y(0) << "\" x2=\"" << kLeft << "\" y2=\""
-        << kTop << "\" stroke=\"black\"/>\n";
+    svg << "<line x1=\"" << kLeft << "\" y1=\"" << y(0) << "\" x2=\"" << kLeft << "\" y2=\"" << kTop
+        << "\" stroke=\"black\"/>\n";
     svg << "<text x=\"" << (kW / 2) << "\" y=\"" << kH - 12 << "\">runs</text>\n";
     svg << "<text x=\"8\" y=\"" << kTop - 8 << "\">coins</text>\n";
     for (int i = 0; i <= 4; ++i) {
@@ -140,7 +141,8 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
             if (coins < g.price) break;
             store.setInt("TotalCoins", coins - g.price);
             store.setInt(g.key, g.value);
-            if (g.ridden && g.bike > store.getInt("SelectedBus")) store.setInt("SelectedBus", g.bike);
+            if (g.ridden && g.bike > store.getInt("SelectedBus"))
+                store.setInt("SelectedBus", g.bike);
             if (g.key == "LockEnv1") store.setInt("SelectedEnv", 1);
             owned.insert(pick);
             purchases.push_back({g.name, g.price, i + 1, minutes, coins - g.price});
@@ -156,16 +158,13 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
     }
     if (o.progress) err << "\n";
 
-    out << "economy: " << skill->name << " bot, " << history.size() << " runs from seed "
-        << o.seed << ", " << std::fixed << std::setprecision(1) << minutes
-        << " minutes of riding\n\n";
+    out << "economy: " << skill->name << " bot, " << history.size() << " runs from seed " << o.seed
+        << ", " << std::fixed << std::setprecision(1) << minutes << " minutes of riding\n\n";
     out << std::left << std::setw(20) << "good" << std::right << std::setw(8) << "price"
         << std::setw(8) << "run" << std::setw(10) << "minutes" << std::setw(10) << "balance"
         << "\n";
-    nlohmann::json json = {{"skill", skill->name},
-                           {"seed", o.seed},
-                           {"runs", history.size()},
-                           {"minutes", minutes}};
+    nlohmann::json json = {
+        {"skill", skill->name}, {"seed", o.seed}, {"runs", history.size()}, {"minutes", minutes}};
     json["purchases"] = nlohmann::json::array();
     for (const Purchase& p : purchases) {
         out << std::left << std::setw(20) << p.good << std::right << std::setw(8) << p.price

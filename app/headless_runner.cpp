@@ -26,14 +26,8 @@ int runHeadless(const HeadlessOptions& o) {
     std::optional<RunReplayer> replayer;
     if (!o.replayFile.empty()) {
         std::string error;
-        std::optional<RunRecording> recording = RunRecording::load(o.replayFile, world.scenes(), error);
-        if (!recording) {
+        if (!RunReplayer::open(o.replayFile, world, replayer, error)) {
             std::cerr << "tiltride: " << error << "\n";
-            return 2;
-        }
-        replayer.emplace(std::move(*recording));
-        if (!replayer->prepare(world, error)) {
-            std::cerr << "tiltride: " << o.replayFile << ": " << error << "\n";
             return 2;
         }
         world.setInputSource(&*replayer);
@@ -55,7 +49,7 @@ int runHeadless(const HeadlessOptions& o) {
                      "with a quit line\n";
         return 2;
     }
-    const std::string scene = replayer         ? replayer->recording().scene
+    const std::string scene = replayer          ? replayer->recording().scene
                               : o.scene.empty() ? scenes::kFirstScene
                                                 : o.scene;
     if (!world.scenes().find(scene)) {
@@ -77,7 +71,8 @@ int runHeadless(const HeadlessOptions& o) {
             script->setAppliedWatcher(
                 [&](const ScriptEvent& e) { recorder->noteScriptEvent(world, e); });
         world.setInputSource(&*recorder);
-        world.setRenderer(recorder->drawingThrough(replayer ? replayer->drawingThrough(nullptr) : nullptr));
+        world.setRenderer(
+            recorder->drawingThrough(replayer ? replayer->drawingThrough(nullptr) : nullptr));
     }
     world.loadSceneNow(scene);
 

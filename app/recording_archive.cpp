@@ -26,8 +26,8 @@ int RecordingArchive::keep() {
     const nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
     if (!j.is_object() || !j.contains("keep") || !j["keep"].is_number_integer() ||
         j["keep"].get<long long>() < 0 || j["keep"].get<long long>() > kMaxKeep) {
-        engine::Log::line("Recordings: ", path, " is not {\"keep\": N} with N from 0 to ",
-                          kMaxKeep, "; keeping the last ", kDefaultKeep, " runs");
+        engine::Log::line("Recordings: ", path, " is not {\"keep\": N} with N from 0 to ", kMaxKeep,
+                          "; keeping the last ", kDefaultKeep, " runs");
         return kDefaultKeep;
     }
     return static_cast<int>(j["keep"].get<long long>());

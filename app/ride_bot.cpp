@@ -44,7 +44,7 @@ RideBot::RideBot(BotSkill skill, std::uint32_t seed) : skill_(std::move(skill)),
 float RideBot::plan(engine::World& world, const playerBIKEControl* bike) {
     const glm::vec3 at = bike->transform().position();
     const float sideways = std::max(4.0f * bike->turnSpeed, 0.1f);  // at full tilt
-    const float closing = std::max(bike->currentSpeed, 1.0f);      // traffic is slower
+    const float closing = std::max(bike->currentSpeed, 1.0f);       // traffic is slower
     const float lowest = bike->limits.size() >= 2 ? bike->limits[0] : -1.0f;
     const float highest = bike->limits.size() >= 2 ? bike->limits[1] : 1.0f;
 
@@ -120,8 +120,8 @@ void RideBot::poll(engine::World& world) {
         enterHeld_ = false;
     }
     playerBIKEControl* bike = world.findObjectOfType<playerBIKEControl>();
-    const bool riding = bike && bike->currentState != playerstates::Playerdead &&
-                        !GamePlayController::isGameEnded;
+    const bool riding =
+        bike && bike->currentState != playerstates::Playerdead && !GamePlayController::isGameEnded;
     if (!riding) {
         if (bike && hit_.empty() && GamePlayController::isGameEnded) {
             // The nearest vehicle is the one it met.

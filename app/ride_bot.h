@@ -21,11 +21,11 @@ namespace app {
 
 struct BotSkill {
     std::string name;
-    float reactionSeconds = 0;    // from seeing to steering
-    float lookAhead = 0;          // metres of road it reads
-    float lapsesPerMinute = 0;    // moments its attention goes
-    float lapseSeconds = 0;       // how long one lasts
-    float steerNoise = 0;         // metres its chosen line wanders by
+    float reactionSeconds = 0;  // from seeing to steering
+    float lookAhead = 0;        // metres of road it reads
+    float lapsesPerMinute = 0;  // moments its attention goes
+    float lapseSeconds = 0;     // how long one lasts
+    float steerNoise = 0;       // metres its chosen line wanders by
     bool boosts = true;
 
     // "novice", "average" or "expert"; nothing for another name.
@@ -50,8 +50,8 @@ private:
 
     BotSkill skill_;
     std::mt19937 random_;
-    float target_ = 0;       // the line it rides for
-    float clearHere_ = 0;    // metres open ahead on its own line, at the last look
+    float target_ = 0;     // the line it rides for
+    float clearHere_ = 0;  // metres open ahead on its own line, at the last look
     double nextLook_ = 0;
     double lapseUntil_ = -1;
     bool throttle_ = false;

@@ -14,7 +14,7 @@ namespace app {
 namespace {
 
 constexpr const char* kMagic = "tiltride-recording";
-constexpr float kMaxTilt = 16.0f;       // g, as the input script allows
+constexpr float kMaxTilt = 16.0f;  // g, as the input script allows
 constexpr float kMaxScreenSide = 16384.0f;
 constexpr std::int64_t kMaxFrame = 1'000'000'000'000LL;
 
@@ -269,10 +269,10 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
                     return fail("store entry \"" + k + "\" is not a whole number, float or text");
                 }
             } else if (key == "events" && w.size() == 1) {
-                const char* missing = !hasVersion ? "version"
-                                      : !hasSeed  ? "seed"
-                                      : !hasFps   ? "fps"
-                                      : !hasScene ? "scene"
+                const char* missing = !hasVersion  ? "version"
+                                      : !hasSeed   ? "seed"
+                                      : !hasFps    ? "fps"
+                                      : !hasScene  ? "scene"
                                       : !hasScreen ? "screen"
                                                    : nullptr;
                 if (missing)
@@ -301,7 +301,8 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
             part = Part::Done;
             continue;
         }
-        if (part != Part::Events) return fail("nothing may follow the \"end\" and \"result\" lines");
+        if (part != Part::Events)
+            return fail("nothing may follow the \"end\" and \"result\" lines");
 
         // FRAME VERB ARGS
         RecordedEvent e;
@@ -330,10 +331,11 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
             e.kind = w[2] == "down" ? K::KeyDown : K::KeyUp;
             e.name = w[3];
         } else if (verb == "pointer") {
-            if (w.size() < 3 || (w[2] != "down" && w[2] != "move" && w[2] != "up") ||
-                !coords(3, 2))
+            if (w.size() < 3 || (w[2] != "down" && w[2] != "move" && w[2] != "up") || !coords(3, 2))
                 return fail("expected \"pointer down|move|up X Y\" with finite numbers");
-            e.kind = w[2] == "down" ? K::PointerDown : w[2] == "move" ? K::PointerMove : K::PointerUp;
+            e.kind = w[2] == "down"   ? K::PointerDown
+                     : w[2] == "move" ? K::PointerMove
+                                      : K::PointerUp;
         } else if (verb == "tilt") {
             if (!coords(2, 3)) return fail("expected \"tilt X Y Z\" with finite numbers");
             if (glm::any(glm::greaterThan(glm::abs(e.value), glm::vec3(kMaxTilt))))
@@ -359,8 +361,9 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
                 nlohmann::json::parse(restAfter(line, 3), nullptr, /*allow_exceptions=*/false);
             auto arg = j.is_discarded() ? std::nullopt : argFrom(j);
             if (!arg)
-                return fail("a call's argument is null, a 32-bit whole number, a float, true, "
-                            "false or a quoted text");
+                return fail(
+                    "a call's argument is null, a 32-bit whole number, a float, true, "
+                    "false or a quoted text");
             e.kind = K::Call;
             e.name = target.substr(0, dot);
             e.operation = target.substr(dot + 1);
@@ -376,8 +379,9 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
                 e.seed = *s;
             }
         } else {
-            return fail("unknown event \"" + verb +
-                        "\" (key, pointer, tilt, release, focus, screen, screen-at-draw, call, scene)");
+            return fail(
+                "unknown event \"" + verb +
+                "\" (key, pointer, tilt, release, focus, screen, screen-at-draw, call, scene)");
         }
         r.events.push_back(std::move(e));
     }

@@ -58,10 +58,10 @@ struct RecordedEvent {
     std::int64_t frame = 0;
     int line = 0;  // of the file it was read from, for messages
     Kind kind = Kind::ReleaseAll;
-    std::string name;       // key, class, scene
-    std::string operation;  // Call
-    engine::Arg arg;        // Call
-    glm::vec3 value{0.0f};  // pointer x, y; tilt x, y, z; screen width, height
+    std::string name;                   // key, class, scene
+    std::string operation;              // Call
+    engine::Arg arg;                    // Call
+    glm::vec3 value{0.0f};              // pointer x, y; tilt x, y, z; screen width, height
     std::optional<std::uint32_t> seed;  // Scene
 };
 

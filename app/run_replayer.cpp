@@ -17,6 +17,19 @@
 
 namespace app {
 
+bool RunReplayer::open(const std::string& path, engine::World& world,
+                       std::optional<RunReplayer>& into, std::string& error) {
+    std::optional<RunRecording> recording = RunRecording::load(path, world.scenes(), error);
+    if (!recording) return false;
+    into.emplace(std::move(*recording));
+    if (!into->prepare(world, error)) {
+        error = path + ": " + error;
+        into.reset();
+        return false;
+    }
+    return true;
+}
+
 bool RunReplayer::prepare(engine::World& world, std::string& error) const {
     if (!recording_.adFill.empty()) {
         if (auto why = AdNetworkTuning::setFillOverrides(recording_.adFill)) {

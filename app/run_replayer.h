@@ -17,6 +17,11 @@ public:
     RunReplayer(const RunReplayer&) = delete;
     RunReplayer& operator=(const RunReplayer&) = delete;
 
+    // Reads the recording and prepares the world for it; false with the reason (naming the
+    // file, and the line where one is at fault) when it is refused.
+    static bool open(const std::string& path, engine::World& world,
+                     std::optional<RunReplayer>& into, std::string& error);
+
     // Before the first scene: the seed, the store and the screen of the recorded run, and the
     // ad networks' fill overrides it had. False, with the reason, when those cannot be applied.
     bool prepare(engine::World& world, std::string& error) const;

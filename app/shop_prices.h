@@ -9,11 +9,11 @@
 namespace app {
 
 struct ShopGood {
-    std::string name;   // as the report prints it: "bike 3", "magnet level 2"
-    std::string key;    // the store key buying sets
-    int value = 1;      // what it sets the key to
-    int price = 0;      // coins
-    std::string chain;  // goods of one chain are bought in order; empty: on its own
+    std::string name;     // as the report prints it: "bike 3", "magnet level 2"
+    std::string key;      // the store key buying sets
+    int value = 1;        // what it sets the key to
+    int price = 0;        // coins
+    std::string chain;    // goods of one chain are bought in order; empty: on its own
     bool ridden = false;  // a bike: once bought, the player rides it (key "SelectedBus")
     int bike = 0;
 };

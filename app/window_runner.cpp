@@ -111,7 +111,9 @@ struct ReplayControls {
         const double step = 1.0 / replayer.recording().fps;
         std::snprintf(line, sizeof line,
                       "REPLAY %s  %gx   %.1f / %.1f s   Space/P pause   -/+ speed   Esc close",
-                      replayer.ended(world) ? "ENDED" : paused ? "PAUSED" : "",
+                      replayer.ended(world) ? "ENDED"
+                      : paused              ? "PAUSED"
+                                            : "",
                       kReplaySpeeds[speed], static_cast<double>(world.time().frameCount) * step,
                       static_cast<double>(replayer.recording().endFrame) * step);
         return line;
@@ -127,11 +129,11 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     auto sounds = std::async(std::launch::async, engine::synthesizeAllClips,
                              engine::SdlAudioDevice::kSampleRate);
     // A replay shows the run at the screen size it was recorded at.
-    const WindowSize size =
-        o.size     ? *o.size
-        : replayer ? WindowSize{static_cast<int>(replayer->recording().screen.x),
-                                static_cast<int>(replayer->recording().screen.y)}
-                   : rememberedWindowSize().value_or(WindowSize{});
+    const WindowSize size = o.size ? *o.size
+                            : replayer
+                                ? WindowSize{static_cast<int>(replayer->recording().screen.x),
+                                             static_cast<int>(replayer->recording().screen.y)}
+                                : rememberedWindowSize().value_or(WindowSize{});
     engine::WindowConfig config;
     config.width = size.width;
     config.height = size.height;
@@ -232,8 +234,8 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     Clock::time_point last = Clock::now();
     for (long long frame = 0; !o.frames || frame < *o.frames;) {
         const Clock::time_point start = Clock::now();
-        const double elapsed = std::min(std::chrono::duration<double>(start - last).count(),
-                                        kLongestFrame);
+        const double elapsed =
+            std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
         last = start;
         double speed = 1;
         if (replayer) {
@@ -273,7 +275,13 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         if (code != 0) break;
         if (replayer) {
             renderer->setBanner(controls.banner(world, *replayer));
-            if (held) renderer->render(world);
+            if (held) {
+                // Drawn again as it stands; the drawing sets the screen to the window's size,
+                // which the replayed run must not see.
+                const glm::vec2 screen = world.cameras().screenSize();
+                renderer->render(world);
+                world.cameras().setScreenSize(screen);
+            }
             if (replayer->ended(world) && !replayReported) {
                 replayReported = true;
                 if (auto differs = replayer->mismatch())
@@ -345,15 +353,8 @@ int runWindow(const WindowOptions& o) {
         }
         std::optional<RunReplayer> replayer;
         if (!o.replayFile.empty()) {
-            std::optional<RunRecording> recording =
-                RunRecording::load(o.replayFile, world.scenes(), error);
-            if (!recording) {
+            if (!RunReplayer::open(o.replayFile, world, replayer, error)) {
                 std::cerr << "tiltride: " << error << "\n";
-                return 2;
-            }
-            replayer.emplace(std::move(*recording));
-            if (!replayer->prepare(world, error)) {
-                std::cerr << "tiltride: " << o.replayFile << ": " << error << "\n";
                 return 2;
             }
         }

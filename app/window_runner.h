@@ -26,13 +26,13 @@ struct WindowOptions {
     std::optional<WindowSize> size;
     bool rememberSize = true;  // keep the size the window ends up with for the next start
     bool vsync = true;
-    bool overlay = false;  // start with the F3 overlay shown
+    bool overlay = false;    // start with the F3 overlay shown
     std::string recordFile;  // also keep the run in this file (it is always kept in the data
                              // folder's "recordings", as many as its setting says)
     std::string replayFile;  // play a recorded run instead of the devices' input
     std::string adFill;      // the ad fill overrides given, kept with the recording
-    // Called after each frame is shown (after the steps it shows), with its number from 0: how tests and tools act on a
-    // running window (resize it, feed it events) as a player would.
+    // Called after each frame is shown (after the steps it shows), with its number from 0: how
+    // tests and tools act on a running window (resize it, feed it events) as a player would.
     std::function<void(engine::World&, engine::SdlWindow&, long long frame)> afterFrame;
 };
 

@@ -62,8 +62,8 @@ public:
             ReleaseAll
         };
         Kind kind = Kind::ReleaseAll;
-        std::string_view key;     // KeyDown, KeyUp
-        glm::vec3 value{0.0f};    // pointer position in x, y; acceleration
+        std::string_view key;   // KeyDown, KeyUp
+        glm::vec3 value{0.0f};  // pointer position in x, y; acceleration
     };
     using FeedWatcher = std::function<void(const Feed&)>;
     // One watcher at a time; an empty one stops watching.
