@@ -109,12 +109,11 @@ struct ReplayControls {
     std::string banner(const engine::World& world, const RunReplayer& replayer) const {
         char line[200];
         const double step = 1.0 / replayer.recording().fps;
+        const char* state = replayer.ended(world) ? " ENDED" : paused ? " PAUSED" : "";
         std::snprintf(line, sizeof line,
-                      "REPLAY %s  %gx   %.1f / %.1f s   Space/P pause   -/+ speed   Esc close",
-                      replayer.ended(world) ? "ENDED"
-                      : paused              ? "PAUSED"
-                                            : "",
-                      kReplaySpeeds[speed], static_cast<double>(world.time().frameCount) * step,
+                      "REPLAY%s  %gx   %.1f / %.1f s   Space/P pause   -/+ speed   Esc close",
+                      state, kReplaySpeeds[speed],
+                      static_cast<double>(world.time().frameCount) * step,
                       static_cast<double>(replayer.recording().endFrame) * step);
         return line;
     }

@@ -13,8 +13,8 @@ using testing_support::runTiltride;
 using testing_support::TempDir;
 
 TEST(BotCommand, PrintsEachRunAndASummary) {
-    auto r = runTiltride({"bot", "--skill", "novice", "--runs", "2", "--seed", "5",
-                          "--max-minutes", "0.5", "--progress"});
+    auto r = runTiltride({"bot", "--skill", "novice", "--runs", "2", "--seed", "5", "--max-minutes",
+                          "0.5", "--progress"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("bot novice: 2 runs from seed 5"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n   1          5 "), std::string::npos) << r.out;
@@ -44,9 +44,9 @@ TEST(EconomyCommand, BuysTheCheapestGoodsFirstWithTheShopsKeys) {
         prefs->setInt("TotalCoins", 5000);
         prefs->commit();
     }
-    auto r = runTiltride({"economy", "--skill", "novice", "--runs", "1", "--max-minutes", "0.3",
-                          "--data-dir", data, "--json", io.file("e.json"), "--plot",
-                          io.file("e.svg")});
+    auto r =
+        runTiltride({"economy", "--skill", "novice", "--runs", "1", "--max-minutes", "0.3",
+                     "--data-dir", data, "--json", io.file("e.json"), "--plot", io.file("e.svg")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto report = nlohmann::json::parse(io.read("e.json"));
     std::vector<std::string> bought;
