@@ -284,6 +284,11 @@ int run(int argc, char** argv) {
             std::cerr << "tiltride: --seconds, --input and --dump go with --headless\n";
             return 2;
         }
+        if (!headless.replayFile.empty() && !headless.recordFile.empty()) {
+            std::cerr << "tiltride: a window replay is not recorded again; --headless --replay "
+                         "FILE --record NEW copies a run\n";
+            return 2;
+        }
         if (!window.screenshotFile.empty() && !*framesOpt) {
             std::cerr << "tiltride: --screenshot needs --frames N\n";
             return 2;
