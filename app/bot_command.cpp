@@ -21,7 +21,8 @@ namespace {
 
 constexpr double kStepsPerSecond = 60;
 const float kStep = static_cast<float>(1.0 / kStepsPerSecond);  // as a replay takes it
-constexpr double kTallySeconds = 5;  // after the crash, for the tally to bank the coins
+constexpr double kTallySeconds = 5;       // after the crash, for the tally to bank the coins
+constexpr double kLongestHandsOff = 180;  // traffic catches a rider who never steers in less
 
 std::string numbered(const std::string& file, int run) {
     if (run == 1) return file;
@@ -90,7 +91,10 @@ BotRun rideOnce(engine::World& world, const BotSkill& skill, std::uint32_t seed,
         const double now = world.time().unscaledTime;
         if (GamePlayController::isGameEnded && endedAt < 0) endedAt = now;
         if (endedAt >= 0 && now - endedAt >= kTallySeconds) break;
-        if (endedAt < 0 && bot.ridingSeconds() >= limit) break;
+        // At the limit it lets go of the bars, so that the run still ends in a crash and its
+        // coins are banked; a road that never catches it is left after as long again.
+        if (endedAt < 0 && bot.ridingSeconds() >= limit) bot.retire();
+        if (endedAt < 0 && bot.ridingSeconds() >= limit + std::max(limit, kLongestHandsOff)) break;
         if (world.platform().quitRequested()) break;
     }
     run.seconds = bot.ridingSeconds();
@@ -99,7 +103,9 @@ BotRun rideOnce(engine::World& world, const BotSkill& skill, std::uint32_t seed,
     run.coins = GamePlayController::collectedCoinsCounts;
     run.closeCalls = bot.closeCalls();
     run.banked = world.prefs().getInt("TotalCoins");
-    run.end = GamePlayController::isGameEnded ? "crash (" + bot.hit() + ")" : "time limit";
+    run.end = !GamePlayController::isGameEnded ? "time limit"
+              : bot.retired() ? "time limit, then hands off: crash (" + bot.hit() + ")"
+                              : "crash (" + bot.hit() + ")";
     if (!recordFile.empty()) {
         std::string error;
         if (!recorder.finish(world).save(recordFile, error)) {
@@ -169,9 +175,9 @@ int botCommand(const BotOptions& o, std::ostream& out, std::ostream& err) {
             << std::setw(8) << row.s.mean << std::setw(8) << row.s.sd << std::setw(8)
             << row.s.median << std::setw(8) << row.s.least << std::setw(8) << row.s.most << "\n";
     int crashes = 0;
-    for (const BotRun& r : runs) crashes += r.end != "time limit";
-    out << "ended by a crash: " << crashes << " of " << runs.size() << "; median riding "
-        << std::setprecision(2) << rows[0].s.median / 60.0 << " min\n";
+    for (const BotRun& r : runs) crashes += r.end.starts_with("crash");
+    out << "ended by a crash before the limit: " << crashes << " of " << runs.size()
+        << "; median riding " << std::setprecision(2) << rows[0].s.median / 60.0 << " min\n";
     return recordFailed ? 2 : 0;
 }
 

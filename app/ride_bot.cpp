@@ -163,7 +163,7 @@ void RideBot::poll(engine::World& world) {
     }
     // It reads the road again once its reaction time has passed since the last look, unless
     // its attention is elsewhere; between looks it steers for the line it chose.
-    if (now >= nextLook_ && now >= lapseUntil_) {
+    if (now >= nextLook_ && now >= lapseUntil_ && !retired_) {
         target_ = plan(world, bike);
         nextLook_ = now + skill_.reactionSeconds;
     }
@@ -173,7 +173,7 @@ void RideBot::poll(engine::World& world) {
     const float tilt = std::clamp((target_ - x) * kSteerGain, -1.0f, 1.0f);
     in.setAcceleration({tilt, 0.0f, 0.0f});
 
-    if (skill_.boosts && NitrousIndicator::NitrousCount >= kFullTank) {
+    if (skill_.boosts && !retired_ && NitrousIndicator::NitrousCount >= kFullTank) {
         const NitrousIndicator* meter = NitrousIndicator::Static.get();
         if (meter && !meter->isBoostOn && std::abs(target_ - x) < 0.5f &&
             clearHere_ > kBoostClear) {

@@ -38,6 +38,11 @@ public:
 
     void poll(engine::World& world) override;
 
+    // From now on it holds its line and steers no more, as a player who has had enough: the
+    // run ends as runs do, in the traffic, and the tally banks its coins.
+    void retire() { retired_ = true; }
+    bool retired() const { return retired_; }
+
     // What the ride counted so far, as the bot saw it.
     int closeCalls() const { return closeCalls_; }
     double ridingSeconds() const { return ridingSeconds_; }
@@ -61,6 +66,7 @@ private:
     int closeCalls_ = 0;
     double ridingSeconds_ = 0;
     std::string hit_;
+    bool retired_ = false;
 };
 
 }  // namespace app
