@@ -12,26 +12,41 @@ void Input::beginFrame() {
 }
 
 void Input::keyDown(const std::string& name) {
+    tell(Feed::Kind::KeyDown, name, {});
     if (held_.insert(name).second) pressed_.insert(name);
 }
 
 void Input::keyUp(const std::string& name) {
+    tell(Feed::Kind::KeyUp, name, {});
     if (held_.erase(name)) released_.insert(name);
 }
 
 void Input::pointerPress(glm::vec2 at) {
+    tell(Feed::Kind::PointerPress, {}, {at, 0.0f});
     pointer_ = at;
     if (!pointerHeld_) pointerPressed_ = true;
     pointerHeld_ = true;
 }
 
+void Input::pointerMove(glm::vec2 at) {
+    tell(Feed::Kind::PointerMove, {}, {at, 0.0f});
+    pointer_ = at;
+}
+
+void Input::setAcceleration(glm::vec3 a) {
+    tell(Feed::Kind::Acceleration, {}, a);
+    acceleration_ = a;
+}
+
 void Input::pointerRelease(glm::vec2 at) {
+    tell(Feed::Kind::PointerRelease, {}, {at, 0.0f});
     pointer_ = at;
     if (pointerHeld_) pointerReleased_ = true;
     pointerHeld_ = false;
 }
 
 void Input::releaseAll() {
+    tell(Feed::Kind::ReleaseAll, {}, {});
     for (auto& k : held_) released_.insert(k);
     held_.clear();
     if (pointerHeld_) pointerReleased_ = true;

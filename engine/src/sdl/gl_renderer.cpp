@@ -254,6 +254,7 @@ struct GlRenderer::State {
     bool textOk = false;
     RenderStats stats;
     bool overlay = false;
+    std::string banner;
 
     // Frame timing for the overlay, averaged over half a second.
     Uint64 lastFrame = 0;
@@ -299,6 +300,7 @@ struct GlRenderer::State {
     void drawScreenText(const std::string& s, const PixelRect& r, int pixels, TextAlignment align,
                         const glm::vec4& color, bool wrap);
     void drawOverlay();
+    void drawBanner();
     glm::vec2 scale() const {
         return {drawable.x / kReferenceWidth, drawable.y / kReferenceHeight};
     }
@@ -361,6 +363,9 @@ bool GlRenderer::overlayVisible() const {
 void GlRenderer::setOverlayVisible(bool on) {
     s_->overlay = on;
 }
+void GlRenderer::setBanner(std::string text) {
+    s_->banner = std::move(text);
+}
 bool GlRenderer::textAvailable() const {
     return s_->textOk;
 }
@@ -414,6 +419,7 @@ void GlRenderer::render(World& world) {
         s.windowFrames = 0;
     }
     if (s.overlay) s.drawOverlay();
+    if (!s.banner.empty()) s.drawBanner();
     s.text.endFrame();
 }
 
@@ -848,6 +854,29 @@ void GlRenderer::State::drawOverlay() {
     drawRect({0, 0, tex->width + 2 * pad, tex->height + 2 * pad}, {0, 0, 0, 0.6f}, 0, {0, 0, 1, 1});
     drawRect({pad, pad, static_cast<float>(tex->width), static_cast<float>(tex->height)},
              {1.0f, 1.0f, 0.6f, 1.0f}, tex->id, {0, 0, 1, 1});
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::State::drawBanner() {
+    if (!textOk) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (auto& byFill : screen)
+        for (GlProgram& p : byFill) use(p).set("uScreen", glm::vec2(drawable));
+    const int pixels =
+        std::max(14, static_cast<int>(std::lround(20 * std::min(scale().x, scale().y))));
+    const TextCache::Texture* tex = text.get(banner, pixels, 0, TextAlign::Left);
+    if (tex) {
+        // Centred below the top of the screen, where the ride's HUD leaves a band free.
+        const float pad = pixels * 0.5f;
+        const float top = std::round(72.0f * scale().y);
+        const float left = std::round((static_cast<float>(drawable.x) - tex->width) * 0.5f - pad);
+        drawRect({left, top, tex->width + 2 * pad, tex->height + 2 * pad}, {0, 0, 0, 0.6f}, 0,
+                 {0, 0, 1, 1});
+        drawRect({left + pad, top + pad, static_cast<float>(tex->width),
+                  static_cast<float>(tex->height)},
+                 {1.0f, 1.0f, 1.0f, 1.0f}, tex->id, {0, 0, 1, 1});
+    }
     glDisable(GL_BLEND);
 }
 
