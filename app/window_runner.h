@@ -30,9 +30,6 @@ struct WindowOptions {
     bool overlay = false;  // start with the F3 overlay shown
     // The local date and time at the start (tests, tools); without it the desktop's clock.
     std::optional<engine::LocalDateTime> now;
-    // Called after each frame is shown, with its number from 0: how tests and tools act on a
-    // running window (resize it, feed it events) as a player would.
-    bool overlay = false;    // start with the F3 overlay shown
     std::string recordFile;  // also keep the run in this file (it is always kept in the data
                              // folder's "recordings", as many as its setting says)
     std::string replayFile;  // play a recorded run instead of the devices' input
