@@ -1,5 +1,7 @@
 #include "garage/bus_selection.h"
 
+#include "engine/ui.h"
+
 #include "engine/image.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -53,10 +55,30 @@ void BusSelection::start() {
     }
 }
 
+void BusSelection::onEnable() {
+    // The keys' focus comes up on the card of the bike that is ridden, so the turntable keeps
+    // showing it until the player looks at another.
+    const int selected = world().prefs().getInt("SelectedBus");
+    for (int n = 0; n < vehicleCount(); ++n)
+        if (GameObject* card = Vehicles[static_cast<std::size_t>(n)].get())
+            if (auto* b = card->getComponent<engine::Button>()) b->isDefault = n == selected;
+    lastFocus_ = nullptr;
+}
+
 void BusSelection::update() {
     readCoins();
     VehicleTurntable* t = turntable.get();
     if (!t) return;
+    // Moving the focus onto a card turns the table to that bike. The focus coming up on its
+    // first card (after the panel's fade) leaves the table as it is.
+    engine::Button* focus = world().ui().focusedButton();
+    if (focus != lastFocus_.get()) {
+        const bool moved = lastFocus_.get() != nullptr;
+        lastFocus_ = focus;
+        for (int n = 0; moved && focus && n < vehicleCount(); ++n)
+            if (Vehicles[static_cast<std::size_t>(n)].get() == &focus->gameObject()) t->Show(n);
+    }
+    // Arrows the focus did not take (at the row's ends) turn the table round.
     const engine::Input& in = world().input();
     if (in.getKeyDown("left")) t->ShowPrevious();
     if (in.getKeyDown("right")) t->ShowNext();

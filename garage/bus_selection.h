@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/button.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -36,6 +37,7 @@ public:
     int totalCoinsCount = 0;
 
     void start() override;
+    void onEnable() override;
     void update() override;
     void onDisable() override;
 
@@ -50,6 +52,7 @@ public:
     static engine::GameObject* lockOverlayOf(engine::GameObject& bus);
 
 private:
+    engine::Ref<engine::Button> lastFocus_;  // the turntable follows the focused card
     void readCoins();
     void describe(int vehicle);
     int vehicleCount() const { return static_cast<int>(Vehicles.size()); }

@@ -52,7 +52,8 @@ XVFB_TEST(WindowMenu, MouseAndGamepadFindTheirWayThroughTheGarage) {
         press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         EXPECT_EQ(turntable->shown(), 1);
         press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        EXPECT_EQ(turntable->shown(), 0) << "the turntable follows the focused card";
+        click("PrevVehicle");
         EXPECT_EQ(turntable->shown(), 6);
         click("NextVehicle");
         EXPECT_EQ(turntable->shown(), 0);

@@ -20,6 +20,7 @@
 #include "engine/world.h"
 #include "garage/bus_selection.h"
 #include "garage/vehicle_turntable.h"
+#include "scenes/bike_catalogue.h"
 #include "ride/game_play_controller.h"
 #include "scenes/main_menu_scene.h"
 #include "shell/game_moments.h"
@@ -257,23 +258,22 @@ TEST_F(MainMenuTest, BackClosesTheTopmostPanelOnly) {
     EXPECT_EQ(world.sceneName(), "MainMenu");
 }
 
-TEST_F(MainMenuTest, TheTurntableTurnsWithTheArrowsAndWrapsRound) {
+TEST_F(MainMenuTest, TheTurntableFollowsTheFocusedCardAndItsArrowsWrapRound) {
     world.prefs().setInt("SelectedBus", 6);
     world.prefs().setInt("LockBus6", 1);
     enter(0);
-    play(
-        "0.1 tap PlayBtn\n"
-        "0.3 key down right\n0.35 key up right\n",
-        0.5);
+    play("0.1 tap PlayBtn\n", 0.5);
     auto* turntable = world.findObjectOfType<VehicleTurntable>();
-    EXPECT_EQ(turntable->shown(), 0);
+    EXPECT_EQ(turntable->shown(), 6) << "the focus comes up on the ridden bike's card";
+    play("0.1 key down left\n0.15 key up left\n0.2 key down left\n0.25 key up left\n", 0.4);
+    EXPECT_EQ(turntable->shown(), 4);
+    EXPECT_EQ(textOf("VehicleName"), std::string(scenes::kBikes[4].title));
+    play("0.1 tap NextVehicle\n0.2 tap NextVehicle\n0.3 tap NextVehicle\n", 0.5);
+    EXPECT_EQ(turntable->shown(), 0) << "past the last bike: the first";
     EXPECT_EQ(textOf("VehicleName"), "SCOOTER");
     EXPECT_EQ(textOf("VehicleStatus"), "FREE");
-    play(
-        "0.1 key down left\n0.15 key up left\n0.2 key down left\n0.25 key up left\n"
-        "0.3 tap PrevVehicle\n",
-        0.4);
-    EXPECT_EQ(turntable->shown(), 4);
+    play("0.1 tap PrevVehicle\n", 0.3);
+    EXPECT_EQ(turntable->shown(), 6);
     int live = 0;
     for (int n = 0; n < 7; ++n) live += shown(("Model" + std::to_string(n)).c_str()) ? 1 : 0;
     EXPECT_EQ(live, 1);
