@@ -22,8 +22,9 @@ struct RenderStats {
     int objects = 0;    // live objects in the world
     int meshes = 0;     // mesh renderers drawn, over every camera
     int texts = 0;      // texts drawn, world and screen
-    int drawCalls = 0;  // GL draw calls of the frame
-    int cameras = 0;    // cameras drawn
+    int drawCalls = 0;  // GL draw calls of the frame (one for many instances or merged parts)
+    std::int64_t triangles = 0;  // triangles submitted, before clipping and culling
+    int cameras = 0;             // cameras drawn
 };
 
 class GlRenderer final : public FrameRenderer {
