@@ -27,14 +27,17 @@ struct WindowOptions {
     bool rememberSize = true;  // keep the size the window ends up with for the next start
     bool vsync = true;
     bool overlay = false;  // start with the F3 overlay shown
+    // Where to write the run's frame figures as JSON when it ends (engine::FrameStats); empty
+    // for none.
+    std::string statsFile;
     // Called after each frame is shown, with its number from 0: how tests and tools act on a
     // running window (resize it, feed it events) as a player would.
     std::function<void(engine::World&, engine::SdlWindow&, long long frame)> afterFrame;
 };
 
 // Returns the process exit code: 0 after a complete run (the window closed, the game quit or
-// the frames ran out), 2 for bad options, no display, no OpenGL 3.3, or a screenshot that could
-// not be written.
+// the frames ran out), 2 for bad options, no display, no OpenGL 3.3, or a screenshot or stats
+// file that could not be written.
 int runWindow(const WindowOptions& options);
 
 }  // namespace app

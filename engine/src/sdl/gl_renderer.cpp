@@ -363,6 +363,8 @@ struct GlRenderer::State {
     TextCache text;
     bool textOk = false;
     RenderStats stats;
+    FrameStats run;
+    FrameStats::Summary shownRun;  // the run's figures as the overlay last showed them
     bool overlay = false;
     std::int64_t frame = 0;
 
@@ -501,6 +503,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
 const RenderStats& GlRenderer::stats() const {
     return s_->stats;
 }
+FrameStats& GlRenderer::frameStats() {
+    return s_->run;
+}
 bool GlRenderer::overlayVisible() const {
     return s_->overlay;
 }
@@ -556,11 +561,13 @@ void GlRenderer::render(World& world) {
         s.shownFps = s.windowFrames / std::max(s.sumInterval, 1e-6);
         s.shownFrameMs = 1000.0 * s.sumInterval / s.windowFrames;
         s.shownRenderMs = 1000.0 * s.sumRender / s.windowFrames;
+        if (s.overlay) s.shownRun = s.run.summary();
         s.windowStart = seconds(end);
         s.sumInterval = s.sumRender = 0;
         s.windowFrames = 0;
     }
     if (s.overlay) s.drawOverlay();
+    s.run.addFrame(1000.0 * interval, s.stats.drawCalls, s.stats.triangles);
     s.text.endFrame();
 }
 
@@ -1256,12 +1263,19 @@ void GlRenderer::State::drawOverlay() {
             use(screen[t][f]);
             GlProgram::set(screenAt[t][f].screen, glm::vec2(drawable));
         }
-    char line[256];
+    char line[512];
+    const FrameStats::Summary& r = shownRun;
     std::snprintf(line, sizeof line,
                   "%.1f fps   frame %.2f ms   render %.2f ms\nobjects %d   meshes %d   texts %d   "
-                  "draws %d   cameras %d",
+                  "draws %d   triangles %lld   cameras %d\nrun: %lld frames   frame mean %.2f   "
+                  "p50 %.2f   p99 %.2f   max %.2f ms\ndraws mean %.1f max %d   triangles mean %.0f "
+                  "max %lld   peak memory %.1f MB   first frame %.0f ms",
                   shownFps, shownFrameMs, shownRenderMs, stats.objects, stats.meshes, stats.texts,
-                  stats.drawCalls, stats.cameras);
+                  stats.drawCalls, static_cast<long long>(stats.triangles), stats.cameras, r.frames,
+                  r.meanMs, r.p50Ms, r.p99Ms, r.maxMs, r.drawCallsMean, r.drawCallsMax,
+                  r.trianglesMean, static_cast<long long>(r.trianglesMax),
+                  r.peakMemoryKb ? static_cast<double>(*r.peakMemoryKb) / 1024.0 : 0.0,
+                  r.firstFrameMs.value_or(0.0));
     const int pixels =
         std::max(12, static_cast<int>(std::lround(15 * std::min(scale().x, scale().y))));
     const TextCache::Texture* tex = text.get(line, pixels, 0, TextAlign::Left);
