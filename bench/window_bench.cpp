@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,13 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The CPU time of every thread of the process so far.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 bool haveDisplay() {
     const char* d = std::getenv("DISPLAY");
@@ -142,8 +150,8 @@ BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()-
 // traffic, coins and pickups of a real ride are on the road; then every frame on the fixed
 // step, timed one by one. Counters: the mean, median, 99th percentile and longest frame, the
 // draw calls and triangles a frame (mean and most), and llvmpipe's rendering threads
-// (LP_NUM_THREADS; 0 is all cores). Aims: 8 ms mean and 12 ms at the 99th percentile on 2
-// threads, at most 60 draw calls.
+// (LP_NUM_THREADS; 0 is all cores), and the CPU time of all threads a frame. Aims: 8 ms mean and 12
+// ms at the 99th percentile on 2 threads, at most 60 draw calls.
 //
 // With TILTRIDE_BENCH_SHOTS=DIR each case also saves its first timed frame as
 // DIR/ride-ENV-MODE.png: the steps are fixed, so two builds give comparable pictures
@@ -191,6 +199,7 @@ void BM_WindowRideFrame(benchmark::State& state) {
         run.window->present();
     }
     using Clock = std::chrono::steady_clock;
+    const double cpuStart = processCpuMs();
     std::vector<double> ms;
     double draws = 0, drawsMax = 0, triangles = 0, trianglesMax = 0;
     for (auto _ : state) {
@@ -205,6 +214,9 @@ void BM_WindowRideFrame(benchmark::State& state) {
     }
     if (ms.empty()) return;
     const double n = static_cast<double>(ms.size());
+    // The work of every thread (llvmpipe's too) a frame: on a busy machine this grows less than
+    // the frame's wall time does.
+    state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / n;
     double sum = 0;
     for (double m : ms) sum += m;
     std::sort(ms.begin(), ms.end());

@@ -70,7 +70,7 @@ uniform vec4 uUvTransform;  // scale in xy, offset in zw
 out vec4 vColor;
 out float vDepth;
 #if TEXTURED
-out vec3 vEmissive;
+flat out vec3 vEmissive;  // one value per mesh: not interpolated
 out vec2 vUv;
 #endif
 void main() {
@@ -94,7 +94,7 @@ constexpr const char* kMeshFragment = R"(
 in vec4 vColor;
 in float vDepth;
 #if TEXTURED
-in vec3 vEmissive;
+flat in vec3 vEmissive;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
