@@ -624,28 +624,11 @@ void GlRenderer::State::collect(World& world) {
         }
     }
     if (!settings) settings = &defaults;
-    if (!roots.empty())
-        for (MeshItem& item : items)
-            item.batch = batchOf(item.renderer->gameObject(), *item.renderer,
-                                 item.renderer->sharedMaterial.get(), item.transparent, item.part);
-    // A root gone for a while (destroyed, or its scene left) takes its merged meshes along.
-    std::erase_if(batches, [&](const auto& kv) { return frame - kv.second.seen > 600; });
-}
-
-// [Static batches] The merged meshes of a root are made when one of its parts is first drawn,
-// and made again when a part no longer matches what was merged (moved, its material changed or
-// swapped); a part that did so twice, or a material that changed twice, stays out of the next
-// merge and is drawn on its own.
-StaticBatch* GlRenderer::State::batchOf(const GameObject& o, const MeshRenderer& r,
-                                        const Material* m, bool transparent, int& part) {
-    const GameObject* root = nullptr;
-    for (const Transform* t = o.transform().parent(); t && !root; t = t->parent())
-        if (std::find(roots.begin(), roots.end(), &t->gameObject()) != roots.end())
-            root = &t->gameObject();
-    if (!root) return nullptr;
-    StaticBatch& b = batches[root->id()];
-    if (b.seen != frame || b.rootObject != root) {
-        // The first part of this root in the frame.
+    // Every live root's merge is made (or made anew) here, whether or not any of it shows yet,
+    // so that the work falls in the first frame of a scene rather than when a segment comes
+    // into view.
+    for (const GameObject* root : roots) {
+        StaticBatch& b = batches[root->id()];
         b.rootObject = root;
         b.rootModel = root->transform().localToWorld();
         for (auto& [material, look] : b.looks)
@@ -659,6 +642,26 @@ StaticBatch* GlRenderer::State::batchOf(const GameObject& o, const MeshRenderer&
         }
         b.seen = frame;
     }
+    if (!roots.empty())
+        for (MeshItem& item : items)
+            item.batch = batchOf(item.renderer->gameObject(), *item.renderer,
+                                 item.renderer->sharedMaterial.get(), item.transparent, item.part);
+    // A root gone for a while (destroyed, or its scene left) takes its merged meshes along.
+    std::erase_if(batches, [&](const auto& kv) { return frame - kv.second.seen > 600; });
+}
+
+// [Static batches] The merged meshes of a root are made in the first frame that finds it, and
+// made again when a part no longer matches what was merged (moved, its material changed or
+// swapped); a part that did so twice, or a material that changed twice, stays out of the next
+// merge and is drawn on its own.
+StaticBatch* GlRenderer::State::batchOf(const GameObject& o, const MeshRenderer& r,
+                                        const Material* m, bool transparent, int& part) {
+    const GameObject* root = nullptr;
+    for (const Transform* t = o.transform().parent(); t && !root; t = t->parent())
+        if (std::find(roots.begin(), roots.end(), &t->gameObject()) != roots.end())
+            root = &t->gameObject();
+    if (!root) return nullptr;
+    StaticBatch& b = batches[root->id()];
     const auto it = b.byRenderer.find(&r);
     if (it == b.byRenderer.end()) return nullptr;
     const BatchPart& p = b.parts[static_cast<std::size_t>(it->second)];
@@ -674,6 +677,7 @@ StaticBatch* GlRenderer::State::batchOf(const GameObject& o, const MeshRenderer&
 
 void GlRenderer::State::bake(StaticBatch& b) {
     static const Material kPlain;
+    const Uint64 began = SDL_GetPerformanceCounter();
     b.stale = false;
     b.parts.clear();
     b.byRenderer.clear();
@@ -764,10 +768,15 @@ void GlRenderer::State::bake(StaticBatch& b) {
                 p.coarseCount = count;
             }
         }
+    std::size_t vertices = 0;
     for (std::size_t g = 0; g < b.groups.size(); ++g) {
         b.groups[g].mesh = std::make_unique<GlMesh>();
         b.groups[g].mesh->upload(building[g].vertices, building[g].indices);
+        vertices += building[g].vertices.size();
     }
+    Log::line("Renderer: ", b.rootObject->name, "'s ", b.parts.size(), " parts merged into ",
+              b.groups.size(), " meshes of ", vertices, " vertices in ",
+              std::lround(1000.0 * seconds(SDL_GetPerformanceCounter() - began)), " ms");
 }
 
 void GlRenderer::State::drawCamera(const Camera& camera) {
