@@ -153,6 +153,12 @@ BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()-
 // (LP_NUM_THREADS; 0 is all cores), and the CPU time of all threads a frame. Aims: 8 ms mean and 12
 // ms at the 99th percentile on 2 threads, at most 60 draw calls.
 //
+// Figures on the development container (15 cores shared with other builds, load 50 to 65, so
+// every time here is two to three times an idle machine's), 2 threads, before and after the
+// merged and instanced drawing, in one run: draws 264-288 (at most 400) became 49-50 (at most
+// 51); frame 35-40 ms became 29-39 ms, and the CPU time of all threads a frame 42-50 ms became
+// 35-42 ms. What is left is llvmpipe's filling of the screen, not the submission.
+//
 // With TILTRIDE_BENCH_SHOTS=DIR each case also saves its first timed frame as
 // DIR/ride-ENV-MODE.png: the steps are fixed, so two builds give comparable pictures
 // (`compare -metric AE a.png b.png null:` counts the pixels that differ).
