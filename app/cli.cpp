@@ -12,6 +12,7 @@
 #include "ads/ad_network_tuning.h"
 #include "ads/ad_server_address.h"
 #include "ads/ads_check.h"
+#include "ads/ads_simulate.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
 #include "engine/log.h"
@@ -131,11 +132,34 @@ int run(int argc, char** argv) {
     cli.add_option("--ad-fill", adFill,
                    "Fill rates of the simulated ad networks: NETWORK=P,... (P from 0 to 1)");
 
+    std::string nowText;
+    cli.add_option("--now", nowText,
+                   "The local date and time at the start, \"MM/DD/YYYY HH:MM:SS\" (headless "
+                   "default 01/01/2026 12:00:00, moving on with the run; window default: the "
+                   "desktop's clock)");
+
     std::string adsDocument;
     CLI::App* adsCheckCmd = cli.add_subcommand(
         "ads-check",
         "Check an ad settings document as the game reads it and print what it would apply");
     adsCheckCmd->add_option("FILE", adsDocument, "The XML document")->required();
+
+    std::string simulateDocument, simulateEvents = "10000", simulateSeed = "1", simulateFill;
+    CLI::App* adsSimulateCmd = cli.add_subcommand(
+        "ads-simulate",
+        "Raise each ad event of a document many times on simulated networks (ready by their fill "
+        "rates) and print the networks drawn, the ads shown and the events left without one");
+    // The program's own options (--ad-fill, --data-dir) may follow the command's.
+    adsSimulateCmd->fallthrough();
+    adsSimulateCmd->add_option("FILE", simulateDocument, "The XML document")->required();
+    adsSimulateCmd
+        ->add_option("--events", simulateEvents, "Occurrences of each event (default 10000)")
+        ->check(wholeIn(1, 10'000'000));
+    adsSimulateCmd->add_option("--seed", simulateSeed, "Seed of the draws (default 1)")
+        ->check(wholeIn(0, 4294967295LL));
+    adsSimulateCmd->add_option(
+        "--fill", simulateFill,
+        "Fill rates over data/ad_networks.json: NETWORK=P,... (P from 0 to 1)");
 
     try {
         cli.parse(argc, argv);
@@ -145,6 +169,20 @@ int run(int argc, char** argv) {
     }
 
     if (*adsCheckCmd) return adsCheck(adsDocument, std::cout, std::cerr);
+    if (*adsSimulateCmd) {
+        for (const std::string& fills : {adFill, simulateFill}) {
+            if (fills.empty()) continue;
+            if (auto error = AdNetworkTuning::setFillOverrides(fills)) {
+                std::cerr << "tiltride: fill rates: " << *error << "\n";
+                return 2;
+            }
+        }
+        if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
+        return adsSimulate(simulateDocument,
+                           static_cast<int>(*wholeNumber(simulateEvents, 1, 10'000'000)),
+                           static_cast<std::uint32_t>(*wholeNumber(simulateSeed, 0, 4294967295LL)),
+                           std::cout, std::cerr);
+    }
 
     // The texts passed their checks above, so they read as numbers here.
     std::optional<long long> frames;
@@ -164,6 +202,16 @@ int run(int argc, char** argv) {
         }
     }
 
+    if (!nowText.empty()) {
+        const auto now = engine::LocalDateTime::parse(nowText);
+        if (!now) {
+            std::cerr << "tiltride: --now takes \"MM/DD/YYYY HH:MM:SS\" (not \"" << nowText
+                      << "\")\n";
+            return 2;
+        }
+        headless.now = *now;
+        window.now = *now;
+    }
     if (!adServer.empty()) {
         if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0) {
             std::cerr << "tiltride: --ad-server takes an http or https address\n";

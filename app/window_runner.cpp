@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "ads/ad_network_simulation.h"
 #include "app/game_setup.h"
 #include "app/store_setup.h"
 #include "engine/audio.h"
@@ -96,10 +97,14 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         engine::Log::notice("Audio: no sound device (", sound.message, "); the game runs silent");
 
     engine::SdlInputSource input(window);
-    engine::Subscription pauseOnFocusLoss =
-        input.focusLost.subscribe([] { UIControl::onFocusLost(); });
+    // A shown ad already holds the run and waits for the player to close it; pausing under it
+    // would be undone when it closes and gives back the time scale it found.
+    engine::Subscription pauseOnFocusLoss = input.focusLost.subscribe([] {
+        if (!AdNetworkSimulation::showing()) UIControl::onFocusLost();
+    });
     world.setRenderer(renderer.get());
     world.setInputSource(&input);
+    world.platform().setOpener(&engine::SdlWindow::openURL);
     world.cameras().setScreenSize(glm::vec2(window.drawableSize()));
     world.loadSceneNow(scene);
 
@@ -165,6 +170,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     // The world outlives the devices: nothing may reach them once they are gone.
     world.setRenderer(nullptr);
     world.setInputSource(nullptr);
+    world.platform().setOpener(nullptr);
     return code;
 }
 
@@ -185,7 +191,10 @@ int runWindow(const WindowOptions& o) {
     {
         engine::World world;
         setUpGame(world);
+        // In a window the player closes a shown ad, once it has run its time.
+        AdNetworkSimulation::setClosesItself(false);
         world.random().setSeed(o.seed);
+        if (o.now) world.clock().fix(*o.now);
         const std::string scene = o.scene.empty() ? scenes::kFirstScene : o.scene;
         if (!world.scenes().find(scene)) {
             std::cerr << "tiltride: no scene named \"" << scene << "\"\n";

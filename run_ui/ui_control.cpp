@@ -5,7 +5,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "ads/ad_initializer.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -22,6 +21,7 @@
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/sound_controller.h"
 #include "run_ui/total_coins.h"
+#include "shell/game_moments.h"
 
 using ride::setShown;
 
@@ -302,8 +302,9 @@ void UIControl::showInRunGroups(bool shown) {
 
 void UIControl::PausedClick() {
     playButtonSound();
-    AdInitializer::ShowGamePausedAdd();
     pauseRun();
+    // After the pause: an ad that goes up now gives back the paused run when it closes.
+    moments::announce(GameMoment::GamePaused);
 }
 
 void UIControl::pauseRun() {
@@ -333,7 +334,7 @@ void UIControl::RestartClick() {
 
 void UIControl::MainMenuClick() {
     playButtonSound();
-    AdInitializer::ShowBackToMainMenuScreenAdd();
+    moments::announce(GameMoment::BackToMainMenu);
     world().loadScene("MainMenu");
 }
 

@@ -84,8 +84,12 @@ TEST_F(SceneFlow, TheRideThroughTheLoadingSceneIsTheRideLoadedDirectly) {
     auto objects = [](engine::World& w) {
         std::vector<std::string> out;
         const auto dump = w.dump();  // kept: the loop walks inside it
-        for (auto& o : dump["objects"])
+        for (auto& o : dump["objects"]) {
+            // The ad SDK's own object comes with the ad settings' download, which only the
+            // world that ran frames has finished; it is no part of the scene.
+            if (o["name"] == "Chartboost") continue;
             out.push_back(o["name"].get<std::string>() + (o["active"] ? "" : " (off)"));
+        }
         return out;
     };
     // One world at a time: the ride's class-wide state belongs to the last one built.
