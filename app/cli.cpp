@@ -126,6 +126,9 @@ int run(int argc, char** argv) {
         ->check(realIn(1, 1000));
     cli.add_flag("--fullscreen", window.fullscreen, "Window: start in fullscreen (F11 toggles)");
     cli.add_flag("--overlay", window.overlay, "Window: start with the F3 overlay shown");
+    cli.add_option("--stats", window.statsFile,
+                   "Window: write the run's frame times, draws, triangles, peak memory and time "
+                   "to the first frame as JSON to this file at exit");
     std::string windowSize;
     cli.add_option("--size", windowSize,
                    "Window: its size at start, WIDTHxHEIGHT (default: as the last run left it, "
@@ -354,6 +357,10 @@ int run(int argc, char** argv) {
     if (!headless.replayFile.empty() && frames) {
         std::cerr << "tiltride: a replay runs as long as its recording: --frames goes with a "
                      "window replay only\n";
+        return 2;
+    }
+    if (!window.statsFile.empty()) {
+        std::cerr << "tiltride: --stats goes with a window run (its figures are the window's)\n";
         return 2;
     }
     headless.frames = frames;

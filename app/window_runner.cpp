@@ -301,9 +301,11 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         }
         window.present();
         if (frame == 0)
-            if (const double ms = msSinceProcessStart(); ms >= 0)
+            if (const double ms = msSinceProcessStart(); ms >= 0) {
                 engine::Log::notice("Window: first frame presented ",
                                     static_cast<long long>(std::lround(ms)), " ms after the start");
+                renderer->frameStats().setFirstFrameMs(ms);
+            }
         if (o.afterFrame) o.afterFrame(world, window, frame);
         keepSize(false);
         ++frame;
@@ -324,6 +326,10 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             engine::Log::notice("Recording: ", *saved);
     }
     keepSize(true);
+    if (!o.statsFile.empty() && !renderer->frameStats().write(o.statsFile, error)) {
+        std::cerr << "tiltride: --stats: " << error << "\n";
+        code = 2;
+    }
     // The world outlives the devices: nothing may reach them once they are gone.
     world.setRenderer(nullptr);
     world.setInputSource(nullptr);

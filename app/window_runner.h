@@ -28,6 +28,9 @@ struct WindowOptions {
     bool rememberSize = true;  // keep the size the window ends up with for the next start
     bool vsync = true;
     bool overlay = false;  // start with the F3 overlay shown
+    // Where to write the run's frame figures as JSON when it ends (engine::FrameStats); empty
+    // for none.
+    std::string statsFile;
     // The local date and time at the start (tests, tools); without it the desktop's clock.
     std::optional<engine::LocalDateTime> now;
     std::string recordFile;  // also keep the run in this file (it is always kept in the data
@@ -45,7 +48,7 @@ struct WindowOptions {
 // anywhere.
 //
 // Returns the process exit code: 0 after a complete run (the window closed, the game quit or
-// the frames ran out), 2 for bad options, no display, no OpenGL 3.3, a screenshot or a
+// the frames ran out), 2 for bad options, no display, no OpenGL 3.3, a screenshot, stats file or
 // recording that could not be written, or a recording refused for replay.
 int runWindow(const WindowOptions& options);
 

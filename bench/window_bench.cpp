@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,14 +29,18 @@
 #include "app/game_setup.h"
 #include "bench/window_run.h"
 #include "engine/audio.h"
+#include "engine/box_collider.h"
 #include "engine/camera_system.h"
+#include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_input_source.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/world.h"
+#include "ride/bike_camera.h"
 #include "ride/game_play_controller.h"
+#include "ride/player_bike_control.h"
 
 extern char** environ;
 
@@ -46,6 +51,13 @@ using bench::WindowRun;
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The CPU time of every thread of the process so far.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // One frame of the Showcase at 1280x720: the frame loop and the drawing, then presenting.
 void BM_WindowShowcaseFrame(benchmark::State& state) {
@@ -75,44 +87,110 @@ void BM_WindowShowcaseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// One frame of a fast ride in the window: the bike at full throttle for 20 s first (stepped
-// without drawing), so that the traffic, coins and pickups of a real ride are on the road.
-void BM_WindowGameplayFrame(benchmark::State& state) {
+// One frame of a fast ride in the window, in each environment (0 hills, 1 city) and each
+// camera mode (0 chase, 1 first person, 2 high chase): the bike at full throttle for 20 s first
+// (stepped without drawing, its collider a trigger so that the run never ends), so that the
+// traffic, coins and pickups of a real ride are on the road; then every frame on the fixed
+// step, timed one by one. Counters: the mean, median, 99th percentile and longest frame, the
+// draw calls and triangles a frame (mean and most), and llvmpipe's rendering threads
+// (LP_NUM_THREADS; 0 is all cores), and the CPU time of all threads a frame. Aims: 8 ms mean and 12
+// ms at the 99th percentile on 2 threads, at most 60 draw calls.
+//
+// Figures on the development container (15 cores shared with other builds, load 50 to 65, so
+// every time here is two to three times an idle machine's), 2 threads, before and after the
+// merged and instanced drawing, in one run: draws 264-288 (at most 400) became 49-50 (at most
+// 51); frame 35-40 ms became 29-39 ms, and the CPU time of all threads a frame 42-50 ms became
+// 35-42 ms. What is left is llvmpipe's filling of the screen, not the submission.
+//
+// With TILTRIDE_BENCH_SHOTS=DIR each case also saves its first timed frame as
+// DIR/ride-ENV-MODE.png: the steps are fixed, so two builds give comparable pictures
+// (`compare -metric AE a.png b.png null:` counts the pixels that differ).
+void BM_WindowRideFrame(benchmark::State& state) {
     if (!haveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
         return;
     }
+    const auto env = static_cast<int>(state.range(0));
+    const auto mode = static_cast<int>(state.range(1));
     WindowRun run;
-    if (!run.open(1280, 720, "GamePlay")) {
-        state.SkipWithError(run.error.c_str());
-        return;
-    }
+    run.world = std::make_unique<engine::World>();
+    app::setUpGame(*run.world);
     run.world->random().setSeed(11);
     // A player who has seen the first-time help panel, which holds the run while it is open.
     run.world->prefs().setInt("FirstTimeTruck", 1);
+    run.world->prefs().setInt("SelectedEnv", env);
+    if (!run.open(1280, 720, "GamePlay", false)) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    // The throttle is held through the world's input, which the window's events must not let
+    // go (the window of an X server without a window manager loses the focus at once).
+    run.world->setInputSource(nullptr);
     run.world->setRenderer(nullptr);
     run.world->step(kFrame);
+    if (auto* bike = run.world->findObjectOfType<playerBIKEControl>())
+        if (auto* box = bike->gameObject().getComponent<engine::BoxCollider>())
+            box->isTrigger = true;
     if (auto* controller = run.world->findObjectOfType<GamePlayController>())
         controller->RaceClick(true);
+    run.world->input().keyDown("w");  // the throttle, held from here on
     run.world->advanceSeconds(20.0, kFrame);
+    if (auto* camera = run.world->findObjectOfType<BIKECamera>())
+        for (int i = 0; i < mode; ++i) camera->ChangeCamera();
     run.world->setRenderer(run.renderer.get());
     for (int i = 0; i < 30; ++i) run.frame();
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    double traffic = 0;
-    for (auto _ : state) {
-        run.frame();
-        traffic += static_cast<double>(run.world->findObjectsWithTag("trafficCar").size());
+    if (const char* dir = std::getenv("TILTRIDE_BENCH_SHOTS"); dir && *dir) {
+        run.world->step(kFrame);
+        std::string error;
+        const std::string file =
+            std::string(dir) + "/ride-" + std::to_string(env) + "-" + std::to_string(mode) + ".png";
+        if (!run.renderer->saveScreenshot(file, error)) state.SkipWithError(error.c_str());
+        run.window->present();
     }
-    const double n =
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / n;
-    state.counters["frame_ms"] = ms;
-    state.counters["budget"] = ms / kBudgetMs;
-    state.counters["traffic"] = traffic / n;
-    state.counters["draws"] = run.renderer->stats().drawCalls;
+    using Clock = std::chrono::steady_clock;
+    const double cpuStart = processCpuMs();
+    std::vector<double> ms;
+    double draws = 0, drawsMax = 0, triangles = 0, trianglesMax = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        run.frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const auto& stats = run.renderer->stats();
+        draws += stats.drawCalls;
+        drawsMax = std::max(drawsMax, static_cast<double>(stats.drawCalls));
+        triangles += static_cast<double>(stats.triangles);
+        trianglesMax = std::max(trianglesMax, static_cast<double>(stats.triangles));
+    }
+    if (ms.empty()) return;
+    const double n = static_cast<double>(ms.size());
+    // The work of every thread (llvmpipe's too) a frame: on a busy machine this grows less than
+    // the frame's wall time does.
+    state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / n;
+    double sum = 0;
+    for (double m : ms) sum += m;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (n - 1.0) + 0.5))];
+    };
+    state.counters["frame_ms"] = sum / n;
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.counters["budget"] = sum / n / kBudgetMs;
+    state.counters["draws"] = draws / n;
+    state.counters["draws_max"] = drawsMax;
+    state.counters["tris"] = triangles / n;
+    state.counters["tris_max"] = trianglesMax;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.counters["lp_threads"] = threads ? std::atof(threads) : 0.0;
+    state.SetLabel(run.window->glRenderer());
 }
-BENCHMARK(BM_WindowGameplayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_WindowRideFrame)
+    ->ArgNames({"env", "camera"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // From opening the window (SDL, the GL context, shaders, procedural textures, the font, the
 // sound device and its synthesised clips) to the first frame presented, in this process.

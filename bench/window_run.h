@@ -30,10 +30,13 @@ struct WindowRun {
     std::unique_ptr<engine::SdlInputSource> input;
     std::string error;
 
-    bool open(int width, int height, const char* scene = "Showcase") {
+    // `fresh`: a new world; otherwise the one already made (and set up) is used.
+    bool open(int width, int height, const char* scene = "Showcase", bool fresh = true) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        world = std::make_unique<engine::World>();
-        app::setUpGame(*world);
+        if (fresh || !world) {
+            world = std::make_unique<engine::World>();
+            app::setUpGame(*world);
+        }
         engine::WindowConfig config;
         config.width = width;
         config.height = height;

@@ -4,6 +4,7 @@
 
 #include "engine/box_collider.h"
 #include "engine/mesh_renderer.h"
+#include "engine/static_batch_root.h"
 #include "engine/world.h"
 #include "ride/destroyer.h"
 #include "ride/road_generator.h"
@@ -112,6 +113,8 @@ GameObject* buildSegment(World& w, const Palette& p, Transform* env, const std::
                          float z, Env kind, int salt) {
     const float L = kRoadSegmentLength;
     GameObject* seg = node(w, env, name, {0.0f, 0.0f, z});
+    // The scenery never moves within its segment: the renderer merges it per segment.
+    seg->addComponent<engine::StaticBatchRoot>();
     seg->addComponent<engine::BoxCollider>(glm::vec3(60.0f, 20.0f, L), true)->center = {0.0f, 5.0f,
                                                                                         L * 0.5f};
     auto* road = seg->addComponent<RoadGenerator>();

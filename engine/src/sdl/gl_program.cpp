@@ -62,12 +62,11 @@ bool GlProgram::build(const char* name, const std::string& defines, const char* 
     return true;
 }
 
-GLint GlProgram::at(const char* uniform) {
-    auto it = locations_.find(uniform);
-    if (it != locations_.end()) return it->second;
-    const GLint loc = glGetUniformLocation(id_, uniform);
-    locations_.emplace(uniform, loc);
-    return loc;
+bool GlProgram::bindBlock(const char* block, GLuint binding) const {
+    const GLuint index = glGetUniformBlockIndex(id_, block);
+    if (index == GL_INVALID_INDEX) return false;
+    glUniformBlockBinding(id_, index, binding);
+    return true;
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
-// A linked GLSL program and its uniform locations, looked up once by name.
+// A linked GLSL program. Callers look a uniform's location up once, after building, and set it
+// through that number: a lookup by name on every draw costs more than the draw's own state.
 #include <epoxy/gl.h>
 
 #include <string>
-#include <unordered_map>
 
 #include <glm/glm.hpp>
 
@@ -21,23 +21,20 @@ public:
     bool build(const char* name, const std::string& defines, const char* vertexSource,
                const char* fragmentSource, std::string& error);
     void use() const { glUseProgram(id_); }
-    GLint at(const char* uniform);  // -1 (ignored by GL) for an unknown name
+    GLuint id() const { return id_; }
+    // -1 (ignored by GL) for an unknown name.
+    GLint at(const char* uniform) const { return glGetUniformLocation(id_, uniform); }
+    // Ties the named uniform block to a binding point; false if the program has no such block.
+    bool bindBlock(const char* block, GLuint binding) const;
 
-    void set(const char* u, float v) { glUniform1f(at(u), v); }
-    void set(const char* u, int v) { glUniform1i(at(u), v); }
-    void set(const char* u, const glm::vec2& v) { glUniform2f(at(u), v.x, v.y); }
-    void set(const char* u, const glm::vec3& v) { glUniform3f(at(u), v.x, v.y, v.z); }
-    void set(const char* u, const glm::vec4& v) { glUniform4f(at(u), v.x, v.y, v.z, v.w); }
-    void set(const char* u, const glm::mat3& m) {
-        glUniformMatrix3fv(at(u), 1, GL_FALSE, &m[0][0]);
-    }
-    void set(const char* u, const glm::mat4& m) {
-        glUniformMatrix4fv(at(u), 1, GL_FALSE, &m[0][0]);
-    }
+    static void set(GLint u, float v) { glUniform1f(u, v); }
+    static void set(GLint u, int v) { glUniform1i(u, v); }
+    static void set(GLint u, const glm::vec2& v) { glUniform2f(u, v.x, v.y); }
+    static void set(GLint u, const glm::vec3& v) { glUniform3f(u, v.x, v.y, v.z); }
+    static void set(GLint u, const glm::vec4& v) { glUniform4f(u, v.x, v.y, v.z, v.w); }
 
 private:
     GLuint id_ = 0;
-    std::unordered_map<std::string, GLint> locations_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,6 +28,7 @@
 #include "engine/screen_text.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/slider.h"
+#include "engine/static_batch_root.h"
 #include "engine/text_mesh.h"
 #include "engine/ui.h"
 #include "sdl/gl_mesh.h"
@@ -39,59 +41,76 @@ namespace engine {
 namespace {
 
 // [Shaders] Written for software rasterisers as much as for GPUs: the light of a directional
-// sun is worked out per vertex (exact for flat faces), the fog from the interpolated view depth,
-// and untextured surfaces skip the texture fetch (the TEXTURED variant has it).
+// sun is worked out per vertex (exact for flat faces) and folded into the vertex's colour, the
+// fog from the interpolated view depth, and untextured surfaces skip the texture fetch (the
+// TEXTURED variant has it). The frame's figures (view, light, fog) come in one uniform block
+// for every program; a mesh's placement and colour come as vertex attributes, per instance or
+// per merged vertex (see gl_mesh.h), so that many meshes go in one draw.
+constexpr const char* kFrameBlock = R"(
+layout(std140) uniform Frame {
+    mat4 uViewProjection;
+    vec4 uCameraPosition;
+    vec4 uCameraForward;
+    vec4 uLightDirection;  // the way the light travels, unit length
+    vec4 uLightColor;
+    vec4 uAmbient;
+    vec4 uFog;  // start, 1 / (end - start), 1 when on
+    vec4 uFogColor;
+};
+)";
+
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aEmissive;  // w: 1 when unlit
+layout(location = 5) in mat4 aModel;
+layout(location = 9) in mat3 aNormalMatrix;
 uniform vec4 uUvTransform;  // scale in xy, offset in zw
-uniform int uUnlit;
-uniform vec3 uLightDirection;  // the way the light travels, unit length
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-out vec3 vLight;
+out vec4 vColor;
 out float vDepth;
 #if TEXTURED
+flat out vec3 vEmissive;  // one value per mesh: not interpolated
 out vec2 vUv;
 #endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vLight = uUnlit != 0 ? vec3(1.0) : uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
-    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 light = aEmissive.w != 0.0 ? vec3(1.0)
+        : uAmbient.rgb + uLightColor.rgb * max(dot(n, -uLightDirection.xyz), 0.0);
 #if TEXTURED
+    vColor = vec4(aColor.rgb * light, aColor.a);
+    vEmissive = aEmissive.rgb;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#else
+    vColor = vec4(aColor.rgb * light + aEmissive.rgb, aColor.a);
 #endif
+    vDepth = dot(world.xyz - uCameraPosition.xyz, uCameraForward.xyz);
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vLight;
+in vec4 vColor;
 in float vDepth;
 #if TEXTURED
+flat in vec3 vEmissive;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform vec3 uFog;  // start, 1 / (end - start), 1 when on
-uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
-    vec4 base = uColor;
 #if TEXTURED
-    base *= texture(uTexture, vUv);
+    vec4 t = texture(uTexture, vUv);
+    vec3 rgb = vColor.rgb * t.rgb + vEmissive;
+    float alpha = vColor.a * t.a;
+#else
+    vec3 rgb = vColor.rgb;
+    float alpha = vColor.a;
 #endif
-    vec3 rgb = base.rgb * vLight + uEmissive;
     float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    outColor = vec4(mix(rgb, uFogColor, f), base.a);
+    outColor = vec4(mix(rgb, uFogColor.rgb, f), alpha);
 }
 )";
 
@@ -220,11 +239,15 @@ double seconds(Uint64 ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+struct StaticBatch;
+
 struct MeshItem {
     const MeshRenderer* renderer;
     glm::mat4 model;
     int layer;
     bool transparent;
+    StaticBatch* batch = nullptr;  // drawn as part of this merged mesh, not on its own
+    int part = -1;                 // its place in the batch's parts
 };
 
 struct TextItem {
@@ -235,6 +258,85 @@ struct TextItem {
 
 struct PixelRect {
     float x, y, w, h;
+};
+
+// What a material looks like, as far as a merged mesh bakes it in.
+struct MaterialLook {
+    glm::vec4 color;
+    glm::vec3 emissive;
+    bool unlit;
+    std::string texture;
+    glm::vec4 uv;  // scale, offset
+    bool operator==(const MaterialLook&) const = default;
+};
+
+MaterialLook lookOf(const Material& m) {
+    return {m.color, m.emissive, m.unlit, m.texture,
+            glm::vec4(m.textureScale(), m.textureOffset())};
+}
+
+// The placement of `o` relative to `root`, an ancestor: the product of the local matrices in
+// between, worked out the same way every time so that an unmoved part compares equal.
+glm::mat4 relativeTo(const GameObject& root, const GameObject& o) {
+    glm::mat4 m(1.0f);
+    for (const Transform* t = &o.transform(); t && &t->gameObject() != &root; t = t->parent())
+        m = t->localMatrix() * m;
+    return m;
+}
+
+glm::mat3 normalMatrixOf(const glm::mat4& model) {
+    return glm::mat3(glm::transpose(glm::inverse(model)));
+}
+
+// One part of a merged mesh: where its triangles lie in the merged index list, fine and (for
+// round shapes) coarse.
+struct BatchPart {
+    std::uint64_t object;
+    const MeshRenderer* renderer;
+    const Material* material;
+    MeshKind kind;
+    glm::mat4 relative;
+    int group;
+    GLsizei fineFirst, fineCount, coarseFirst, coarseCount;
+};
+
+// The parts of one root that share a texture: one merged mesh, one draw.
+struct BatchGroup {
+    StaticBatch* owner = nullptr;
+    std::string texture;
+    glm::vec4 uv;
+    bool transparent = false;
+    std::unique_ptr<GlMesh> mesh;
+    // The camera being drawn: the runs of visible parts, and the nearest one's depth.
+    std::vector<std::pair<GLsizei, GLsizei>> runs;  // first index, count
+    float nearest = 0.0f;
+    std::vector<GLsizei> counts;
+    std::vector<const void*> offsets;
+};
+
+struct StaticBatch {
+    std::uint64_t root = 0;
+    const GameObject* rootObject = nullptr;
+    glm::mat4 rootModel{1.0f};
+    std::vector<BatchPart> parts;
+    std::unordered_map<const MeshRenderer*, int> byRenderer;
+    std::vector<BatchGroup> groups;
+    std::vector<std::pair<MaterialPtr, MaterialLook>> looks;  // as baked
+    std::unordered_map<const MeshRenderer*, int> moves;       // by part, since the first bake
+    std::unordered_map<const Material*, int> materialChanges;
+    bool stale = true;
+    std::int64_t seen = 0;  // the frame that last drew it
+};
+
+// Meshes drawn together: one primitive at one level of detail with one texture, many instances.
+struct InstanceGroup {
+    MeshKind kind;
+    bool coarse;
+    const std::string* texture;
+    glm::vec4 uv;
+    float nearest;
+    std::vector<std::pair<float, std::size_t>> members;  // depth, item
+    std::size_t first = 0;                               // in the camera's instance list
 };
 
 }  // namespace
@@ -248,13 +350,26 @@ struct GlRenderer::State {
     GlProgram* current = nullptr;                   // the program in use
     std::array<std::unique_ptr<GlMesh>, 5> meshes;  // by MeshKind
     std::array<std::unique_ptr<GlMesh>, 5> coarse;  // by MeshKind, only for round shapes
-    GLuint emptyVao = 0;
+    std::array<MeshData, 5> fineData, coarseData;   // by MeshKind, for merging
+    std::unique_ptr<GlMesh> screenQuad;
+    GLuint emptyVao = 0, frameBlock = 0, instanceBuffer = 0;
+    // Uniform locations, looked up once.
+    GLint texturedUv = -1;
+    struct ScreenUniforms {
+        GLint rect = -1, screen = -1, uvRect = -1, color = -1, fillMode = -1, fill = -1;
+    } screenAt[2][2];
+    struct SkyUniforms {
+        GLint rayX = -1, rayY = -1, rayZ = -1, fog = -1, fogColor = -1;
+    } skyAt;
     TextureStore textures;
     TextCache text;
     bool textOk = false;
     RenderStats stats;
+    FrameStats run;
+    FrameStats::Summary shownRun;  // the run's figures as the overlay last showed them
     bool overlay = false;
     std::string banner;
+    std::int64_t frame = 0;
 
     // Frame timing for the overlay, averaged over half a second.
     Uint64 lastFrame = 0;
@@ -267,6 +382,10 @@ struct GlRenderer::State {
     std::vector<MeshItem> items;
     std::vector<TextItem> texts;
     std::vector<std::pair<float, std::size_t>> sorted;
+    std::vector<InstanceGroup> groups;
+    std::vector<InstanceData> instances;
+    std::vector<const GameObject*> roots;
+    std::unordered_map<std::uint64_t, StaticBatch> batches;  // by root object id
     // The camera being drawn: pixels a world unit covers at a view depth of one (perspective)
     // or at any depth (orthographic).
     float pixelsPerUnit = 0.0f;
@@ -286,12 +405,21 @@ struct GlRenderer::State {
     }
 
     void collect(World& world);
+    StaticBatch* batchOf(const GameObject& o, const MeshRenderer& r, const Material* m,
+                         bool transparent, int& part);
+    void bake(StaticBatch& b);
+    bool isTransparent(const Material* m) {
+        return m && (m->color.a < 0.999f || (!m->texture.empty() && textures.hasAlpha(m->texture)));
+    }
     void drawCamera(const Camera& camera);
     void drawSky(const Camera& camera);
     void setSceneUniforms(const Camera& camera);
-    void drawMesh(const MeshItem& item, float depth);
+    InstanceData instanceOf(const MeshItem& item) const;
+    void drawInstances(const GlMesh& m, GLuint texture, glm::vec4 uv, std::size_t first,
+                       std::size_t count);
+    void drawBatchGroup(const StaticBatch& b, BatchGroup& g);
     bool drawnCoarse(const MeshItem& item, float depth) const;
-    void drawWorldText(const TextItem& item, const Camera& camera, int viewportHeight);
+    void drawWorldTexts(const Camera& camera, int viewportHeight);
     void drawScreen(World& world);
     void drawElement(GameObject& o);
     void drawFocus(const ScreenRect& r);
@@ -309,7 +437,10 @@ struct GlRenderer::State {
 GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
 
 GlRenderer::~GlRenderer() {
-    if (s_ && s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
+    if (!s_) return;
+    if (s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
+    if (s_->frameBlock) glDeleteBuffers(1, &s_->frameBlock);
+    if (s_->instanceBuffer) glDeleteBuffers(1, &s_->instanceBuffer);
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& error,
@@ -318,29 +449,49 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     State& s = *r->s_;
     s.window = &window;
     const std::string plain = "#define TEXTURED 0\n", textured = "#define TEXTURED 1\n";
-    if (!s.meshPlain.build("mesh", plain, kMeshVertex, kMeshFragment, error) ||
-        !s.meshTextured.build("textured mesh", textured, kMeshVertex, kMeshFragment, error) ||
+    if (!s.meshPlain.build("mesh", plain + kFrameBlock, kMeshVertex, kMeshFragment, error) ||
+        !s.meshTextured.build("textured mesh", textured + kFrameBlock, kMeshVertex, kMeshFragment,
+                              error) ||
         !s.skyProgram.build("sky", plain, kSkyVertex, kSkyFragment, error))
         return nullptr;
     for (int t = 0; t < 2; ++t)
         for (int f = 0; f < 2; ++f) {
             const std::string defines = std::string("#define TEXTURED ") + char('0' + t) +
                                         "\n#define FILLED " + char('0' + f) + "\n";
-            if (!s.screen[t][f].build("screen", defines, kScreenVertex, kScreenFragment, error))
-                return nullptr;
-            s.screen[t][f].use();
-            s.screen[t][f].set("uTexture", 0);
+            GlProgram& p = s.screen[t][f];
+            if (!p.build("screen", defines, kScreenVertex, kScreenFragment, error)) return nullptr;
+            p.use();
+            GlProgram::set(p.at("uTexture"), 0);
+            s.screenAt[t][f] = {p.at("uRect"),  p.at("uScreen"),   p.at("uUvRect"),
+                                p.at("uColor"), p.at("uFillMode"), p.at("uFill")};
         }
+    s.meshPlain.bindBlock("Frame", 0);
+    s.meshTextured.bindBlock("Frame", 0);
     s.meshTextured.use();
-    s.meshTextured.set("uTexture", 0);
+    GlProgram::set(s.meshTextured.at("uTexture"), 0);
+    s.texturedUv = s.meshTextured.at("uUvTransform");
     s.skyProgram.use();
-    s.skyProgram.set("uTexture", 0);
+    GlProgram::set(s.skyProgram.at("uTexture"), 0);
+    s.skyAt = {s.skyProgram.at("uRayX"), s.skyProgram.at("uRayY"), s.skyProgram.at("uRayZ"),
+               s.skyProgram.at("uSkyFog"), s.skyProgram.at("uFogColor")};
     for (MeshKind k :
-         {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad, MeshKind::Sphere})
-        s.meshes[static_cast<std::size_t>(k)] = std::make_unique<GlMesh>(buildMesh(k));
-    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere})
-        s.coarse[static_cast<std::size_t>(k)] = std::make_unique<GlMesh>(buildCoarseMesh(k));
+         {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad, MeshKind::Sphere}) {
+        const auto i = static_cast<std::size_t>(k);
+        s.fineData[i] = buildMesh(k);
+        s.coarseData[i] = buildCoarseMesh(k);
+        s.meshes[i] = std::make_unique<GlMesh>(s.fineData[i]);
+    }
+    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere}) {
+        const auto i = static_cast<std::size_t>(k);
+        s.coarse[i] = std::make_unique<GlMesh>(s.coarseData[i]);
+    }
+    s.screenQuad = std::make_unique<GlMesh>(s.fineData[static_cast<std::size_t>(MeshKind::Quad)]);
     glGenVertexArrays(1, &s.emptyVao);
+    glGenBuffers(1, &s.frameBlock);
+    glBindBuffer(GL_UNIFORM_BUFFER, s.frameBlock);
+    glBufferData(GL_UNIFORM_BUFFER, 64 + 7 * 16, nullptr, GL_DYNAMIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, s.frameBlock);
+    glGenBuffers(1, &s.instanceBuffer);
     s.textures.makeAll(std::move(pictures));
     std::string why;
     s.textOk = s.text.init(why);
@@ -356,6 +507,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
 
 const RenderStats& GlRenderer::stats() const {
     return s_->stats;
+}
+FrameStats& GlRenderer::frameStats() {
+    return s_->run;
 }
 bool GlRenderer::overlayVisible() const {
     return s_->overlay;
@@ -376,6 +530,7 @@ void GlRenderer::render(World& world) {
     const Uint64 begin = SDL_GetPerformanceCounter();
     if (world.input().getKeyDown("f3")) s.overlay = !s.overlay;
     s.stats = {};
+    ++s.frame;
     s.current = nullptr;  // other GL users may have changed it since the last frame
     s.drawable = glm::max(s.window->drawableSize(), glm::ivec2(1));
     s.pointer = world.input().pointerPosition();
@@ -414,12 +569,14 @@ void GlRenderer::render(World& world) {
         s.shownFps = s.windowFrames / std::max(s.sumInterval, 1e-6);
         s.shownFrameMs = 1000.0 * s.sumInterval / s.windowFrames;
         s.shownRenderMs = 1000.0 * s.sumRender / s.windowFrames;
+        if (s.overlay) s.shownRun = s.run.summary();
         s.windowStart = seconds(end);
         s.sumInterval = s.sumRender = 0;
         s.windowFrames = 0;
     }
     if (s.overlay) s.drawOverlay();
     if (!s.banner.empty()) s.drawBanner();
+    s.run.addFrame(1000.0 * interval, s.stats.drawCalls, s.stats.triangles);
     s.text.endFrame();
 }
 
@@ -427,6 +584,7 @@ void GlRenderer::render(World& world) {
 void GlRenderer::State::collect(World& world) {
     items.clear();
     texts.clear();
+    roots.clear();
     light = nullptr;
     settings = nullptr;
     for (const auto& owned : world.objects()) {
@@ -442,7 +600,8 @@ void GlRenderer::State::collect(World& world) {
             auto* tm = mr ? nullptr : dynamic_cast<TextMesh*>(component);
             auto* li = mr || tm ? nullptr : dynamic_cast<Light*>(component);
             auto* rs = mr || tm || li ? nullptr : dynamic_cast<RenderSettings*>(component);
-            if (!mr && !tm && !li && !rs) continue;
+            auto* sb = mr || tm || li || rs ? nullptr : dynamic_cast<StaticBatchRoot*>(component);
+            if (!mr && !tm && !li && !rs && !sb) continue;
             if (!checked) {
                 active = o.activeInHierarchy();
                 checked = true;
@@ -456,6 +615,10 @@ void GlRenderer::State::collect(World& world) {
                 if (!settings) settings = rs;
                 continue;
             }
+            if (sb) {
+                roots.push_back(&o);
+                continue;
+            }
             if (!placed) {
                 model = o.transform().localToWorld();
                 placed = true;
@@ -463,16 +626,166 @@ void GlRenderer::State::collect(World& world) {
             if (mr) {
                 if (!mr->isVisible()) continue;
                 const Material* m = mr->sharedMaterial.get();
-                const bool transparent =
-                    m &&
-                    (m->color.a < 0.999f || (!m->texture.empty() && textures.hasAlpha(m->texture)));
-                items.push_back({mr, model, o.layer, transparent});
+                items.push_back({mr, model, o.layer, isTransparent(m)});
             } else if (!tm->text.empty()) {
                 texts.push_back({tm, model, o.layer});
             }
         }
     }
     if (!settings) settings = &defaults;
+    // Every live root's merge is made (or made anew) here, whether or not any of it shows yet,
+    // so that the work falls in the first frame of a scene rather than when a segment comes
+    // into view.
+    for (const GameObject* root : roots) {
+        StaticBatch& b = batches[root->id()];
+        b.rootObject = root;
+        b.rootModel = root->transform().localToWorld();
+        for (auto& [material, look] : b.looks)
+            if (!(lookOf(*material) == look)) {
+                ++b.materialChanges[material.get()];
+                b.stale = true;
+            }
+        if (b.stale || b.root != root->id()) {
+            b.root = root->id();
+            bake(b);
+        }
+        b.seen = frame;
+    }
+    if (!roots.empty())
+        for (MeshItem& item : items)
+            item.batch = batchOf(item.renderer->gameObject(), *item.renderer,
+                                 item.renderer->sharedMaterial.get(), item.transparent, item.part);
+    // A root gone for a while (destroyed, or its scene left) takes its merged meshes along.
+    std::erase_if(batches, [&](const auto& kv) { return frame - kv.second.seen > 600; });
+}
+
+// [Static batches] The merged meshes of a root are made in the first frame that finds it, and
+// made again when a part no longer matches what was merged (moved, its material changed or
+// swapped); a part that did so twice, or a material that changed twice, stays out of the next
+// merge and is drawn on its own.
+StaticBatch* GlRenderer::State::batchOf(const GameObject& o, const MeshRenderer& r,
+                                        const Material* m, bool transparent, int& part) {
+    const GameObject* root = nullptr;
+    for (const Transform* t = o.transform().parent(); t && !root; t = t->parent())
+        if (std::find(roots.begin(), roots.end(), &t->gameObject()) != roots.end())
+            root = &t->gameObject();
+    if (!root) return nullptr;
+    StaticBatch& b = batches[root->id()];
+    const auto it = b.byRenderer.find(&r);
+    if (it == b.byRenderer.end()) return nullptr;
+    const BatchPart& p = b.parts[static_cast<std::size_t>(it->second)];
+    if (p.object != o.id() || p.kind != r.mesh || p.material != m || transparent ||
+        relativeTo(*root, o) != p.relative) {
+        ++b.moves[&r];
+        b.stale = true;
+        return nullptr;
+    }
+    part = it->second;
+    return &b;
+}
+
+void GlRenderer::State::bake(StaticBatch& b) {
+    static const Material kPlain;
+    const Uint64 began = SDL_GetPerformanceCounter();
+    b.stale = false;
+    b.parts.clear();
+    b.byRenderer.clear();
+    b.groups.clear();
+    b.looks.clear();
+    struct Candidate {
+        const GameObject* object;
+        const MeshRenderer* renderer;
+        MaterialPtr material;
+        glm::mat4 relative;
+    };
+    std::vector<Candidate> found;
+    std::vector<const Transform*> stack;
+    for (const Transform* child : b.rootObject->transform().children()) stack.push_back(child);
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        const GameObject& o = t->gameObject();
+        if (o.destroyRequested()) continue;
+        for (const Transform* child : t->children()) stack.push_back(child);
+        for (const auto& c : o.components()) {
+            const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+            if (!r || r->destroyRequested()) continue;
+            const Material* m = r->sharedMaterial.get();
+            if (isTransparent(m) || b.moves[r] >= 2 || (m && b.materialChanges[m] >= 2)) continue;
+            found.push_back({&o, r, r->sharedMaterial, relativeTo(*b.rootObject, o)});
+        }
+    }
+    // Nearest first along the road, so that a run of parts fills the depth buffer front to back
+    // for a camera looking along it.
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
+        return x.relative[3][2] < y.relative[3][2];
+    });
+    struct Building {
+        std::vector<BatchVertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    std::vector<Building> building;
+    for (const Candidate& c : found) {
+        const Material& m = c.material ? *c.material : kPlain;
+        const glm::vec4 uv(m.textureScale(), m.textureOffset());
+        int group = -1;
+        for (std::size_t g = 0; g < b.groups.size(); ++g)
+            if (b.groups[g].texture == m.texture && b.groups[g].uv == uv)
+                group = static_cast<int>(g);
+        if (group < 0) {
+            group = static_cast<int>(b.groups.size());
+            b.groups.emplace_back();
+            b.groups.back().owner = &b;
+            b.groups.back().texture = m.texture;
+            b.groups.back().uv = uv;
+            building.emplace_back();
+        }
+        b.byRenderer[c.renderer] = static_cast<int>(b.parts.size());
+        b.parts.push_back({c.object->id(), c.renderer, c.material.get(), c.renderer->mesh,
+                           c.relative, group, 0, 0, 0, 0});
+        if (c.material && std::none_of(b.looks.begin(), b.looks.end(),
+                                       [&](const auto& l) { return l.first == c.material; }))
+            b.looks.emplace_back(c.material, lookOf(*c.material));
+    }
+    // Each group: the fine shapes of its parts, then the coarse ones of its round parts.
+    for (int pass = 0; pass < 2; ++pass)
+        for (BatchPart& p : b.parts) {
+            const auto kind = static_cast<std::size_t>(p.kind);
+            const bool round = coarse[kind] != nullptr;
+            if (pass == 1 && !round) {
+                p.coarseFirst = p.fineFirst;
+                p.coarseCount = p.fineCount;
+                continue;
+            }
+            const MeshData& shape = pass == 0 ? fineData[kind] : coarseData[kind];
+            Building& into = building[static_cast<std::size_t>(p.group)];
+            const Material& m = p.material ? *p.material : kPlain;
+            const glm::mat3 normals = normalMatrixOf(p.relative);
+            const glm::vec4 emissive(m.emissive, m.unlit ? 1.0f : 0.0f);
+            const auto base = static_cast<std::uint32_t>(into.vertices.size());
+            const auto first = static_cast<GLsizei>(into.indices.size());
+            for (const MeshVertex& v : shape.vertices)
+                into.vertices.push_back({glm::vec3(p.relative * glm::vec4(v.position, 1.0f)),
+                                         normals * v.normal, v.uv, m.color, emissive});
+            for (std::uint32_t i : shape.indices) into.indices.push_back(base + i);
+            const auto count = static_cast<GLsizei>(shape.indices.size());
+            if (pass == 0) {
+                p.fineFirst = first;
+                p.fineCount = count;
+            } else {
+                p.coarseFirst = first;
+                p.coarseCount = count;
+            }
+        }
+    std::size_t vertices = 0;
+    for (std::size_t g = 0; g < b.groups.size(); ++g) {
+        b.groups[g].mesh = std::make_unique<GlMesh>();
+        b.groups[g].mesh->upload(building[g].vertices, building[g].indices);
+        vertices += building[g].vertices.size();
+    }
+    Log::line("Renderer: ", b.rootObject->name, "'s ", b.parts.size(), " parts merged into ",
+              b.groups.size(), " meshes of ", vertices, " vertices in ",
+              std::lround(1000.0 * seconds(SDL_GetPerformanceCounter() - began)), " ms");
 }
 
 void GlRenderer::State::drawCamera(const Camera& camera) {
@@ -514,6 +827,9 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
                frustum.intersects(Bounds::transformed(it.model, it.renderer->localBoundsMin(),
                                                       it.renderer->localBoundsMax()));
     };
+    auto depthOf = [&](const MeshItem& it) {
+        return glm::dot(glm::vec3(it.model[3]) - eye, forward);
+    };
 
     orthographic = camera.orthographic;
     pixelsPerUnit =
@@ -530,33 +846,123 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
-    // [Opaque] front to back, so that hidden surfaces fail the depth test before shading.
+    // [Opaque] Parts of merged meshes go to their group's runs; other meshes are gathered by
+    // shape, level of detail and texture and drawn instanced. The draws go nearest first, each
+    // group's instances too, so that hidden surfaces fail the depth test before shading.
+    static const std::string kNoTexture;
+    groups.clear();
+    std::vector<BatchGroup*> used;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MeshItem& it = items[i];
+        if (it.transparent || !shows(it)) continue;
+        const float depth = depthOf(it);
+        if (it.batch) {
+            const BatchPart& p = it.batch->parts[static_cast<std::size_t>(it.part)];
+            BatchGroup& g = it.batch->groups[static_cast<std::size_t>(p.group)];
+            const bool small = p.coarseFirst != p.fineFirst && drawnCoarse(it, depth);
+            if (g.runs.empty()) {
+                used.push_back(&g);
+                g.nearest = depth;
+            }
+            g.runs.emplace_back(small ? p.coarseFirst : p.fineFirst,
+                                small ? p.coarseCount : p.fineCount);
+            g.nearest = std::min(g.nearest, depth);
+            continue;
+        }
+        const Material* m = it.renderer->sharedMaterial.get();
+        const std::string* texture = m ? &m->texture : &kNoTexture;
+        const glm::vec4 uv =
+            m ? glm::vec4(m->textureScale(), m->textureOffset()) : glm::vec4(1, 1, 0, 0);
+        const MeshKind kind = it.renderer->mesh;
+        const bool small = coarse[static_cast<std::size_t>(kind)] && drawnCoarse(it, depth);
+        InstanceGroup* group = nullptr;
+        for (InstanceGroup& g : groups)
+            if (g.kind == kind && g.coarse == small && *g.texture == *texture && g.uv == uv) {
+                group = &g;
+                break;
+            }
+        if (!group) {
+            groups.push_back({kind, small, texture, uv, depth, {}, 0});
+            group = &groups.back();
+        }
+        group->members.emplace_back(depth, i);
+        group->nearest = std::min(group->nearest, depth);
+    }
+    // Draw order: (depth, group) with merged groups numbered after the instanced ones. The
+    // groups of one root go together, at its nearest part, textured ones first: where scenery
+    // has coplanar faces (a kerb's top under the pavement's edge) the untextured one has
+    // always been drawn over it, as the parts were made in that order.
     sorted.clear();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (!items[i].transparent && shows(items[i]))
-            sorted.emplace_back(glm::dot(glm::vec3(items[i].model[3]) - eye, forward), i);
+    for (std::size_t g = 0; g < groups.size(); ++g) sorted.emplace_back(groups[g].nearest, g);
+    for (BatchGroup* g : used)
+        for (BatchGroup& other : g->owner->groups)
+            if (!other.runs.empty()) g->nearest = std::min(g->nearest, other.nearest);
+    std::stable_sort(used.begin(), used.end(), [](const BatchGroup* a, const BatchGroup* b) {
+        return a->texture.empty() < b->texture.empty();
+    });
+    for (std::size_t g = 0; g < used.size(); ++g)
+        sorted.emplace_back(used[g]->nearest, groups.size() + g);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [d, i] : sorted) drawMesh(items[i], d);
+    instances.clear();
+    for (InstanceGroup& g : groups) {
+        std::stable_sort(g.members.begin(), g.members.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        g.first = instances.size();
+        for (const auto& [d, i] : g.members) instances.push_back(instanceOf(items[i]));
+    }
+    if (!instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                     instances.data(), GL_STREAM_DRAW);
+    }
+    for (const auto& [d, k] : sorted) {
+        if (k < groups.size()) {
+            const InstanceGroup& g = groups[k];
+            const auto kind = static_cast<std::size_t>(g.kind);
+            drawInstances(g.coarse ? *coarse[kind] : *meshes[kind],
+                          g.texture->empty() ? 0 : textures.get(*g.texture), g.uv, g.first,
+                          g.members.size());
+        } else {
+            BatchGroup& g = *used[k - groups.size()];
+            drawBatchGroup(*g.owner, g);
+        }
+    }
+    for (BatchGroup* g : used) g->runs.clear();
     if (camera.clearFlags == CameraClearFlags::Skybox) drawSky(camera);
 
     // [Transparent] back to front, without writing depth.
     sorted.clear();
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].transparent && shows(items[i]))
-            sorted.emplace_back(glm::dot(glm::vec3(items[i].model[3]) - eye, forward), i);
+        if (items[i].transparent && shows(items[i])) sorted.emplace_back(depthOf(items[i]), i);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [d, i] : sorted) drawMesh(items[i], d);
+    if (!sorted.empty()) {
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        instances.clear();
+        for (const auto& [d, i] : sorted) instances.push_back(instanceOf(items[i]));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                     instances.data(), GL_STREAM_DRAW);
+        for (std::size_t n = 0; n < sorted.size(); ++n) {
+            const MeshItem& it = items[sorted[n].second];
+            const Material* m = it.renderer->sharedMaterial.get();
+            const auto kind = static_cast<std::size_t>(it.renderer->mesh);
+            const bool small = coarse[kind] && drawnCoarse(it, sorted[n].first);
+            drawInstances(
+                small ? *coarse[kind] : *meshes[kind],
+                m && !m->texture.empty() ? textures.get(m->texture) : 0,
+                m ? glm::vec4(m->textureScale(), m->textureOffset()) : glm::vec4(1, 1, 0, 0), n, 1);
+        }
+    }
 
     // [World texts] readable from both sides, after the transparent meshes.
     glDisable(GL_CULL_FACE);
-    if (textOk)
-        for (const TextItem& t : texts)
-            if (camera.drawsLayer(t.layer)) drawWorldText(t, camera, y1 - y0);
+    if (textOk) drawWorldTexts(camera, y1 - y0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -564,6 +970,7 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
 
 void GlRenderer::State::drawSky(const Camera& camera) {
     GlProgram& p = use(skyProgram);
+    (void)p;
     const Transform& t = camera.transform();
     glm::vec3 across(0.0f), up(0.0f);
     if (!camera.orthographic) {
@@ -572,9 +979,9 @@ void GlRenderer::State::drawSky(const Camera& camera) {
         across = t.right() * (tanY * camera.aspect());
         up = t.up() * tanY;
     }
-    p.set("uRayX", across);
-    p.set("uRayY", up);
-    p.set("uRayZ", t.forward());
+    GlProgram::set(skyAt.rayX, across);
+    GlProgram::set(skyAt.rayY, up);
+    GlProgram::set(skyAt.rayZ, t.forward());
     // The mesh shader's fog at the far plane's depth.
     float fog = 0.0f;
     if (settings->fog) {
@@ -582,8 +989,8 @@ void GlRenderer::State::drawSky(const Camera& camera) {
         const float end = std::max(settings->fogEndDistance, start + 0.001f);
         fog = std::clamp((camera.farClipPlane - start) / (end - start), 0.0f, 1.0f);
     }
-    p.set("uSkyFog", fog);
-    p.set("uFogColor", settings->fogColor);
+    GlProgram::set(skyAt.fog, fog);
+    GlProgram::set(skyAt.fogColor, settings->fogColor);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures.get(settings->skyTexture));
     glDisable(GL_CULL_FACE);
@@ -593,8 +1000,10 @@ void GlRenderer::State::drawSky(const Camera& camera) {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     ++stats.drawCalls;
+    ++stats.triangles;
 }
 
+// The frame's figures for the mesh programs: one small upload per camera.
 void GlRenderer::State::setSceneUniforms(const Camera& camera) {
     glm::vec3 direction = glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));  // the default sun
     glm::vec3 color(1.0f, 0.96f, 0.9f);
@@ -605,17 +1014,79 @@ void GlRenderer::State::setSceneUniforms(const Camera& camera) {
     if (!std::isfinite(direction.x) || glm::length(direction) < 1e-6f) direction = {0, -1, 0};
     const float start = std::max(settings->fogStartDistance, 0.0f);
     const float end = std::max(settings->fogEndDistance, start + 0.001f);
-    for (GlProgram* p : {&meshPlain, &meshTextured}) {
-        use(*p);
-        p->set("uViewProjection", camera.viewProjectionMatrix());
-        p->set("uCameraPosition", camera.transform().position());
-        p->set("uCameraForward", camera.transform().forward());
-        p->set("uLightDirection", glm::normalize(direction));
-        p->set("uLightColor", color);
-        p->set("uAmbient", settings->ambientLight);
-        p->set("uFog", glm::vec3(start, 1.0f / (end - start), settings->fog ? 1.0f : 0.0f));
-        p->set("uFogColor", settings->fogColor);
+    struct {
+        glm::mat4 viewProjection;
+        glm::vec4 cameraPosition, cameraForward, lightDirection, lightColor, ambient, fog, fogColor;
+    } block{camera.viewProjectionMatrix(),
+            glm::vec4(camera.transform().position(), 0.0f),
+            glm::vec4(camera.transform().forward(), 0.0f),
+            glm::vec4(glm::normalize(direction), 0.0f),
+            glm::vec4(color, 0.0f),
+            glm::vec4(settings->ambientLight, 0.0f),
+            glm::vec4(start, 1.0f / (end - start), settings->fog ? 1.0f : 0.0f, 0.0f),
+            glm::vec4(settings->fogColor, 0.0f)};
+    static_assert(sizeof(block) == 64 + 7 * 16, "the Frame block's std140 layout");
+    glBindBuffer(GL_UNIFORM_BUFFER, frameBlock);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(block), &block);
+}
+
+InstanceData GlRenderer::State::instanceOf(const MeshItem& item) const {
+    static const Material kPlain;
+    const Material& m = item.renderer->sharedMaterial ? *item.renderer->sharedMaterial : kPlain;
+    return {item.model, normalMatrixOf(item.model), m.color,
+            glm::vec4(m.emissive, m.unlit ? 1.0f : 0.0f)};
+}
+
+void GlRenderer::State::drawInstances(const GlMesh& m, GLuint texture, glm::vec4 uv,
+                                      std::size_t first, std::size_t count) {
+    if (texture) {
+        use(meshTextured);
+        GlProgram::set(texturedUv, uv);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    } else {
+        use(meshPlain);
     }
+    m.drawInstanced(instanceBuffer, first, static_cast<GLsizei>(count));
+    stats.meshes += static_cast<int>(count);
+    ++stats.drawCalls;
+    stats.triangles +=
+        static_cast<std::int64_t>(m.indexCount() / 3) * static_cast<std::int64_t>(count);
+}
+
+void GlRenderer::State::drawBatchGroup(const StaticBatch& b, BatchGroup& g) {
+    std::sort(g.runs.begin(), g.runs.end());
+    g.counts.clear();
+    g.offsets.clear();
+    GLsizei end = -1;
+    for (const auto& [first, count] : g.runs) {
+        if (first == end)
+            g.counts.back() += count;  // joins the run before it
+        else {
+            g.counts.push_back(count);
+            g.offsets.push_back(reinterpret_cast<const void*>(static_cast<std::size_t>(first) *
+                                                              sizeof(std::uint32_t)));
+        }
+        end = first + count;
+        stats.triangles += count / 3;
+    }
+    if (!g.texture.empty()) {
+        use(meshTextured);
+        GlProgram::set(texturedUv, g.uv);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures.get(g.texture));
+    } else {
+        use(meshPlain);
+    }
+    // The root's placement, the same for every vertex of the draw.
+    const glm::mat3 normals = normalMatrixOf(b.rootModel);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4fv(kModelAttribute + c, &b.rootModel[static_cast<int>(c)][0]);
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttrib3fv(kNormalMatrixAttribute + c, &normals[static_cast<int>(c)][0]);
+    g.mesh->drawRuns(g.counts, g.offsets);
+    stats.meshes += static_cast<int>(g.runs.size());
+    ++stats.drawCalls;
 }
 
 bool GlRenderer::State::drawnCoarse(const MeshItem& item, float depth) const {
@@ -629,79 +1100,60 @@ bool GlRenderer::State::drawnCoarse(const MeshItem& item, float depth) const {
     return std::isfinite(onScreen) && onScreen < kCoarseBelowPixels;
 }
 
-void GlRenderer::State::drawMesh(const MeshItem& item, float depth) {
-    static const Material kPlain;
-    const Material& m = item.renderer->sharedMaterial ? *item.renderer->sharedMaterial : kPlain;
-    const bool textured = !m.texture.empty();
-    GlProgram& p = use(textured ? meshTextured : meshPlain);
-    p.set("uModel", item.model);
-    p.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
-    p.set("uColor", m.color);
-    p.set("uEmissive", m.emissive);
-    p.set("uUnlit", m.unlit ? 1 : 0);
-    if (textured) {
-        const glm::vec2 scale = m.textureScale(), offset = m.textureOffset();
-        p.set("uUvTransform", glm::vec4(scale, offset));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures.get(m.texture));
-    }
-    const auto kind = static_cast<std::size_t>(item.renderer->mesh);
-    if (coarse[kind] && drawnCoarse(item, depth))
-        coarse[kind]->draw();
-    else
-        meshes[kind]->draw();
-    ++stats.meshes;
-    ++stats.drawCalls;
-}
-
-void GlRenderer::State::drawWorldText(const TextItem& item, const Camera& camera,
-                                      int viewportHeight) {
-    const TextMesh& t = *item.text;
-    const float lineWorld = std::abs(t.characterSize * t.fontSize / 10.0f);
-    if (lineWorld <= 0.0f || !std::isfinite(lineWorld)) return;
-    // How many pixels a line covers where the camera shows it picks the texture's size.
-    const glm::vec3 at(item.model[3]);
-    const float scaleY = glm::length(glm::vec3(item.model[1]));
-    float pixelsPerUnit = 0;
-    if (camera.orthographic) {
-        pixelsPerUnit = viewportHeight / (2.0f * std::max(camera.orthographicSize, 1e-4f));
-    } else {
-        const float depth =
-            glm::dot(at - camera.transform().position(), camera.transform().forward());
-        if (depth <= camera.nearClipPlane) return;
-        const float fov = std::clamp(camera.fieldOfView, 1e-3f, 179.0f);
-        pixelsPerUnit = viewportHeight / (2.0f * depth * std::tan(glm::radians(fov) * 0.5f));
-    }
-    const float wanted = lineWorld * scaleY * pixelsPerUnit;
-    int pixels = kWorldTextSizes.back();
-    for (int size : kWorldTextSizes)
-        if (size >= wanted) {
-            pixels = size;
-            break;
+void GlRenderer::State::drawWorldTexts(const Camera& camera, int viewportHeight) {
+    std::vector<GLuint> ids;
+    instances.clear();
+    for (const TextItem& item : texts) {
+        if (!camera.drawsLayer(item.layer)) continue;
+        const TextMesh& t = *item.text;
+        const float lineWorld = std::abs(t.characterSize * t.fontSize / 10.0f);
+        if (lineWorld <= 0.0f || !std::isfinite(lineWorld)) continue;
+        // How many pixels a line covers where the camera shows it picks the texture's size.
+        const glm::vec3 at(item.model[3]);
+        const float scaleY = glm::length(glm::vec3(item.model[1]));
+        float pixelsPerUnit = 0;
+        if (camera.orthographic) {
+            pixelsPerUnit = viewportHeight / (2.0f * std::max(camera.orthographicSize, 1e-4f));
+        } else {
+            const float depth =
+                glm::dot(at - camera.transform().position(), camera.transform().forward());
+            if (depth <= camera.nearClipPlane) continue;
+            const float fov = std::clamp(camera.fieldOfView, 1e-3f, 179.0f);
+            pixelsPerUnit = viewportHeight / (2.0f * depth * std::tan(glm::radians(fov) * 0.5f));
         }
-    const TextCache::Texture* tex = text.get(t.text, pixels, 0, horizontalOf(t.anchor));
-    if (!tex) return;
-    const float unitsPerPixel = lineWorld / static_cast<float>(text.lineSkip(pixels));
-    const float w = tex->width * unitsPerPixel, h = tex->height * unitsPerPixel;
-    // The anchor names the point of the text that sits at the object.
-    const TextAlign ha = horizontalOf(t.anchor);
-    const int va = verticalOf(t.anchor);
-    const float cx = ha == TextAlign::Left ? w * 0.5f : ha == TextAlign::Right ? -w * 0.5f : 0.0f;
-    const float cy = va == 0 ? -h * 0.5f : va == 2 ? h * 0.5f : 0.0f;
-    const glm::mat4 model =
-        glm::scale(glm::translate(item.model, glm::vec3(cx, cy, 0.0f)), glm::vec3(w, h, 1.0f));
-    GlProgram& p = use(meshTextured);
-    p.set("uModel", model);
-    p.set("uNormalMatrix", glm::mat3(1.0f));
-    p.set("uUvTransform", glm::vec4(1.0f, -1.0f, 0.0f, 1.0f));  // texture rows run from the top
-    p.set("uColor", t.color);
-    p.set("uEmissive", glm::vec3(0.0f));
-    p.set("uUnlit", 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex->id);
-    mesh(MeshKind::Quad).draw();
-    ++stats.texts;
-    ++stats.drawCalls;
+        const float wanted = lineWorld * scaleY * pixelsPerUnit;
+        int pixels = kWorldTextSizes.back();
+        for (int size : kWorldTextSizes)
+            if (size >= wanted) {
+                pixels = size;
+                break;
+            }
+        const TextCache::Texture* tex = text.get(t.text, pixels, 0, horizontalOf(t.anchor));
+        if (!tex) continue;
+        const float unitsPerPixel = lineWorld / static_cast<float>(text.lineSkip(pixels));
+        const float w = tex->width * unitsPerPixel, h = tex->height * unitsPerPixel;
+        // The anchor names the point of the text that sits at the object.
+        const TextAlign ha = horizontalOf(t.anchor);
+        const int va = verticalOf(t.anchor);
+        const float cx = ha == TextAlign::Left    ? w * 0.5f
+                         : ha == TextAlign::Right ? -w * 0.5f
+                                                  : 0.0f;
+        const float cy = va == 0 ? -h * 0.5f : va == 2 ? h * 0.5f : 0.0f;
+        const glm::mat4 model =
+            glm::scale(glm::translate(item.model, glm::vec3(cx, cy, 0.0f)), glm::vec3(w, h, 1.0f));
+        instances.push_back({model, glm::mat3(1.0f), t.color, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)});
+        ids.push_back(tex->id);
+    }
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                 instances.data(), GL_STREAM_DRAW);
+    for (std::size_t n = 0; n < ids.size(); ++n) {
+        // Texture rows run from the top.
+        drawInstances(mesh(MeshKind::Quad), ids[n], glm::vec4(1.0f, -1.0f, 0.0f, 1.0f), n, 1);
+        --stats.meshes;
+        ++stats.texts;
+    }
 }
 
 // [Screen elements] in drawing order (ui.h): roots by sort order, then creation order, parents
@@ -712,8 +1164,11 @@ void GlRenderer::State::drawScreen(World& world) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (auto& byFill : screen)
-        for (GlProgram& p : byFill) use(p).set("uScreen", glm::vec2(drawable));
+    for (int t = 0; t < 2; ++t)
+        for (int f = 0; f < 2; ++f) {
+            use(screen[t][f]);
+            GlProgram::set(screenAt[t][f].screen, glm::vec2(drawable));
+        }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     const Button* focus = world.ui().focusedButton();
@@ -803,17 +1258,20 @@ void GlRenderer::State::drawElement(GameObject& o) {
 void GlRenderer::State::drawRect(const PixelRect& r, const glm::vec4& color, GLuint texture,
                                  glm::vec4 uv, int fillMode, float fill) {
     if (r.w <= 0.0f || r.h <= 0.0f) return;
-    GlProgram& p = use(screen[texture ? 1 : 0][fillMode ? 1 : 0]);
-    p.set("uRect", glm::vec4(r.x, r.y, r.w, r.h));
-    p.set("uColor", color);
-    if (texture) p.set("uUvRect", uv);
+    const int t = texture ? 1 : 0, f = fillMode ? 1 : 0;
+    use(screen[t][f]);
+    const ScreenUniforms& at = screenAt[t][f];
+    GlProgram::set(at.rect, glm::vec4(r.x, r.y, r.w, r.h));
+    GlProgram::set(at.color, color);
+    if (texture) GlProgram::set(at.uvRect, uv);
     if (fillMode) {
-        p.set("uFillMode", fillMode);
-        p.set("uFill", fill);
+        GlProgram::set(at.fillMode, fillMode);
+        GlProgram::set(at.fill, fill);
     }
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-    mesh(MeshKind::Quad).draw();
+    screenQuad->draw();
     ++stats.drawCalls;
+    stats.triangles += 2;
 }
 
 void GlRenderer::State::drawScreenText(const std::string& str, const PixelRect& r, int pixels,
@@ -838,14 +1296,24 @@ void GlRenderer::State::drawOverlay() {
     if (!textOk) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (auto& byFill : screen)
-        for (GlProgram& p : byFill) use(p).set("uScreen", glm::vec2(drawable));
-    char line[256];
+    for (int t = 0; t < 2; ++t)
+        for (int f = 0; f < 2; ++f) {
+            use(screen[t][f]);
+            GlProgram::set(screenAt[t][f].screen, glm::vec2(drawable));
+        }
+    char line[512];
+    const FrameStats::Summary& r = shownRun;
     std::snprintf(line, sizeof line,
                   "%.1f fps   frame %.2f ms   render %.2f ms\nobjects %d   meshes %d   texts %d   "
-                  "draws %d   cameras %d",
+                  "draws %d   triangles %lld   cameras %d\nrun: %lld frames   frame mean %.2f   "
+                  "p50 %.2f   p99 %.2f   max %.2f ms\ndraws mean %.1f max %d   triangles mean %.0f "
+                  "max %lld   peak memory %.1f MB   first frame %.0f ms",
                   shownFps, shownFrameMs, shownRenderMs, stats.objects, stats.meshes, stats.texts,
-                  stats.drawCalls, stats.cameras);
+                  stats.drawCalls, static_cast<long long>(stats.triangles), stats.cameras, r.frames,
+                  r.meanMs, r.p50Ms, r.p99Ms, r.maxMs, r.drawCallsMean, r.drawCallsMax,
+                  r.trianglesMean, static_cast<long long>(r.trianglesMax),
+                  r.peakMemoryKb ? static_cast<double>(*r.peakMemoryKb) / 1024.0 : 0.0,
+                  r.firstFrameMs.value_or(0.0));
     const int pixels =
         std::max(12, static_cast<int>(std::lround(15 * std::min(scale().x, scale().y))));
     const TextCache::Texture* tex = text.get(line, pixels, 0, TextAlign::Left);

@@ -16,6 +16,7 @@
 #include "engine/render_settings.h"
 #include "engine/screen_text.h"
 #include "engine/sdl/window_stack.h"
+#include "engine/static_batch_root.h"
 #include "engine/sdl/xvfb_child.h"
 #include "engine/text_mesh.h"
 #include "engine/ui.h"
@@ -382,4 +383,77 @@ XVFB_TEST(GlRenderer, TheSkyMeetsFoggedFarSceneryFromPitchedAndRolledCameras) {
                           << ": e.g. " << worst << ", the fog is " << fog << "; top right corner "
                           << f.at(637, 2);
     }
+}
+
+// Scenery under a StaticBatchRoot is merged into one mesh per texture, yet shows exactly as its
+// separate parts did, follows its root, and keeps every part's own movement, activity, material
+// and culling layer.
+XVFB_TEST(GlRenderer, MergedSceneryLooksAndBehavesAsItsSeparateParts) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(1280, 720));
+    Camera* camera = solidCamera(s, "camera", kBlackC, 0);
+    GameObject* root = s.world->createObject("segment");
+    root->transform().localPosition = {0.0f, 0.0f, 10.0f};
+    auto unlit = [](glm::vec4 colour) {
+        engine::MaterialPtr m = engine::makeMaterial(colour);
+        m->unlit = true;
+        return m;
+    };
+    engine::MaterialPtr red = unlit(kRedC), blue = unlit(kBlueC);
+    auto part = [&](const engine::MaterialPtr& m, float x) {
+        GameObject* o = s.world->createObject("part", &root->transform());
+        o->transform().localPosition = {x, 0.0f, 0.0f};
+        o->transform().localScale = glm::vec3(1.5f);
+        return o->addComponent<engine::MeshRenderer>(MeshKind::Box, m);
+    };
+    engine::MeshRenderer* left = part(red, -3.0f);
+    engine::MeshRenderer* middle = part(blue, 0.0f);
+    engine::MeshRenderer* right = part(red, 3.0f);
+    auto seen = [&](const Frame& f, glm::vec3 world) {
+        const glm::vec3 p = camera->worldToScreenPoint(world);  // 1280x720 from the top left
+        return f.at(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+
+    const Frame separate = draw(s);
+    root->addComponent<engine::StaticBatchRoot>();
+    const Frame merged = draw(s);
+    int differing = 0;
+    for (int y = 0; y < merged.height; ++y)
+        for (int x = 0; x < merged.width; ++x)
+            if (!near(merged.at(x, y), separate.at(x, y))) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_PRED2(near, seen(merged, {-3, 0, 10}), kRed);
+    EXPECT_PRED2(near, seen(merged, {0, 0, 10}), kBlue);
+    EXPECT_EQ(s.renderer->stats().meshes, 3);
+
+    root->transform().localPosition = {1.0f, 0.0f, 10.0f};  // the segment leapfrogs
+    Frame f = draw(s);
+    EXPECT_PRED2(near, seen(f, {-2, 0, 10}), kRed);
+    EXPECT_PRED2(near, seen(f, {1, 0, 10}), kBlue);
+    EXPECT_PRED2(near, seen(f, {4, 0, 10}), kRed);
+
+    middle->transform().localPosition = {0.0f, 2.0f, 0.0f};  // a part moves after all
+    f = draw(s);
+    EXPECT_PRED2(near, seen(f, {1, 2, 10}), kBlue);
+    EXPECT_PRED2(near, seen(f, {1, 0, 10}), kBlack);
+    f = draw(s);  // and again, merged anew
+    EXPECT_PRED2(near, seen(f, {1, 2, 10}), kBlue);
+
+    left->gameObject().setActive(false);
+    right->setEnabled(false);
+    f = draw(s);
+    EXPECT_PRED2(near, seen(f, {-2, 0, 10}), kBlack);
+    EXPECT_PRED2(near, seen(f, {4, 0, 10}), kBlack);
+    EXPECT_PRED2(near, seen(f, {1, 2, 10}), kBlue);
+
+    left->gameObject().setActive(true);
+    red->color = {0.0f, 1.0f, 0.0f, 1.0f};  // a shared material changes
+    f = draw(s);
+    EXPECT_PRED2(near, seen(f, {-2, 0, 10}), (Rgb{0, 255, 0}));
+
+    middle->gameObject().layer = 5;
+    camera->cullingMask = ~(1u << 5);
+    f = draw(s);
+    EXPECT_PRED2(near, seen(f, {1, 2, 10}), kBlack);
+    EXPECT_PRED2(near, seen(f, {-2, 0, 10}), (Rgb{0, 255, 0}));
 }

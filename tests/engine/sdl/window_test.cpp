@@ -3,6 +3,8 @@
 // one log line where there is no sound device.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -156,12 +158,12 @@ bool haveXvfb() {
 TEST(WindowProgram, ShowcaseScreenshotFromTheCommandLine) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run and Xvfb are needed (Debian: xvfb, xauth)";
     TempDir dir;
-    const std::string shot = dir.file("shot.png");
+    const std::string shot = dir.file("shot.png"), stats = dir.file("stats.json");
     std::string err;
-    const int code = runProgram({"--scene", "Showcase", "--frames", "10", "--screenshot", shot,
-                                 "--fps-cap", "120", "--data-dir", dir.file("data")},
-                                {"SDL_AUDIODRIVER=dummy", testing_support::windowAsanOptions()},
-                                {"DISPLAY"}, true, err);
+    const int code = runProgram(
+        {"--scene", "Showcase", "--frames", "10", "--screenshot", shot, "--fps-cap", "120",
+         "--data-dir", dir.file("data"), "--stats", stats},
+        {"SDL_AUDIODRIVER=dummy", testing_support::windowAsanOptions()}, {"DISPLAY"}, true, err);
     if (err.find("Xvfb failed to start") != std::string::npos) GTEST_SKIP() << err;
     ASSERT_EQ(code, 0) << err;
     const Picture p = Picture::load(shot);
@@ -172,6 +174,16 @@ TEST(WindowProgram, ShowcaseScreenshotFromTheCommandLine) {
     const RegionStats box = statsOf(p, 30, 30, 420, 90);
     EXPECT_LT(box.darkest, 40) << describe(box);
     EXPECT_GT(box.lightest, 200) << describe(box);
+    // The run's figures, written as it ended.
+    const nlohmann::json figures = nlohmann::json::parse(readWholeFile(stats), nullptr, false);
+    ASSERT_TRUE(figures.is_object()) << readWholeFile(stats);
+    EXPECT_EQ(figures["frames"], 10);
+    EXPECT_GT(figures["frameMs"]["mean"].get<double>(), 0.0);
+    EXPECT_GE(figures["frameMs"]["max"].get<double>(), figures["frameMs"]["p99"].get<double>());
+    EXPECT_GT(figures["drawCalls"]["max"].get<int>(), 0);
+    EXPECT_GT(figures["triangles"]["mean"].get<double>(), 0.0);
+    EXPECT_GT(figures["peakResidentKb"].get<long long>(), 10000);
+    EXPECT_GT(figures["firstFrameMs"].get<double>(), 0.0);
 }
 
 // A player's terminal shows the start's facts; the game's own lines go to the log file, in the

@@ -2,7 +2,8 @@
 // Draws the world with OpenGL 3.3 core: every enabled camera in depth order (its viewport,
 // clear mode and culling layers), the meshes it sees with their materials under the scene's
 // directional light, ambient light and distance fog, world-space texts, then the screen
-// elements over everything, and the F3 overlay (frame rate, frame time, object and draw counts).
+// elements over everything, and the F3 overlay (frame rate, frame and render time, object, draw and
+// triangle counts, the run's frame-time figures and peak memory).
 //
 // Screen elements are laid out on the 1280x720 reference and stretched to the window; text is
 // rendered at the pixel size it is shown at, so it stays crisp at any window size.
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame_stats.h"
 #include "engine/procedural_textures.h"
 #include "engine/world.h"
 
@@ -22,8 +24,9 @@ struct RenderStats {
     int objects = 0;    // live objects in the world
     int meshes = 0;     // mesh renderers drawn, over every camera
     int texts = 0;      // texts drawn, world and screen
-    int drawCalls = 0;  // GL draw calls of the frame
-    int cameras = 0;    // cameras drawn
+    int drawCalls = 0;  // GL draw calls of the frame (one for many instances or merged parts)
+    std::int64_t triangles = 0;  // triangles submitted, before clipping and culling
+    int cameras = 0;             // cameras drawn
 };
 
 class GlRenderer final : public FrameRenderer {
@@ -39,7 +42,11 @@ public:
 
     void render(World& world) override;
 
+    // The frame last drawn.
     const RenderStats& stats() const;
+    // Every frame drawn so far: frame times (from one frame's end to the next), draws and
+    // triangles; the overlay shows them.
+    FrameStats& frameStats();
     // The overlay toggles with F3.
     bool overlayVisible() const;
     void setOverlayVisible(bool on);
