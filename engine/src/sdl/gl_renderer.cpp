@@ -427,6 +427,7 @@ struct GlRenderer::State {
                   int fillMode = 0, float fill = 1.0f);
     void drawScreenText(const std::string& s, const PixelRect& r, int pixels, TextAlignment align,
                         const glm::vec4& color, bool wrap);
+    void screenProgramsForDrawable();
     void drawOverlay();
     void drawBanner();
     glm::vec2 scale() const {
@@ -1164,11 +1165,7 @@ void GlRenderer::State::drawScreen(World& world) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (int t = 0; t < 2; ++t)
-        for (int f = 0; f < 2; ++f) {
-            use(screen[t][f]);
-            GlProgram::set(screenAt[t][f].screen, glm::vec2(drawable));
-        }
+    screenProgramsForDrawable();
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     const Button* focus = world.ui().focusedButton();
@@ -1292,15 +1289,20 @@ void GlRenderer::State::drawScreenText(const std::string& str, const PixelRect& 
     ++stats.texts;
 }
 
-void GlRenderer::State::drawOverlay() {
-    if (!textOk) return;
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+// The screen-element programs told the drawable's size, for text drawn outside the screen pass.
+void GlRenderer::State::screenProgramsForDrawable() {
     for (int t = 0; t < 2; ++t)
         for (int f = 0; f < 2; ++f) {
             use(screen[t][f]);
             GlProgram::set(screenAt[t][f].screen, glm::vec2(drawable));
         }
+}
+
+void GlRenderer::State::drawOverlay() {
+    if (!textOk) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    screenProgramsForDrawable();
     char line[512];
     const FrameStats::Summary& r = shownRun;
     std::snprintf(line, sizeof line,
@@ -1329,8 +1331,7 @@ void GlRenderer::State::drawBanner() {
     if (!textOk) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (auto& byFill : screen)
-        for (GlProgram& p : byFill) use(p).set("uScreen", glm::vec2(drawable));
+    screenProgramsForDrawable();
     const int pixels =
         std::max(14, static_cast<int>(std::lround(20 * std::min(scale().x, scale().y))));
     const TextCache::Texture* tex = text.get(banner, pixels, 0, TextAlign::Left);
