@@ -5,6 +5,7 @@
 #include "scenes/loading_scenes.h"
 #include "scenes/main_menu_placeholder.h"
 #include "scenes/showcase_scene.h"
+#include "scenes/store_test_scene.h"
 #include "shell/scene_names.h"
 
 namespace scenes {
@@ -20,6 +21,7 @@ void registerAll(engine::SceneRegistry& registry) {
     registry.add("Showcase", buildShowcaseScene);
     registry.add(scene_names::kStartLoading, buildStartLoadingScene);
     registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);
+    registry.add("StoreTest", buildStoreTestScene);
 }
 
 }  // namespace scenes
