@@ -27,8 +27,7 @@ int CoinsController::balanceThrough(const CoinsController* keeper,
     return keeper ? keeper->TotalCoins : prefs.getInt("TotalCoins");
 }
 
-void CoinsController::spendThrough(CoinsController* keeper, engine::PlayerPrefs& prefs,
-                                   int price) {
+void CoinsController::spendThrough(CoinsController* keeper, engine::PlayerPrefs& prefs, int price) {
     const int left = balanceThrough(keeper, prefs) - price;
     if (keeper) {
         keeper->TotalCoins = left;

@@ -15,7 +15,8 @@ freeCoinsADpromotion::freeCoinsADpromotion() {
 void freeCoinsADpromotion::update() {
     const engine::Input& in = world().input();
     if (!in.pointerUp()) return;
-    if (auto name = garage::tappedName(world(), gameObject(), Cam.get(), in.pointerPosition(), kTapReach))
+    if (auto name =
+            garage::tappedName(world(), gameObject(), Cam.get(), in.pointerPosition(), kTapReach))
         ClickButton(*name);
 }
 

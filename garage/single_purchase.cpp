@@ -62,7 +62,8 @@ void SinglePurchase::showNextFactor() {
 
 void SinglePurchase::MultiplierPriceCalculation() {
     Multiplierprice = priceFor(multiplierValue);
-    if (engine::ScreenText* t = MultiplierPriceText.get()) t->text = std::to_string(Multiplierprice);
+    if (engine::ScreenText* t = MultiplierPriceText.get())
+        t->text = std::to_string(Multiplierprice);
 }
 
 void SinglePurchase::MultiplierUpgradedCompletely() {

@@ -39,9 +39,9 @@ std::optional<int> UpgradesPurchase::priceOfNextLevel(int level) {
 }
 
 UpgradesPurchase::Row UpgradesPurchase::magnet() {
-    return {"Magnet",         "MagnetPurchaseCount", MagnetPrice,          MagnetPurchaseCount,
-            MagnetPriceSlot,  MagnetPriceText,       MagnetPurchaseDialog, MagnetPurchasedImage,
-            MagnetBuyBtn,     MagnetUpgraded};
+    return {"Magnet",        "MagnetPurchaseCount", MagnetPrice,          MagnetPurchaseCount,
+            MagnetPriceSlot, MagnetPriceText,       MagnetPurchaseDialog, MagnetPurchasedImage,
+            MagnetBuyBtn,    MagnetUpgraded};
 }
 
 UpgradesPurchase::Row UpgradesPurchase::multiplier() {
@@ -58,9 +58,9 @@ UpgradesPurchase::Row UpgradesPurchase::multiplier() {
 }
 
 UpgradesPurchase::Row UpgradesPurchase::boost() {
-    return {"Boost",         "BoostPurchaseCount", BoostPrice,          BoostPurchaseCount,
-            BoostPriceSlot,  BoostPriceText,       BoostPurchaseDialog, BoostPurchasedImage,
-            BoostBuyBtn,     BoostUpgraded};
+    return {"Boost",        "BoostPurchaseCount", BoostPrice,          BoostPurchaseCount,
+            BoostPriceSlot, BoostPriceText,       BoostPurchaseDialog, BoostPurchasedImage,
+            BoostBuyBtn,    BoostUpgraded};
 }
 
 void UpgradesPurchase::start() {

@@ -23,12 +23,12 @@ std::optional<std::string> tappedName(engine::World& world, const engine::GameOb
     if (!camera || !camera->isActiveAndEnabled()) return std::nullopt;
     const glm::vec2 v = camera->screenToViewportPoint(screenPoint);
     if (v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) return std::nullopt;
-    if (const engine::GameObject* top = world.ui().elementAt(screenPoint); top && !partOf(*top, menu))
+    if (const engine::GameObject* top = world.ui().elementAt(screenPoint);
+        top && !partOf(*top, menu))
         return std::nullopt;
     // Only what the camera shows can be tapped through it.
-    const auto hit =
-        world.physics().raycast(camera->screenPointToRay(screenPoint), maxDistance,
-                                camera->cullingMask);
+    const auto hit = world.physics().raycast(camera->screenPointToRay(screenPoint), maxDistance,
+                                             camera->cullingMask);
     if (!hit) return std::nullopt;
     const engine::Collider* c = hit->collider.get();
     if (!c) return std::nullopt;

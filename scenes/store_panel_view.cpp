@@ -12,8 +12,7 @@ void StorePanelView::fit() {
     const engine::GameObject* win = window.get();
     if (!cam || !win) return;
     const engine::ScreenRect r = engine::RectTransform::screenRectOf(*win);
-    cam->rect = {r.x / engine::kReferenceWidth,
-                 1.0f - (r.y + r.height) / engine::kReferenceHeight,
+    cam->rect = {r.x / engine::kReferenceWidth, 1.0f - (r.y + r.height) / engine::kReferenceHeight,
                  r.width / engine::kReferenceWidth, r.height / engine::kReferenceHeight};
     const float aspect = cam->aspect();
     const float halfHeight = std::max(halfExtent.y, halfExtent.x / std::max(aspect, 1e-3f));

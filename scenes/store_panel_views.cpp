@@ -58,8 +58,8 @@ engine::TextMesh* text3d(World& w, engine::Transform* parent, std::string name, 
 engine::MeshRenderer* key(World& w, engine::Transform* parent, const std::string& name,
                           const std::string& caption, glm::vec3 at, glm::vec2 size,
                           glm::vec4 colour) {
-    GameObject* k = part(w, parent, name, MeshKind::Box, unlit(colour, "key"), at,
-                         {size.x, size.y, 0.6f});
+    GameObject* k =
+        part(w, parent, name, MeshKind::Box, unlit(colour, "key"), at, {size.x, size.y, 0.6f});
     k->addComponent<engine::BoxCollider>(glm::vec3(1.0f));
     // Not a child of the key: the key's scale would stretch the caption.
     text3d(w, parent, name + "Caption", caption, at + glm::vec3(0.0f, 0.0f, -0.35f), 0.55f,
@@ -175,10 +175,10 @@ GameObject* buildFreeCoinsPage(World& w, GameObject& panel, GameObject& home) {
     text3d(w, at, "FreeCoinsTitle", "FREE COINS", {0.0f, 2.3f, z}, 0.9f, kGold);
     text3d(w, at, "FreeCoinsMessage", "No offer right now. Come back later!", {0.0f, 1.1f, z},
            0.45f, kInk);
-    engine::MeshRenderer* download = key(w, at, "Download", "GET", {-2.4f, -0.9f, z},
-                                         {3.6f, 1.4f}, {0.55f, 0.85f, 0.45f, 1.0f});
-    engine::MeshRenderer* back = key(w, at, "BACK", "BACK", {2.4f, -0.9f, z}, {3.6f, 1.4f},
-                                     {0.8f, 0.82f, 0.9f, 1.0f});
+    engine::MeshRenderer* download =
+        key(w, at, "Download", "GET", {-2.4f, -0.9f, z}, {3.6f, 1.4f}, {0.55f, 0.85f, 0.45f, 1.0f});
+    engine::MeshRenderer* back =
+        key(w, at, "BACK", "BACK", {2.4f, -0.9f, z}, {3.6f, 1.4f}, {0.8f, 0.82f, 0.9f, 1.0f});
     for (engine::MeshRenderer* k : {download, back}) cover(w, v, *v.pageObject, *k);
     onLayer(*v.root, kFreeCoinsLayer);
     v.pageObject->setActive(false);

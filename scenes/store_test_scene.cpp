@@ -32,8 +32,8 @@ void buildStoreTestScene(engine::World& w) {
     engine::GameObject* panel = buildStorePanel(w, *canvas);
     open->onClickActions.front().target = panel;
     // Coins to spend while trying the shop out, in the corner above the panel.
-    button(w, *canvas, "AddTestCoins", "+5000 COINS", {0.0f, 0.0f}, {10.0f, 8.0f},
-           {180.0f, 44.0f}, *keeper, "AddCoins", 5000);
+    button(w, *canvas, "AddTestCoins", "+5000 COINS", {0.0f, 0.0f}, {10.0f, 8.0f}, {180.0f, 44.0f},
+           *keeper, "AddCoins", 5000);
     panel->setActive(true);
 }
 
