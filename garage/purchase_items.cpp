@@ -33,6 +33,12 @@ void PurchaseItems::start() {
 
 void PurchaseItems::update() {
     const engine::Input& in = world().input();
+    // A whole tap within one frame (a quick click): its press came first, and a key left
+    // pushed in by it would stay so until the next tap.
+    if (in.pointerDown() && in.pointerUp() && !in.pointerHeld()) {
+        if (std::optional<std::string> name = hitAt(in.pointerPosition())) ClickButton(*name);
+        return;
+    }
     if (in.pointerUp()) {
         setTexture(BuyNitrousRender, BuyNitrousTexture, 0);
         setTexture(BuyMagnetRender, BuyMagnetTexture, 0);

@@ -176,7 +176,7 @@ GameObject* buildFreeCoinsPage(World& w, GameObject& panel, GameObject& home) {
     text3d(w, at, "FreeCoinsMessage", "No offer right now. Come back later!", {0.0f, 1.1f, z},
            0.45f, kInk);
     engine::MeshRenderer* download =
-        key(w, at, "Download", "GET", {-2.4f, -0.9f, z}, {3.6f, 1.4f}, {0.55f, 0.85f, 0.45f, 1.0f});
+        key(w, at, "Download", "GET", {-2.4f, -0.9f, z}, {3.6f, 1.4f}, {0.42f, 0.6f, 0.4f, 1.0f});
     engine::MeshRenderer* back =
         key(w, at, "BACK", "BACK", {2.4f, -0.9f, z}, {3.6f, 1.4f}, {0.8f, 0.82f, 0.9f, 1.0f});
     for (engine::MeshRenderer* k : {download, back}) cover(w, v, *v.pageObject, *k);

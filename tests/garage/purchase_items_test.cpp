@@ -95,6 +95,15 @@ TEST_F(StockTest, AKeyShowsPushedInWhileHeldAndTheBackKeyReturnsToTheUpgrades) {
     EXPECT_EQ(world.audio().headless()->timesPlayed("buttonClick"), 0);
     play("0.1 tap OpenStock\n0.3 tap BuyMagnet\n", 0.5);
     EXPECT_EQ(world.audio().headless()->timesPlayed("buttonClick"), 1);
+
+    // A click quick enough to press and release within one frame buys and leaves the key up.
+    world.prefs().setInt("TotalCoins", 200);
+    const glm::vec2 n = engine::screenPointOf(world, *object("BuyNitrous")).value();
+    const std::string nx = std::to_string(n.x) + " " + std::to_string(n.y);
+    play("0.1 pointer down " + nx + "\n0.1 pointer up " + nx + "\n", 0.3);
+    EXPECT_EQ(key("NitrousCount"), 1);
+    EXPECT_EQ(key("TotalCoins"), 0);
+    EXPECT_EQ(page->BuyNitrousRender->material().texture, "key");
 }
 
 TEST_F(StockTest, TheFocusableButtonsOverTheKeysBuyOnceAClick) {

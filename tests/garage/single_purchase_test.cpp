@@ -81,9 +81,10 @@ TEST_F(FactorTest, AtTheMaximumNothingMoreIsSoldOrCharged) {
     open({{"MultiplierValue", 5}, {"TotalCoins", 50000}});
     EXPECT_EQ(textOf("NextFactor"), "5X");
     EXPECT_FALSE(shown("BuyMultiplierFactor"));
-    play("0.1 call SinglePurchase.multiplierPurchase\n"
-         "0.2 call SinglePurchase.multiplierPurchaseYesClick\n",
-         0.4);
+    play(
+        "0.1 call SinglePurchase.multiplierPurchase\n"
+        "0.2 call SinglePurchase.multiplierPurchaseYesClick\n",
+        0.4);
     EXPECT_EQ(key("MultiplierValue"), 5);
     EXPECT_EQ(key("TotalCoins"), 50000);
     EXPECT_FALSE(shown("MultiplierFactorDialog"));

@@ -47,8 +47,8 @@ protected:
             from = to + 1;
             if (line.empty()) continue;
             const std::size_t space = line.find(' ');
-            shifted += std::to_string(now + std::stod(line.substr(0, space))) +
-                       line.substr(space) + "\n";
+            shifted +=
+                std::to_string(now + std::stod(line.substr(0, space))) + line.substr(space) + "\n";
         }
         script = app::InputScript::parse(shifted, "store script", world.scenes(), error);
         ASSERT_TRUE(script) << error.message;

@@ -98,9 +98,10 @@ TEST_F(UpgradesTest, TheTopLevelCannotBeBoughtPast) {
     EXPECT_FALSE(shown("UpgradeMagnet"));
     EXPECT_TRUE(shown("MagnetUpgraded"));
     // Not through the operations either (a dialog left open, a script).
-    play("0.1 call UpgradesPurchase.MagnetPurchase\n"
-         "0.2 call UpgradesPurchase.MagnetPurchaseYesClick\n",
-         0.4);
+    play(
+        "0.1 call UpgradesPurchase.MagnetPurchase\n"
+        "0.2 call UpgradesPurchase.MagnetPurchaseYesClick\n",
+        0.4);
     EXPECT_FALSE(shown("MagnetPurchaseDialog"));
     EXPECT_EQ(key("MagnetPurchaseCount"), 4);
     EXPECT_EQ(key("TotalCoins"), 100000);
@@ -131,9 +132,10 @@ TEST_F(UpgradesTest, AStoredLevelOutsideTheTableIsNotForSale) {
 
 TEST_F(UpgradesTest, TheNextRideRunsTheLevelBoughtHere) {
     open({{"MagnetPurchaseCount", 3}, {"BoostPurchaseCount", 1}, {"TotalCoins", 11500}});
-    play("0.1 tap UpgradeMagnet\n0.3 tap UpgradeMagnetYes\n"
-         "0.5 tap UpgradeBoost\n0.7 tap UpgradeBoostYes\n",
-         0.9);
+    play(
+        "0.1 tap UpgradeMagnet\n0.3 tap UpgradeMagnetYes\n"
+        "0.5 tap UpgradeBoost\n0.7 tap UpgradeBoostYes\n",
+        0.9);
     ASSERT_EQ(key("MagnetPurchaseCount"), 4);
     ASSERT_EQ(key("BoostPurchaseCount"), 2);
     ASSERT_EQ(key("TotalCoins"), 0);
