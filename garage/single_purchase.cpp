@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "garage/store_coins.h"
 #include "ride/ride_helpers.h"
 
 using ride::setShown;
@@ -52,7 +53,7 @@ void SinglePurchase::start() {
 }
 
 int SinglePurchase::balance() const {
-    return CoinsController::balanceThrough(coins.get(), world().prefs());
+    return garage::balanceThrough(coins.get(), world().prefs());
 }
 
 void SinglePurchase::showNextFactor() {
@@ -97,7 +98,7 @@ void SinglePurchase::multiplierPurchaseYesClick() {
     MultiplierUpgradedCompletely();
     engine::PlayerPrefs& prefs = world().prefs();
     prefs.setInt(kKey, multiplierValue);
-    CoinsController::spendThrough(coins.get(), prefs, Multiplierprice);
+    garage::spendThrough(coins.get(), prefs, Multiplierprice);
     MultiplierPriceCalculation();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "garage/store_coins.h"
 #include "ride/ride_helpers.h"
 
 using ride::setShown;
@@ -72,7 +73,7 @@ void UpgradesPurchase::start() {
 }
 
 int UpgradesPurchase::balance() const {
-    return CoinsController::balanceThrough(coins.get(), world().prefs());
+    return garage::balanceThrough(coins.get(), world().prefs());
 }
 
 void UpgradesPurchase::menuDisplay(Row r) {
@@ -123,7 +124,7 @@ void UpgradesPurchase::purchaseYes(Row r) {
     r.count += 1;
     engine::PlayerPrefs& prefs = world().prefs();
     prefs.setInt(r.levelKey, r.count);
-    CoinsController::spendThrough(coins.get(), prefs, r.price);
+    garage::spendThrough(coins.get(), prefs, r.price);
     menuDisplay(r);
 }
 
