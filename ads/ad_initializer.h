@@ -22,6 +22,9 @@ public:
     static inline float UpdateDialogueVersion = 0;
     static inline std::string UpdateDialogueText;
     static inline std::int32_t UpdateDialogueSkipCount = 0;
+    // Set at start-up when the update invitation is due in this launch; the main menu clears
+    // it when it shows the invitation.
+    static inline bool WillShowUpdateDialogueOnMainMenu = false;
     static inline Brand ApplicationUploadBrand;  // the brand in effect
     static inline float AD_SHOW_DELAY = 0;
 

@@ -2,9 +2,12 @@
 
 #include "scenes/empty_scene.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/level_selection_scene.h"
 #include "scenes/loading_scenes.h"
 #include "scenes/main_menu_placeholder.h"
+#include "scenes/product_scene.h"
 #include "scenes/showcase_scene.h"
+#include "scenes/store_scene.h"
 #include "scenes/store_test_scene.h"
 #include "shell/scene_names.h"
 
@@ -21,6 +24,9 @@ void registerAll(engine::SceneRegistry& registry) {
     registry.add("Showcase", buildShowcaseScene);
     registry.add(scene_names::kStartLoading, buildStartLoadingScene);
     registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);
+    registry.add(scene_names::kLevelSelection, buildLevelSelectionScene);
+    registry.add(scene_names::kProductPurchase, buildProductScene);
+    registry.add(scene_names::kStore, buildStoreScene);
     registry.add("StoreTest", buildStoreTestScene);
 }
 
