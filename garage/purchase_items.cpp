@@ -10,12 +10,11 @@
 #include "ride/ride_helpers.h"
 #include "run_ui/button_sound_controller.h"
 #include "run_ui/total_coins.h"
+#include "shell/store_keys.h"
 
 using ride::setShown;
 
 namespace {
-const std::string kNitrousKey = "NitrousCount";
-const std::string kMagnetKey = "MagnetCount";
 
 void playClick() {
     if (engine::AudioSource* click = ButtonSoundController::ButtonAudioSource.get()) click->play();
@@ -81,10 +80,10 @@ bool PurchaseItems::release(const std::string& name) {
     engine::PlayerPrefs& prefs = world().prefs();
     if (name == "BuyNitrous") {
         if (balance() >= NitrousCost) {
-            const int stock = prefs.getInt(kNitrousKey);
+            const int stock = prefs.getInt(keys::NitrousCount);
             // Full, or past full in a damaged store: nothing more to sell.
             if (stock >= kMaxNitrous) return false;
-            prefs.setInt(kNitrousKey, stock + 1);
+            prefs.setInt(keys::NitrousCount, stock + 1);
             showNitrous();
             deduct(NitrousCost);
         }
@@ -93,10 +92,10 @@ bool PurchaseItems::release(const std::string& name) {
         setShown(Storemenu, false);
     } else if (name == "BuyMagnet") {
         engine::Log::line("hit Obj");
-        const int stock = prefs.getInt(kMagnetKey);
+        const int stock = prefs.getInt(keys::MagnetCount);
         if (balance() >= MagnetCost && stock <= kMaxMagnets - 1) {
             engine::Log::line("Magnet activated");
-            prefs.setInt(kMagnetKey, stock + 1);
+            prefs.setInt(keys::MagnetCount, stock + 1);
             deduct(MagnetCost);
             showMagnets();
         }
@@ -106,11 +105,11 @@ bool PurchaseItems::release(const std::string& name) {
 
 void PurchaseItems::showNitrous() {
     if (engine::TextMesh* t = NitrousCountTxt.get())
-        t->text = std::to_string(world().prefs().getInt(kNitrousKey));
+        t->text = std::to_string(world().prefs().getInt(keys::NitrousCount));
 }
 
 void PurchaseItems::showMagnets() {
-    const int stock = world().prefs().getInt(kMagnetKey);
+    const int stock = world().prefs().getInt(keys::MagnetCount);
     if (stock < 0 || stock > kMaxMagnets) return;
     const engine::Ref<engine::GameObject>* marks[] = {&MagnetPower1, &MagnetPower2, &MagnetPower3,
                                                       &MagnetPower4};
@@ -124,7 +123,7 @@ void PurchaseItems::setTexture(const engine::Ref<engine::MeshRenderer>& r, const
 
 int PurchaseItems::balance() const {
     if (const TotalCoins* keeper = TotalCoins::staticInstance.get()) return keeper->getCoinCount();
-    return world().prefs().getInt("TotalCoins");
+    return world().prefs().getInt(keys::TotalCoins);
 }
 
 void PurchaseItems::deduct(int coins) {

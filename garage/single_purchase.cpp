@@ -9,12 +9,9 @@
 #include "engine/world.h"
 #include "garage/store_coins.h"
 #include "ride/ride_helpers.h"
+#include "shell/store_keys.h"
 
 using ride::setShown;
-
-namespace {
-const char* const kKey = "MultiplierValue";
-}
 
 SinglePurchase::SinglePurchase() {
     operation("multiplierPurchase", &SinglePurchase::multiplierPurchase);
@@ -37,19 +34,19 @@ int SinglePurchase::priceFor(int factor) {
 
 void SinglePurchase::start() {
     engine::PlayerPrefs& prefs = world().prefs();
-    multiplierValue = prefs.getInt(kKey);
+    multiplierValue = prefs.getInt(keys::MultiplierValue);
     // 0 (never bought) is the first factor and is written back as such; below 0 is no factor
     // at all (a damaged store), and the ride takes it as 1 too.
     if (multiplierValue < 1) {
         multiplierValue = 1;
-        prefs.setInt(kKey, 1);
+        prefs.setInt(keys::MultiplierValue, 1);
     }
     if (multiplierValue < multiplierMaxValue)
         showNextFactor();
     else
         MultiplierUpgradedCompletely();
     MultiplierPriceCalculation();
-    engine::Log::line("Multiplier value is ...........", prefs.getInt(kKey));
+    engine::Log::line("Multiplier value is ...........", prefs.getInt(keys::MultiplierValue));
 }
 
 int SinglePurchase::balance() const {
@@ -97,7 +94,7 @@ void SinglePurchase::multiplierPurchaseYesClick() {
     showNextFactor();
     MultiplierUpgradedCompletely();
     engine::PlayerPrefs& prefs = world().prefs();
-    prefs.setInt(kKey, multiplierValue);
+    prefs.setInt(keys::MultiplierValue, multiplierValue);
     garage::spendThrough(coins.get(), prefs, Multiplierprice);
     MultiplierPriceCalculation();
 }

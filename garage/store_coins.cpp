@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "shell/store_keys.h"
+
 namespace garage {
 
 int balanceThrough(const CoinsController* keeper, const engine::PlayerPrefs& prefs) {
-    return keeper ? keeper->TotalCoins : prefs.getInt("TotalCoins");
+    return keeper ? keeper->TotalCoins : prefs.getInt(keys::TotalCoins);
 }
 
 void spendThrough(CoinsController* keeper, engine::PlayerPrefs& prefs, int price) {
@@ -14,7 +16,7 @@ void spendThrough(CoinsController* keeper, engine::PlayerPrefs& prefs, int price
         keeper->TotalCoins = left;
         if (engine::ScreenText* t = keeper->TotalCoinsText.get()) t->text = std::to_string(left);
     }
-    prefs.setInt("TotalCoins", left);
+    prefs.setInt(keys::TotalCoins, left);
 }
 
 }  // namespace garage

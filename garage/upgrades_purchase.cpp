@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "garage/store_coins.h"
 #include "ride/ride_helpers.h"
+#include "shell/store_keys.h"
 
 using ride::setShown;
 
@@ -40,14 +41,21 @@ std::optional<int> UpgradesPurchase::priceOfNextLevel(int level) {
 }
 
 UpgradesPurchase::Row UpgradesPurchase::magnet() {
-    return {"Magnet",        "MagnetPurchaseCount", MagnetPrice,          MagnetPurchaseCount,
-            MagnetPriceSlot, MagnetPriceText,       MagnetPurchaseDialog, MagnetPurchasedImage,
-            MagnetBuyBtn,    MagnetUpgraded};
+    return {"Magnet",
+            keys::MagnetPurchaseCount,
+            MagnetPrice,
+            MagnetPurchaseCount,
+            MagnetPriceSlot,
+            MagnetPriceText,
+            MagnetPurchaseDialog,
+            MagnetPurchasedImage,
+            MagnetBuyBtn,
+            MagnetUpgraded};
 }
 
 UpgradesPurchase::Row UpgradesPurchase::multiplier() {
     return {"Multiplier",
-            "MultiplierPurchaseCount",
+            keys::MultiplierPurchaseCount,
             MultiplierPrice,
             MultiplierPurchaseCount,
             MultiplierPriceSlot,
@@ -59,9 +67,16 @@ UpgradesPurchase::Row UpgradesPurchase::multiplier() {
 }
 
 UpgradesPurchase::Row UpgradesPurchase::boost() {
-    return {"Boost",        "BoostPurchaseCount", BoostPrice,          BoostPurchaseCount,
-            BoostPriceSlot, BoostPriceText,       BoostPurchaseDialog, BoostPurchasedImage,
-            BoostBuyBtn,    BoostUpgraded};
+    return {"Boost",
+            keys::BoostPurchaseCount,
+            BoostPrice,
+            BoostPurchaseCount,
+            BoostPriceSlot,
+            BoostPriceText,
+            BoostPurchaseDialog,
+            BoostPurchasedImage,
+            BoostBuyBtn,
+            BoostUpgraded};
 }
 
 void UpgradesPurchase::start() {

@@ -78,7 +78,7 @@ private:
     // One power-up's fields, so the three rows share one piece of code.
     struct Row {
         const char* name;
-        const char* levelKey;
+        const std::string& levelKey;
         int& price;
         int& count;
         engine::Ref<engine::GameObject>& priceSlot;

@@ -48,11 +48,11 @@ void addLevelScreens(World& w) {
     handlerObject->addComponent<ProductsPurchaseHandler>()->Products = productCatalogue();
 
     // The goal, under the ride's top read-outs.
-    GameObject* goalPlate = plate(w, *root, "LevelGoalPlate", {0.5f, 0.0f}, {0.0f, 96.0f},
-                                  {420.0f, 44.0f});
+    GameObject* goalPlate =
+        plate(w, *root, "LevelGoalPlate", {0.5f, 0.0f}, {0.0f, 96.0f}, {420.0f, 44.0f});
     auto* goal = handlerObject->addComponent<LevelGoal>();
-    goal->Readout = fillLabel(w, *goalPlate, "LevelGoalText", "", 26.0f,
-                              engine::TextAlignment::MiddleCenter);
+    goal->Readout =
+        fillLabel(w, *goalPlate, "LevelGoalText", "", 26.0f, engine::TextAlignment::MiddleCenter);
 
     GameObject* panel = nullptr;
     GameObject* complete = levelScreen(w, *root, "GameCompleteScreen", "LEVEL COMPLETE", &panel);
@@ -70,8 +70,8 @@ void addLevelScreens(World& w) {
           {0.0f, 130.0f}, {700.0f, 60.0f}, 28.0f, engine::TextAlignment::MiddleCenter, kInk);
     button(w, *panel, "LevelRetryBtn", "TRY AGAIN", {0.5f, 1.0f}, {-130.0f, -40.0f},
            {220.0f, 80.0f}, *handlerObject, "RestartButtonPressed");
-    button(w, *panel, "LevelFailHomeBtn", "LEVELS", {0.5f, 1.0f}, {130.0f, -40.0f},
-           {220.0f, 80.0f}, *handlerObject, "HomeButtonPressed");
+    button(w, *panel, "LevelFailHomeBtn", "LEVELS", {0.5f, 1.0f}, {130.0f, -40.0f}, {220.0f, 80.0f},
+           *handlerObject, "HomeButtonPressed");
 
     // The gift card: three face-down cards, a reward from the tier of the level, then done.
     GameObject* cards = levelScreen(w, *root, "RandomCardScreen", "PICK A CARD", &panel);
@@ -79,10 +79,9 @@ void addLevelScreens(World& w) {
     label(w, *panel, "RandomCardResult", "", {0.5f, 0.0f}, {0.0f, 110.0f}, {700.0f, 60.0f}, 28.0f,
           engine::TextAlignment::MiddleCenter, kInk);
     for (int i = 0; i < 3; ++i) {
-        engine::Button* card =
-            button(w, *panel, "GiftCard" + std::to_string(i), "?", {0.5f, 0.5f},
-                   {-200.0f + 200.0f * static_cast<float>(i), 70.0f}, {150.0f, 150.0f}, *cards,
-                   "GiveRandomGiftWithSelectedLevel");
+        engine::Button* card = button(w, *panel, "GiftCard" + std::to_string(i), "?", {0.5f, 0.5f},
+                                      {-200.0f + 200.0f * static_cast<float>(i), 70.0f},
+                                      {150.0f, 150.0f}, *cards, "GiveRandomGiftWithSelectedLevel");
         gift->Buttons.push_back(&card->gameObject());
     }
     engine::Button* done = button(w, *panel, "GiftDoneBtn", "DONE", {0.5f, 1.0f}, {0.0f, -40.0f},

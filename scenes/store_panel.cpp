@@ -35,7 +35,7 @@ constexpr glm::vec4 kSlotColour{0.2f, 0.23f, 0.32f, 1.0f};
 constexpr glm::vec4 kBuyColour{0.95f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
 
-constexpr float kRowTop = 18.0f, kRowPitch = 92.0f, kRowHeight = 80.0f;
+constexpr float kRowTop = 18.0f, kRowPitch = 88.0f, kRowHeight = 76.0f;
 constexpr float kMarksX = 330.0f, kPriceX = 560.0f, kBuyX = 800.0f;
 
 engine::Button* buyButton(World& w, GameObject& row, std::string name, std::string caption,
@@ -158,7 +158,7 @@ engine::GameObject* buildStorePanel(World& w, GameObject& canvas) {
     auto* coins = panel->addComponent<CoinsController>();
     coins->TotalCoinsText = label(w, *header, "StoreCoins", "0", {0.5f, 0.5f}, {40.0f, 0.0f},
                                   {200.0f, 60.0f}, 36.0f, TextAlignment::MiddleLeft, kInk);
-    button(w, *header, "StoreBack", "CLOSE", {1.0f, 0.5f}, {-24.0f, 0.0f}, {170.0f, 56.0f}, *panel,
+    button(w, *header, "StoreClose", "CLOSE", {1.0f, 0.5f}, {-24.0f, 0.0f}, {170.0f, 56.0f}, *panel,
            "StoreCloseClick")
         ->gameObject()
         .getComponentInChildren<engine::ScreenText>(true)
@@ -209,7 +209,7 @@ engine::GameObject* buildStorePanel(World& w, GameObject& canvas) {
     factor->MultiplierFullyUpgraded = maxMarker(w, *factorRow, "FactorFullyUpgraded");
 
     // The other pages and the ride.
-    const float bottom = kRowTop + 4 * kRowPitch + 10.0f;
+    const float bottom = kRowTop + 4 * kRowPitch + 6.0f;
     auto wayOn = [&](const char* name, const char* caption, float x, std::string operation,
                      engine::Arg arg) {
         engine::Button* b = button(w, *home, name, caption, {0.0f, 0.0f}, {x, bottom},

@@ -11,7 +11,7 @@
 namespace scenes::store {
 
 // The panel's size in reference pixels, and the header's height above its pages.
-inline constexpr glm::vec2 kPanelSize{1120.0f, 600.0f};
+inline constexpr glm::vec2 kPanelSize{1120.0f, 550.0f};
 inline constexpr float kHeaderHeight = 80.0f;
 
 // A page: the panel's area below the header.

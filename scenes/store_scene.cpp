@@ -22,7 +22,13 @@ void buildStoreScene(World& w) {
     camera->backgroundColor = {0.08f, 0.1f, 0.16f, 1.0f};
 
     GameObject* canvas = w.createObject("Canvas");
-    if (GameObject* panel = buildStorePanel(w, *canvas)) panel->setActive(true);
+    if (GameObject* panel = buildStorePanel(w, *canvas)) {
+        panel->setActive(true);
+        // The scene's own back button leaves the store; the panel's close would only empty it.
+        if (engine::Transform* header = panel->transform().find("StoreHeader"))
+            if (engine::Transform* close = header->find("StoreClose"))
+                close->gameObject().setActive(false);
+    }
 
     GameObject* back = w.createObject("StoreBack");
     back->addComponent<StoreSceneHandler>();

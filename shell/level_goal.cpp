@@ -11,7 +11,9 @@
 #include "shell/level_flow.h"
 #include "shell/store_keys.h"
 
-LevelGoal::LevelGoal() { operation("ShowLevelFailed", &LevelGoal::ShowLevelFailed); }
+LevelGoal::LevelGoal() {
+    operation("ShowLevelFailed", &LevelGoal::ShowLevelFailed);
+}
 
 void LevelGoal::start() {
     Level = std::max(world().prefs().getInt(keys::SelectedLevel), 0);
@@ -40,4 +42,6 @@ void LevelGoal::update() {
     }
 }
 
-void LevelGoal::ShowLevelFailed() { GameplayScreensHandler::LevelDidFailed(); }
+void LevelGoal::ShowLevelFailed() {
+    GameplayScreensHandler::LevelDidFailed();
+}

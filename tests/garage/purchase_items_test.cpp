@@ -154,7 +154,7 @@ TEST_F(StockTest, FreeCoinsOffersOnlyAWayBack) {
 
 TEST_F(StockTest, ClosingThePanelAndOpeningItAgainStartsOnTheUpgrades) {
     openStock({});
-    play("0.1 tap StoreBack\n", 0.3);
+    play("0.1 tap StoreClose\n", 0.3);
     EXPECT_FALSE(shown("StorePanel"));
     play("0.1 tap OpenStore\n", 0.3);
     EXPECT_TRUE(shown("StorePanel"));
