@@ -29,7 +29,7 @@ GameObject* page(World& w, GameObject& panel, std::string name) {
 
 namespace {
 
-constexpr glm::vec4 kPanelColour{0.07f, 0.09f, 0.15f, 0.97f};
+constexpr glm::vec4 kPanelColour{0.07f, 0.09f, 0.15f, 1.0f};
 constexpr glm::vec4 kRowColour{0.12f, 0.15f, 0.23f, 1.0f};
 constexpr glm::vec4 kSlotColour{0.2f, 0.23f, 0.32f, 1.0f};
 constexpr glm::vec4 kBuyColour{0.95f, 0.55f, 0.1f, 1.0f};
