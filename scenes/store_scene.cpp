@@ -32,7 +32,8 @@ void buildStoreScene(World& w) {
 
     GameObject* back = w.createObject("StoreBack");
     back->addComponent<StoreSceneHandler>();
-    button(w, *canvas, "StoreSceneBack", "BACK", {0.0f, 1.0f}, {40.0f, -47.0f}, {200.0f, 70.0f},
+    // Above the store panel's top left, clear of it at every window shape.
+    button(w, *canvas, "StoreSceneBack", "BACK", {0.0f, 0.0f}, {40.0f, 8.0f}, {200.0f, 68.0f},
            *back, "StoreBackPressed");
 
     w.createObject("ButtonSound")->addComponent<ButtonSoundController>()->ButtonAudioClip =
