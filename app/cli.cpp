@@ -128,6 +128,12 @@ int run(int argc, char** argv) {
     cli.add_option("--ad-fill", adFill,
                    "Fill rates of the simulated ad networks: NETWORK=P,... (P from 0 to 1)");
 
+    std::string nowText;
+    cli.add_option("--now", nowText,
+                   "The local date and time at the start, \"MM/DD/YYYY HH:MM:SS\" (headless "
+                   "default 01/01/2026 12:00:00, moving on with the run; window default: the "
+                   "desktop's clock)");
+
     std::string adsDocument;
     CLI::App* adsCheckCmd = cli.add_subcommand(
         "ads-check",
@@ -161,6 +167,16 @@ int run(int argc, char** argv) {
         }
     }
 
+    if (!nowText.empty()) {
+        const auto now = engine::LocalDateTime::parse(nowText);
+        if (!now) {
+            std::cerr << "tiltride: --now takes \"MM/DD/YYYY HH:MM:SS\" (not \"" << nowText
+                      << "\")\n";
+            return 2;
+        }
+        headless.now = *now;
+        window.now = *now;
+    }
     if (!adServer.empty()) {
         if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0) {
             std::cerr << "tiltride: --ad-server takes an http or https address\n";

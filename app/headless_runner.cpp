@@ -20,6 +20,7 @@ int runHeadless(const HeadlessOptions& o) {
     engine::World world;
     setUpGame(world);
     world.random().setSeed(o.seed);
+    world.clock().fix(o.now);
 
     std::optional<InputScript> script;
     if (!o.inputFile.empty()) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/local_clock.h"
+
 namespace app {
 
 struct HeadlessOptions {
@@ -14,6 +16,9 @@ struct HeadlessOptions {
     unsigned seed = 1;
     std::string inputFile;
     std::string dumpFile;
+    // The local date and time at the start; it moves on with the run's unscaled time, so the
+    // stamps a run stores are the same every time it is played.
+    engine::LocalDateTime now{2026, 1, 1, 12, 0, 0};
 };
 
 // Returns the process exit code: 0 after a complete run, 2 for bad input.

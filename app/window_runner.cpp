@@ -180,6 +180,7 @@ int runWindow(const WindowOptions& o) {
         engine::World world;
         setUpGame(world);
         world.random().setSeed(o.seed);
+        if (o.now) world.clock().fix(*o.now);
         const std::string scene = o.scene.empty() ? scenes::kFirstScene : o.scene;
         if (!world.scenes().find(scene)) {
             std::cerr << "tiltride: no scene named \"" << scene << "\"\n";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/window_size.h"
+#include "engine/local_clock.h"
 
 namespace engine {
 class SdlWindow;
@@ -27,6 +28,8 @@ struct WindowOptions {
     bool rememberSize = true;  // keep the size the window ends up with for the next start
     bool vsync = true;
     bool overlay = false;  // start with the F3 overlay shown
+    // The local date and time at the start (tests, tools); without it the desktop's clock.
+    std::optional<engine::LocalDateTime> now;
     // Called after each frame is shown, with its number from 0: how tests and tools act on a
     // running window (resize it, feed it events) as a player would.
     std::function<void(engine::World&, engine::SdlWindow&, long long frame)> afterFrame;

@@ -6,6 +6,7 @@
 #include "engine/rect_transform.h"
 #include "engine/world.h"
 #include "scenes/loading_circle.h"
+#include "scenes/rating_prompt.h"
 #include "scenes/scene_kit.h"
 #include "shell/async_scene_loader.h"
 #include "shell/kav_ui_fade.h"
@@ -45,6 +46,8 @@ void buildStartLoadingScene(World& w) {
     label(w, *canvas, "Title", "TILTRIDE", {0.5f, 0.45f}, {}, {900.0f, 140.0f}, 110.0f,
           engine::TextAlignment::MiddleCenter, kGold);
     w.createObject("PersistanceStoragePath")->addComponent<PersistanceStoragePath>();
+    // The rating prompt lives from here to the end of the app; its launch check runs once.
+    addRatingSystem(w);
     w.createObject("VEXAStartLoading")->addComponent<VEXAStartLoading>();
 }
 

@@ -39,6 +39,11 @@ void Input::releaseAll() {
     acceleration_ = glm::vec3(0.0f);
 }
 
+void Input::claimPresses() {
+    std::erase_if(pressed_, [](const std::string& k) { return !(k.size() > 1 && k[0] == 'f'); });
+    pointerPressed_ = false;
+}
+
 bool Input::isKnownKey(std::string_view name) {
     if (name.size() == 1) {
         const char c = name[0];

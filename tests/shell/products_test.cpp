@@ -9,6 +9,7 @@
 #include "engine/screen_text.h"
 #include "engine/world.h"
 #include "shell/products_purchase_handler.h"
+#include "shell/rating_system.h"
 #include "shell/random_card_gift_generator.h"
 
 namespace {
@@ -122,6 +123,23 @@ TEST_F(Products, PurchasesChargeOnceAndRefusalsChangeNothing) {
             EXPECT_EQ(log.count(c.reason), refusalsBefore + 1);
         }
     }
+}
+
+TEST_F(Products, OnlyACoinPurchaseCountsTheRatingEvent) {
+    {
+        engine::World::BuildScope build(world);
+        auto* rating = world.createObject("Rating")->addComponent<RatingSystem>();
+        rating->RatingEvents = {{"AnyCoinPurchase", 100}};
+    }
+    world.prefs().setInt("TotalCoins", 100);
+    world.prefs().setInt("TotalDiamonds", 10);
+    start();
+    buy("PurchaseProductWithCoinsWithProductId", 0);
+    buy("PurchaseProductWithDiamondsWithProductId", 2);
+    buy("PurchaseProductWithCoinsWithProductId", 0);  // refused: no coins left
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(world.prefs().getInt("AnyCoinPurchase"), 1);
+    RatingSystem::Instance = nullptr;
 }
 
 TEST_F(Products, AnOwnedProductIsRefusedASecondTimeAndCostsNothing) {

@@ -45,6 +45,10 @@ public:
     void pointerRelease(glm::vec2 at);
     void setAcceleration(glm::vec3 a) { acceleration_ = a; }
     void releaseAll();  // focus lost: nothing stays held
+    // A modal screen took this frame's presses: readers after it see no key and no pointer
+    // going down. Releases still reach them, so nothing they hold stays held; the function
+    // keys (overlay, fullscreen) are the window's and stay.
+    void claimPresses();
 
     static bool isKnownKey(std::string_view name);
 

@@ -15,6 +15,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
+#include "engine/local_clock.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -122,6 +123,8 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    // The local date and time (the desktop's, or a fixed start that moves on with unscaled time).
+    LocalClock& clock() { return clock_; }
 
     // [Services]
     Random& random() { return random_; }
@@ -231,6 +234,7 @@ private:
     Staged staged_;
 
     Time time_;
+    LocalClock clock_{time_};
     double fixedAccumulator_ = 0;
     Random random_;
     std::unique_ptr<PhysicsWorld> physics_;
