@@ -8,6 +8,7 @@
 #include "scenes/product_scene.h"
 #include "scenes/showcase_scene.h"
 #include "scenes/store_scene.h"
+#include "scenes/store_test_scene.h"
 #include "shell/scene_names.h"
 
 namespace scenes {
@@ -25,6 +26,7 @@ void registerAll(engine::SceneRegistry& registry) {
     registry.add(scene_names::kLevelSelection, buildLevelSelectionScene);
     registry.add(scene_names::kProductPurchase, buildProductScene);
     registry.add(scene_names::kStore, buildStoreScene);
+    registry.add("StoreTest", buildStoreTestScene);
 }
 
 }  // namespace scenes

@@ -22,11 +22,18 @@ void buildStoreScene(World& w) {
     camera->backgroundColor = {0.08f, 0.1f, 0.16f, 1.0f};
 
     GameObject* canvas = w.createObject("Canvas");
-    if (GameObject* panel = buildStorePanel(w, *canvas)) panel->setActive(true);
+    if (GameObject* panel = buildStorePanel(w, *canvas)) {
+        panel->setActive(true);
+        // The scene's own back button leaves the store; the panel's close would only empty it.
+        if (engine::Transform* header = panel->transform().find("StoreHeader"))
+            if (engine::Transform* close = header->find("StoreClose"))
+                close->gameObject().setActive(false);
+    }
 
     GameObject* back = w.createObject("StoreBack");
     back->addComponent<StoreSceneHandler>();
-    button(w, *canvas, "StoreSceneBack", "BACK", {0.0f, 1.0f}, {40.0f, -47.0f}, {200.0f, 70.0f},
+    // Above the store panel's top left, clear of it at every window shape.
+    button(w, *canvas, "StoreSceneBack", "BACK", {0.0f, 0.0f}, {40.0f, 8.0f}, {200.0f, 68.0f},
            *back, "StoreBackPressed");
 
     w.createObject("ButtonSound")->addComponent<ButtonSoundController>()->ButtonAudioClip =

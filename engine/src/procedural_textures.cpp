@@ -215,11 +215,30 @@ TextureImage circle() {
     return std::move(c.image);
 }
 
+// The face of a pressable key: a flat grey middle inside a bevel lit from the top left when
+// raised, from the bottom right (and darker) when pushed in. Materials tint it.
+TextureImage keyFace(bool pressed) {
+    constexpr int kSize = 64, kBevel = 6;
+    Canvas c(kSize, kSize, false);
+    const float middle = pressed ? 150 : 215;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int fromTopLeft = std::min(x, y), fromBottomRight = kSize - 1 - std::max(x, y);
+            float v = middle;
+            if (fromTopLeft < kBevel && fromTopLeft <= fromBottomRight)
+                v = pressed ? 95 : 255;
+            else if (fromBottomRight < kBevel)
+                v = pressed ? 200 : 120;
+            c.set(x, y, v, v, v);
+        }
+    return std::move(c.image);
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& proceduralTextureNames() {
-    static const std::vector<std::string_view> names{"road", "kerb",  "grass", "windows",
-                                                     "sky",  "white", "circle"};
+    static const std::vector<std::string_view> names{"road",  "kerb",   "grass", "windows",   "sky",
+                                                     "white", "circle", "key",   "keyPressed"};
     return names;
 }
 
@@ -238,6 +257,8 @@ std::optional<TextureImage> makeProceduralTexture(std::string_view name) {
     if (name == "sky") return sky();
     if (name == "white") return white();
     if (name == "circle") return circle();
+    if (name == "key") return keyFace(false);
+    if (name == "keyPressed") return keyFace(true);
     return std::nullopt;
 }
 

@@ -10,9 +10,12 @@
 #include "engine/camera_system.h"
 #include "engine/component.h"
 #include "engine/frustum.h"
+#include "engine/object.h"
 #include "engine/ray.h"
 
 namespace engine {
+
+class GameObject;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -37,6 +40,11 @@ public:
     std::uint32_t cullingMask = 0xFFFFFFFFu;  // bit n shows objects of layer n
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // A screen element this view belongs to (a 3D view inside a menu panel): the view is drawn
+    // when the screen pass reaches that element, so the screen elements drawn before it lie
+    // below the view and the later ones above it. Empty (or gone): drawn with the other
+    // cameras, before every screen element.
+    Ref<GameObject> screenHost;
 
     // The first enabled camera tagged "MainCamera" in the current world, or none.
     static Camera* main();

@@ -33,6 +33,8 @@ struct TextureImage {
 //   "sky"      a gradient from a pale horizon (bottom) to a deep blue zenith (top), clamped
 //   "white"    plain white (a material colour alone)
 //   "circle"   a white disc with a soft edge on transparent ground (round buttons, dots)
+//   "key"      a raised key face: grey with a bevel lit from the top left (3D buttons)
+//   "keyPressed" the same key pushed in: darker, the bevel lit from the bottom right
 const std::vector<std::string_view>& proceduralTextureNames();
 
 // The picture of that name, or none for a name that is not known.

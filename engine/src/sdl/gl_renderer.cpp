@@ -381,6 +381,7 @@ struct GlRenderer::State {
     glm::ivec2 drawable{1280, 720};
     std::vector<MeshItem> items;
     std::vector<TextItem> texts;
+    std::vector<const Camera*> hosted;  // views drawn with their screen elements
     std::vector<std::pair<float, std::size_t>> sorted;
     std::vector<InstanceGroup> groups;
     std::vector<InstanceData> instances;
@@ -555,7 +556,13 @@ void GlRenderer::render(World& world) {
     }
 
     s.collect(world);
-    for (const Camera* camera : cameras) s.drawCamera(*camera);
+    s.hosted.clear();
+    for (const Camera* camera : cameras) {
+        if (camera->screenHost.get())
+            s.hosted.push_back(camera);
+        else
+            s.drawCamera(*camera);
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, s.drawable.x, s.drawable.y);
     s.drawScreen(world);
@@ -1193,6 +1200,20 @@ void GlRenderer::State::drawFocus(const ScreenRect& r) {
 
 void GlRenderer::State::drawElement(GameObject& o) {
     if (o.destroyRequested() || !o.activeSelf()) return;
+    for (const Camera* camera : hosted)
+        if (camera->screenHost.get() == &o) {
+            drawCamera(*camera);
+            // Back to the screen pass's state.
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, drawable.x, drawable.y);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glActiveTexture(GL_TEXTURE0);
+            glBindVertexArray(0);
+        }
     const glm::vec2 s = scale();
     auto toPixels = [&](const ScreenRect& r) {
         return PixelRect{r.x * s.x, r.y * s.y, r.width * s.x, r.height * s.y};

@@ -132,6 +132,35 @@ XVFB_TEST(GlRenderer, CamerasDrawInDepthOrderInTheirViewports) {
     EXPECT_EQ(s.renderer->stats().cameras, 1);
 }
 
+XVFB_TEST(GlRenderer, AViewHostedByAScreenElementDrawsInItsPlaceAmongThem) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(1280, 720));
+    solidCamera(s, "main", kBlackC, 0);
+    fullScreenImage(s, kRedC);  // below the hosted view
+    GameObject* host = s.world->createObject("host");
+    auto* rect = host->addComponent<engine::RectTransform>();
+    rect->setAnchor({0.75f, 0.5f});
+    rect->size = {640.0f, 720.0f};
+    Camera* view = solidCamera(s, "view", kBlueC, -5);  // its depth no longer orders it
+    view->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+    view->screenHost = host;
+    GameObject* above = s.world->createObject("above");
+    auto* aboveRect = above->addComponent<engine::RectTransform>();
+    aboveRect->setAnchor({0.75f, 0.5f});
+    aboveRect->size = {100.0f, 100.0f};
+    above->addComponent<engine::Image>()->color = {1, 1, 1, 1};
+
+    Frame f = draw(s);
+    EXPECT_PRED2(near, f.at(320, 360), kRed);
+    EXPECT_PRED2(near, f.at(800, 100), kBlue);
+    EXPECT_PRED2(near, f.at(960, 360), kWhite);
+    EXPECT_EQ(s.renderer->stats().cameras, 2);
+
+    view->screenHost = nullptr;  // without a host the view goes back under every element
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(800, 100), kRed);
+}
+
 XVFB_TEST(GlRenderer, CamerasShowOnlyTheLayersInTheirMask) {
     WindowStack s;
     ASSERT_TRUE(s.open(640, 360));
