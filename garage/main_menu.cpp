@@ -1,5 +1,7 @@
 #include "garage/main_menu.h"
 
+#include "shell/level_flow.h"
+
 #include <string>
 
 #include "engine/input.h"
@@ -53,6 +55,7 @@ void MainMenu::update() {
 
 void MainMenu::PlayClick() {
     garage::playClick();
+    level_flow::endLevels();  // the play button rides the endless road
     moments::announce(GameMoment::StartButtonPress);
     setShown(BusSelection, true);
     BlackOutFade::switchOn(blackOut);
@@ -92,5 +95,7 @@ void MainMenu::BackPressed() {
         if (auto* env = EnvSelection->getComponent<levelSelection>()) env->Close();
     } else if (isShown(BusSelection)) {
         if (auto* bus = BusSelection->getComponent<::BusSelection>()) bus->Close();
+    } else if (MainMenuBackHandler* exit = exitDialogue.get()) {
+        exit->BackKey();
     }
 }

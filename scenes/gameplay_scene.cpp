@@ -1,5 +1,10 @@
 #include "scenes/gameplay_scene.h"
 
+#include "scenes/level_screens.h"
+#include "scenes/menu_dialogues.h"
+#include "shell/exit_dialogue.h"
+#include "shell/level_flow.h"
+
 #include <iterator>
 #include <string>
 
@@ -223,6 +228,11 @@ void buildControlsAndHud(World& w, GameplayParts& g) {
 
     // The HUD around the read-outs above, last so that its panels are drawn on top.
     buildGameplayHud(w);
+
+    // The back key asks whether to leave the ride (the panels' own cancel buttons take it first).
+    w.createObject("GameplayBack")->addComponent<GamePlaySceneBackHandler>()->ExitDialogue =
+        gameplayExitDialogueTemplate();
+    if (level_flow::active()) addLevelScreens(w);
 }
 
 }  // namespace

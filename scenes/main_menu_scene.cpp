@@ -21,7 +21,12 @@
 #include "scenes/bike_catalogue.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_sounds.h"
+#include "scenes/menu_dialogues.h"
 #include "scenes/scene_kit.h"
+#include "shell/back_handlers.h"
+#include "shell/exit_dialogue.h"
+#include "shell/main_menu_buttons.h"
+#include "shell/update_dialogue.h"
 #include "scenes/store_panel.h"
 #include "garage/black_out_fade.h"
 #include "shell/back_handlers.h"
@@ -201,6 +206,9 @@ GameObject* buildHub(World& w, GameObject& canvas, GameObject& menuObject, MainM
            menuObject, "MoreAppsClick");
     button(w, *hub, "SettingsBtn", "SETTINGS", {1.0f, 1.0f}, {-40.0f, -44.0f}, {200.0f, 64.0f},
            menuObject, "SettingClick");
+    // The level flow: rides with a goal, chosen on the level selection.
+    button(w, *hub, "LevelsBtn", "LEVELS", {1.0f, 1.0f}, {-256.0f, -44.0f}, {200.0f, 64.0f},
+           menuObject, "StartButtonPressed");
 
     GameObject* loading =
         element(w, *hub, "Loading", {0.5f, 1.0f}, {0.0f, -30.0f}, {300.0f, 40.0f});
@@ -403,6 +411,15 @@ void buildMainMenuScene(World& w) {
     menu->EnvSelection = roads;
     menu->SettingController = buildSettingsPanel(w, *canvas);
     menu->Store = buildStorePanel(w, *canvas);
+
+    // The back key in the hub asks whether to quit; the panels take it first (MainMenu).
+    auto* exit = menuObject->addComponent<MainMenuBackHandler>();
+    exit->ExitDialogue = mainMenuExitDialogueTemplate();
+    exit->readsBackKey = false;
+    menu->exitDialogue = exit;
+    menuObject->addComponent<MainMenuHandler>();
+    menuObject->addComponent<MainMenuButtons>();
+    menuObject->addComponent<UpdateDialogueShowTest>()->UpdateDialogue = updateDialogueTemplate();
 }
 
 }  // namespace scenes

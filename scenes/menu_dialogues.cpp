@@ -23,6 +23,7 @@ struct Choice {
     const char* name;
     const char* caption;
     const char* operation;
+    bool safe = false;  // the answer that changes nothing: the keys' first focus and Escape
 };
 
 // The dialogue's root covers the screen on the dialogue layer, so nothing under it takes a
@@ -48,8 +49,9 @@ GameObject* dialogue(World& w, const std::string& name, const std::string& title
         width * static_cast<float>(choices.size()) + gap * static_cast<float>(choices.size() - 1);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const float x = -total / 2 + width / 2 + (width + gap) * static_cast<float>(i);
-        button(w, *panel, choices[i].name, choices[i].caption, {0.5f, 1.0f}, {x, -36.0f},
-               {width, 80.0f}, *root, choices[i].operation);
+        engine::Button* b = button(w, *panel, choices[i].name, choices[i].caption, {0.5f, 1.0f},
+                                   {x, -36.0f}, {width, 80.0f}, *root, choices[i].operation);
+        b->isDefault = b->isCancel = choices[i].safe;
     }
     return root;
 }
@@ -59,10 +61,11 @@ GameObject* dialogue(World& w, const std::string& name, const std::string& title
 engine::Prefab updateDialogueTemplate() {
     return {"UpdateDialogue", [](World& w) {
                 engine::ScreenText* message = nullptr;
-                GameObject* root = dialogue(w, "UpdateDialogue", "A NEW VERSION IS OUT", "",
-                                            {{"UpdateBtn", "UPDATE", "UpdateButtonPress"},
-                                             {"UpdateNotNowBtn", "NOT NOW", "NotNowButtonPressed"}},
-                                            &message);
+                GameObject* root =
+                    dialogue(w, "UpdateDialogue", "A NEW VERSION IS OUT", "",
+                             {{"UpdateBtn", "UPDATE", "UpdateButtonPress"},
+                              {"UpdateNotNowBtn", "NOT NOW", "NotNowButtonPressed", true}},
+                             &message);
                 root->addComponent<UpdateDialogueHandler>()->UpdateText = message;
                 return root;
             }};
@@ -73,7 +76,7 @@ engine::Prefab mainMenuExitDialogueTemplate() {
                 GameObject* root = dialogue(
                     w, "MainMenuExitDialogue", "QUIT TILTRIDE?", "Your coins and garage are saved.",
                     {{"ExitYesBtn", "QUIT", "ExitGameplayYesPressed"},
-                     {"ExitNoBtn", "KEEP PLAYING", "ExitGameplayNoPressed"}});
+                     {"ExitNoBtn", "KEEP PLAYING", "ExitGameplayNoPressed", true}});
                 root->addComponent<ExitButtonMainMenuHandler>();
                 return root;
             }};
@@ -81,10 +84,11 @@ engine::Prefab mainMenuExitDialogueTemplate() {
 
 engine::Prefab gameplayExitDialogueTemplate() {
     return {"GameplayExitDialogue", [](World& w) {
-                GameObject* root = dialogue(w, "GameplayExitDialogue", "LEAVE THE RIDE?",
-                                            "This run ends here; its coins are not banked.",
-                                            {{"ExitYesBtn", "LEAVE", "ExitGameplayYesPressed"},
-                                             {"ExitNoBtn", "RIDE ON", "ExitGameplayNoPressed"}});
+                GameObject* root =
+                    dialogue(w, "GameplayExitDialogue", "LEAVE THE RIDE?",
+                             "This run ends here; its coins are not banked.",
+                             {{"ExitYesBtn", "LEAVE", "ExitGameplayYesPressed"},
+                              {"ExitNoBtn", "RIDE ON", "ExitGameplayNoPressed", true}});
                 root->addComponent<ExitButtonGameplayHandler>();
                 return root;
             }};

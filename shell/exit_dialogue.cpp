@@ -63,7 +63,10 @@ void ExitButtonGameplayHandler::ExitGameplayYesPressed() {
 }
 
 void ExitDialogueBackKey::update() {
-    if (!world().input().backPressed()) return;
+    if (readsBackKey && world().input().backPressed()) BackKey();
+}
+
+void ExitDialogueBackKey::BackKey() {
     engine::Log::line("Escape Button Pressed");
     if (engine::GameObject* open = ExitDialogueInstance.get()) {
         if (auto* buttons = open->getComponent<ExitDialogueButtons>()) {
@@ -90,9 +93,4 @@ void ExitDialogueBackKey::openDialogue() {
 
 MainMenuBackHandler::MainMenuBackHandler() {
     operation("GameExitButtonPressed", &MainMenuBackHandler::GameExitButtonPressed);
-}
-
-void GamePlaySceneBackHandler::start() {
-    // The banner is hidden here on phones; the desktop has none.
-    moments::announce(GameMoment::GamePlayStart);
 }

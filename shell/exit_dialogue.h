@@ -50,8 +50,12 @@ class ExitDialogueBackKey : public engine::Behaviour {
 public:
     engine::Prefab ExitDialogue;
     engine::Ref<engine::GameObject> ExitDialogueInstance;
+    // Off where the scene hands the back key on itself (a menu whose panels take it first).
+    bool readsBackKey = true;
 
     void update() override;
+    // What the back key does: closes the open dialogue, else opens one.
+    void BackKey();
 
 protected:
     void openDialogue();
@@ -65,8 +69,8 @@ public:
     void GameExitButtonPressed() { openDialogue(); }
 };
 
+// The ride's start is announced by the ride's controller, so this one only handles the key.
 class GamePlaySceneBackHandler : public ExitDialogueBackKey {
 public:
     TILT_TYPE(GamePlaySceneBackHandler)
-    void start() override;
 };

@@ -84,7 +84,12 @@ TEST_F(MainMenuTest, TheHubStartsAloneWithTheBalanceAndTimeRunning) {
     world.setTimeScale(0);  // as a paused ride leaves it
     world.prefs().setInt("TotalDiamonds", 12);
     enter(2500);
-    play("0.2 key down escape\n0.3 key up escape\n", 0.6);  // back in the hub does nothing
+    // Back in the hub asks whether to quit, slowing the menu; back again keeps playing.
+    play("0.2 key down escape\n0.3 key up escape\n", 0.6);
+    EXPECT_TRUE(shown("MainMenuExitDialogue(Clone)"));
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0.01f);
+    play("0.01 key down escape\n0.02 key up escape\n", 0.05);
+    EXPECT_EQ(world.find("MainMenuExitDialogue(Clone)"), nullptr);
     EXPECT_EQ(world.time().timeScale, 1.0f);
     EXPECT_EQ(world.sceneName(), "MainMenu");
     EXPECT_TRUE(shown("PlayBtn"));
@@ -191,10 +196,10 @@ TEST_F(MainMenuTest, ChosenBikeAndRoadAreWhatTheRideRides) {
         "0.6 tap BuyVehicle2\n0.9 tap Vehicle2\n"
         "1.2 tap BuyEnv1\n1.5 tap Env1\n",
         4.0);
-    EXPECT_EQ(
-        (std::vector<GameMoment>{GameMoment::StartButtonPress, GameMoment::SelectionScreenEntered}),
-        std::vector<GameMoment>(moments.begin(),
-                                moments.begin() + std::min<std::size_t>(2, moments.size())));
+    EXPECT_EQ((std::vector<GameMoment>{GameMoment::GameStarted, GameMoment::StartButtonPress,
+                                       GameMoment::SelectionScreenEntered}),
+              std::vector<GameMoment>(moments.begin(),
+                                      moments.begin() + std::min<std::size_t>(3, moments.size())));
     EXPECT_EQ(stored("SelectedBus"), 2);
     EXPECT_EQ(stored("SelectedEnv"), 1);
     EXPECT_EQ(stored("TotalCoins"), 6000 - 2000 - scenes::kCityPrice);

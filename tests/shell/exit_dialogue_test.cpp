@@ -89,7 +89,6 @@ TEST_F(ExitDialogues, BackOpensAndClosesTheMenuDialogueAndYesQuits) {
 TEST_F(ExitDialogues, NoInARideGivesBackThePaceItHadAndYesGoesToTheMenuThroughTheLoader) {
     ASSERT_TRUE(world.loadSceneNow("TestRide"));
     world.runFrames(1, kStep);
-    EXPECT_EQ(count(GameMoment::GamePlayStart), 1);
     world.setTimeScale(0);  // a paused ride
     back();
     EXPECT_FLOAT_EQ(world.time().timeScale, 0.01f);
