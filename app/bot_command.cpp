@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "run_ui/ui_control.h"
+#include "shell/store_keys.h"
 
 namespace app {
 namespace {
@@ -102,7 +103,7 @@ BotRun rideOnce(engine::World& world, const BotSkill& skill, std::uint32_t seed,
     run.score = GamePlayController::gameplayScore;
     run.coins = GamePlayController::collectedCoinsCounts;
     run.closeCalls = bot.closeCalls();
-    run.banked = world.prefs().getInt("TotalCoins");
+    run.banked = world.prefs().getInt(keys::TotalCoins);
     run.end = !GamePlayController::isGameEnded ? "time limit"
               : bot.retired() ? "time limit, then hands off: crash (" + bot.hit() + ")"
                               : "crash (" + bot.hit() + ")";

@@ -18,6 +18,7 @@
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
+#include "shell/store_keys.h"
 
 namespace app {
 namespace {
@@ -128,7 +129,7 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
             const GamePlayController* c = world.findObjectOfType<GamePlayController>();
             goods = prices.goods(c ? static_cast<int>(c->playerBIKEs.size()) : 1);
         }
-        RunBalance balance{i + 1, store.getInt("TotalCoins"), 0};
+        RunBalance balance{i + 1, store.getInt(keys::TotalCoins), 0};
         // Shopping: the cheapest good within reach, then again.
         while (true) {
             const std::vector<std::size_t> next = buyable(goods, owned);
@@ -137,18 +138,18 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
                 next.begin(), next.end(),
                 [&](std::size_t a, std::size_t b) { return goods[a].price < goods[b].price; });
             const ShopGood& g = goods[pick];
-            const int coins = store.getInt("TotalCoins");
+            const int coins = store.getInt(keys::TotalCoins);
             if (coins < g.price) break;
-            store.setInt("TotalCoins", coins - g.price);
+            store.setInt(keys::TotalCoins, coins - g.price);
             store.setInt(g.key, g.value);
-            if (g.ridden && g.bike > store.getInt("SelectedBus"))
-                store.setInt("SelectedBus", g.bike);
-            if (g.key == "LockEnv1") store.setInt("SelectedEnv", 1);
+            if (g.ridden && g.bike > store.getInt(keys::SelectedBus))
+                store.setInt(keys::SelectedBus, g.bike);
+            if (g.key == keys::LockEnv1) store.setInt(keys::SelectedEnv, 1);
             owned.insert(pick);
             purchases.push_back({g.name, g.price, i + 1, minutes, coins - g.price});
         }
         store.commit();
-        balance.after = store.getInt("TotalCoins");
+        balance.after = store.getInt(keys::TotalCoins);
         history.push_back(balance);
         entries = store.all();
         if (o.progress)

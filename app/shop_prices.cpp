@@ -1,13 +1,13 @@
 #include "app/shop_prices.h"
+#include "shell/store_keys.h"
 
 namespace app {
 
 std::vector<ShopGood> GameShopPrices::goods(int vehicles) const {
     std::vector<ShopGood> out;
     for (int n = 1; n < vehicles; ++n)
-        out.push_back(
-            {"bike " + std::to_string(n), "LockBus" + std::to_string(n), 1, n * 1000, "", true, n});
-    out.push_back({"city", "LockEnv1", 1, kCityPrice, "", false, 0});
+        out.push_back({"bike " + std::to_string(n), keys::LockBus(n), 1, n * 1000, "", true, n});
+    out.push_back({"city", keys::LockEnv1, 1, kCityPrice, "", false, 0});
     constexpr int kLevelPrices[] = {500, 1500, 3000, 10000};
     for (const char* power : {"magnet", "multiplier", "boost"}) {
         std::string key = power;

@@ -14,6 +14,7 @@
 #include "run_ui/total_coins.h"
 #include "scenes/bike_catalogue.h"
 #include "garage/black_out_fade.h"
+#include "shell/store_keys.h"
 
 using engine::GameObject;
 using ride::setShown;
@@ -58,7 +59,7 @@ void BusSelection::start() {
 void BusSelection::onEnable() {
     // The keys' focus comes up on the card of the bike that is ridden, so the turntable keeps
     // showing it until the player looks at another.
-    const int selected = world().prefs().getInt("SelectedBus");
+    const int selected = world().prefs().getInt(keys::SelectedBus);
     for (int n = 0; n < vehicleCount(); ++n)
         if (GameObject* card = Vehicles[static_cast<std::size_t>(n)].get())
             if (auto* b = card->getComponent<engine::Button>()) b->isDefault = n == selected;
@@ -90,7 +91,7 @@ void BusSelection::onDisable() {
 }
 
 void BusSelection::readCoins() {
-    totalCoinsCount = world().prefs().getInt("TotalCoins");
+    totalCoinsCount = world().prefs().getInt(keys::TotalCoins);
     if (engine::ScreenText* t = TotalCoins.get()) t->text = std::to_string(totalCoinsCount);
 }
 
@@ -115,7 +116,7 @@ void BusSelection::SelectBusNum(int busNum) {
     // Only a bike the player may ride is stored: the ride and its restart read this key, and a
     // locked one would ride for free.
     if (!garage::vehicleOwned(world().prefs(), busNum)) return;
-    world().prefs().setInt("SelectedBus", busNum);
+    world().prefs().setInt(keys::SelectedBus, busNum);
 }
 
 void BusSelection::SelectBusAt(int busNum) {
@@ -128,7 +129,7 @@ void BusSelection::SelectBus(GameObject& bus) {
     BlackOutFade::switchOn(BlackOut);
     setShown(EnvSelection, true);
     gameObject().setActive(false);
-    engine::Log::line("Selected Bus ", world().prefs().getInt("SelectedBus"));
+    engine::Log::line("Selected Bus ", world().prefs().getInt(keys::SelectedBus));
 }
 
 void BusSelection::PurchaseBus(int Num) {
@@ -140,7 +141,7 @@ void BusSelection::PurchaseBus(int Num) {
     // Once bought, a second press (its button is hidden with the lock) must not charge again.
     if (garage::vehicleOwned(prefs, Num)) return;
     const int price = garage::vehiclePrice(Num);
-    totalCoinsCount = prefs.getInt("TotalCoins");
+    totalCoinsCount = prefs.getInt(keys::TotalCoins);
     if (totalCoinsCount < price) {
         garage::showLowCoins(lowCoinText, "NOT ENOUGH COINS: THE " +
                                               std::string(scenes::kBikes[Num].title) + " COSTS " +

@@ -11,6 +11,7 @@
 #include "garage/garage_store.h"
 #include "ride/ride_helpers.h"
 #include "run_ui/total_coins.h"
+#include "shell/store_keys.h"
 
 namespace {
 constexpr float kTapReach = 500.0f;
@@ -31,12 +32,12 @@ void buyPopUP::update() {
     engine::Log::line(gameObject().name, "    ", name);
     if (name == "YES") {
         engine::PlayerPrefs& prefs = world().prefs();
-        const int n = prefs.getInt("SelectedBus");
-        if (BIKECost < 0 || prefs.getInt("TotalCoins") < BIKECost) {
+        const int n = prefs.getInt(keys::SelectedBus);
+        if (BIKECost < 0 || prefs.getInt(keys::TotalCoins) < BIKECost) {
             engine::Log::line("buyPopUP: ", BIKECost, " coins cannot be paid from ",
-                              prefs.getInt("TotalCoins"));
+                              prefs.getInt(keys::TotalCoins));
         } else {
-            prefs.setInt("isBIKE" + std::to_string(n) + "Purchased", 1);
+            prefs.setInt(keys::isBIKEPurchased(n), 1);
             prefs.setInt(garage::lockBusKey(n), 1);
             TotalCoins::addToBalance(prefs, -BIKECost);
         }

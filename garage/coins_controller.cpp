@@ -4,6 +4,7 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "shell/store_keys.h"
 
 void CoinsController::start() {
     refresh();
@@ -14,6 +15,6 @@ void CoinsController::update() {
 }
 
 void CoinsController::refresh() {
-    TotalCoins = world().prefs().getInt("TotalCoins");
+    TotalCoins = world().prefs().getInt(keys::TotalCoins);
     if (engine::ScreenText* t = TotalCoinsText.get()) t->text = std::to_string(TotalCoins);
 }

@@ -4,11 +4,12 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "shell/store_keys.h"
 
 void CoinsDiamondsDisplayCount::update() {
     const engine::PlayerPrefs& prefs = world().prefs();
     if (engine::ScreenText* t = CoinsCountDisplay.get())
-        t->text = std::to_string(prefs.getInt("TotalCoins"));
+        t->text = std::to_string(prefs.getInt(keys::TotalCoins));
     if (engine::ScreenText* t = DiamondsCountDisplay.get())
-        t->text = std::to_string(prefs.getInt("TotalDiamonds"));
+        t->text = std::to_string(prefs.getInt(keys::TotalDiamonds));
 }

@@ -9,6 +9,7 @@
 #include "engine/screen_text.h"
 #include "engine/prefs.h"
 #include "run_ui/button_sound_controller.h"
+#include "shell/store_keys.h"
 
 namespace garage {
 
@@ -18,7 +19,7 @@ inline constexpr int vehiclePrice(int n) {
     return n * kVehiclePriceStep;
 }
 inline std::string lockBusKey(int n) {
-    return "LockBus" + std::to_string(n);
+    return keys::LockBus(n);
 }
 // Any value other than 0 counts as bought.
 inline bool vehicleOwned(const engine::PlayerPrefs& prefs, int n) {
@@ -26,7 +27,7 @@ inline bool vehicleOwned(const engine::PlayerPrefs& prefs, int n) {
 }
 // Environment 0 (the hills) is always available; 1 (the city) once "LockEnv1" is set.
 inline bool environmentOwned(const engine::PlayerPrefs& prefs, int n) {
-    return n == 0 || (n == 1 && prefs.getInt("LockEnv1") != 0);
+    return n == 0 || (n == 1 && prefs.getInt(keys::LockEnv1) != 0);
 }
 
 // The low-coins message, saying what the player could not afford.

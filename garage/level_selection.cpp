@@ -9,6 +9,7 @@
 #include "run_ui/total_coins.h"
 #include "garage/black_out_fade.h"
 #include "shell/vexa_application.h"
+#include "shell/store_keys.h"
 
 using engine::GameObject;
 using ride::setShown;
@@ -29,7 +30,7 @@ void levelSelection::start() {
     setShown(lowCoinText, false);
     if (GameObject* city = LockEnv1.get())
         if (GameObject* lock = lockOverlayOf(*city))
-            lock->setActive(world().prefs().getInt("LockEnv1") == 0);
+            lock->setActive(world().prefs().getInt(keys::LockEnv1) == 0);
 }
 
 void levelSelection::update() {
@@ -37,7 +38,7 @@ void levelSelection::update() {
 }
 
 void levelSelection::readCoins() {
-    totalCoinsCount = world().prefs().getInt("TotalCoins");
+    totalCoinsCount = world().prefs().getInt(keys::TotalCoins);
     if (engine::ScreenText* t = TotalCoins.get()) t->text = std::to_string(totalCoinsCount);
 }
 
@@ -45,7 +46,7 @@ void levelSelection::SelectEnvNum(int envNum) {
     garage::playClick();
     // As with the bikes: a locked road is never stored, since the ride's restart reads it.
     if (!garage::environmentOwned(world().prefs(), envNum)) return;
-    world().prefs().setInt("SelectedEnv", envNum);
+    world().prefs().setInt(keys::SelectedEnv, envNum);
 }
 
 void levelSelection::SelectEnvAt(int envNum) {
@@ -58,7 +59,7 @@ void levelSelection::SelectEnv(GameObject& env) {
     if (GameObject* lock = lockOverlayOf(env); lock && lock->activeSelf()) return;
     if (leaving_) return;  // a second press while the ride is on its way
     leaving_ = true;
-    engine::Log::line("Selected Env ", world().prefs().getInt("SelectedEnv"));
+    engine::Log::line("Selected Env ", world().prefs().getInt(keys::SelectedEnv));
     VEXAApplication::LoadLevel(scene);
 }
 
@@ -70,7 +71,7 @@ void levelSelection::PurchaseEnv1(int price) {
         return;
     }
     if (garage::environmentOwned(prefs, 1)) return;  // bought already: never charged twice
-    totalCoinsCount = prefs.getInt("TotalCoins");
+    totalCoinsCount = prefs.getInt(keys::TotalCoins);
     if (totalCoinsCount < price) {
         garage::showLowCoins(lowCoinText,
                              "NOT ENOUGH COINS: THE CITY COSTS " + std::to_string(price));
@@ -79,7 +80,7 @@ void levelSelection::PurchaseEnv1(int price) {
     BlackOutFade::switchOn(BlackOut);
     if (GameObject* city = LockEnv1.get())
         if (GameObject* lock = lockOverlayOf(*city)) lock->setActive(false);
-    prefs.setInt("LockEnv1", 1);
+    prefs.setInt(keys::LockEnv1, 1);
     ::TotalCoins::addToBalance(prefs, -price);
     setShown(lowCoinText, false);
     readCoins();

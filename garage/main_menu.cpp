@@ -15,6 +15,7 @@
 #include "run_ui/setting_controller.h"
 #include "garage/black_out_fade.h"
 #include "shell/game_moments.h"
+#include "shell/store_keys.h"
 
 using engine::GameObject;
 using ride::setShown;
@@ -45,7 +46,7 @@ void MainMenu::start() {
     setShown(Loading, false);
     setShown(hubPanel, true);
     if (engine::ScreenText* t = TotalCoins.get())
-        t->text = std::to_string(world().prefs().getInt("TotalCoins"));
+        t->text = std::to_string(world().prefs().getInt(keys::TotalCoins));
 }
 
 void MainMenu::update() {

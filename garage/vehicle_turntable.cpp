@@ -5,6 +5,7 @@
 #include "engine/prefs.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "shell/store_keys.h"
 
 VehicleTurntable::VehicleTurntable() {
     operation("Show", &VehicleTurntable::Show);
@@ -42,6 +43,6 @@ void VehicleTurntable::ShowPrevious() {
 }
 
 void VehicleTurntable::ShowSelected() {
-    const int stored = world().prefs().getInt("SelectedBus");
+    const int stored = world().prefs().getInt(keys::SelectedBus);
     Show(stored >= 0 && stored < count() ? stored : 0);
 }

@@ -16,6 +16,7 @@
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/ui_control.h"
 #include "shell/game_moments.h"
+#include "shell/store_keys.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -89,7 +90,7 @@ void GamePlayController::start() {
     if (GameObject* canvas = w.find("Canvas"))
         SoundHandler = canvas->getComponent<BusSoundController>();
 
-    if (w.prefs().getInt("SelectedEnv") == 1) {
+    if (w.prefs().getInt(keys::SelectedEnv) == 1) {
         setShown(CityEnv, true);
         Log::line("City Env");
     } else {
@@ -102,7 +103,7 @@ void GamePlayController::start() {
 
     // The stored choice comes from the progress store, which can hold anything after a damaged
     // or hand-edited file: an index this scene has no bike for rides the first one instead.
-    int selected = w.prefs().getInt("SelectedBus");
+    int selected = w.prefs().getInt(keys::SelectedBus);
     if (selected < 0 || selected >= static_cast<int>(playerBIKEs.size())) {
         if (playerBIKEs.empty()) {
             Log::line("GamePlayController: the scene has no bike templates; nothing to ride");

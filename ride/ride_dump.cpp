@@ -10,6 +10,7 @@
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/ui_control.h"
+#include "shell/store_keys.h"
 
 namespace ride {
 
@@ -62,7 +63,7 @@ nlohmann::json rideDumpSection() {
         out["powerUps"] = nullptr;
     }
     // The banked balance, as the store holds it.
-    out["TotalCoins"] = w ? nlohmann::json(w->prefs().getInt("TotalCoins")) : nlohmann::json();
+    out["TotalCoins"] = w ? nlohmann::json(w->prefs().getInt(keys::TotalCoins)) : nlohmann::json();
     // The HUD's counts of this run and the tally's final score (0 until the tally ran).
     if (const UIControl* hud = UIControl::Static.get()) {
         out["totalScore"] = hud->totalScore;

@@ -10,6 +10,7 @@
 #include "ride/game_play_controller.h"
 #include "run_ui/sound_controller.h"
 #include "run_ui/total_coins.h"
+#include "shell/store_keys.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void EndScoreDisplayer::BestDistance() {
     engine::PlayerPrefs& prefs = world().prefs();
     const float distance = static_cast<float>(GamePlayController::distanceTravelled);
     // Strictly more: a tie is not a new best.
-    if (prefs.getFloat("BestDistance") < distance) {
+    if (prefs.getFloat(keys::BestDistance) < distance) {
         engine::TweenSystem& tw = world().tweens();
         if (engine::GameObject* sticker = NewSticker.get()) {
             sticker->setActive(true);
@@ -102,10 +103,10 @@ void EndScoreDisplayer::BestDistance() {
         }
         if (engine::Camera* camera = engine::Camera::main())
             tw.punchRotation(&camera->gameObject(), glm::vec3(0.3f), {.time = 0.5f});
-        prefs.setFloat("BestDistance", distance);
+        prefs.setFloat(keys::BestDistance, distance);
     }
     if (engine::TextMesh* t = bestDistanceText.get())
-        t->text = wholeText(prefs.getFloat("BestDistance")) + "m";
+        t->text = wholeText(prefs.getFloat(keys::BestDistance)) + "m";
     invoke("showButtons", 0.5f);
 }
 

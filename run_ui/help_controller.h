@@ -6,6 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "shell/store_keys.h"
 
 class HelpController : public engine::Behaviour {
 public:
@@ -19,7 +20,7 @@ public:
     // [Run state]
     bool holdingRun = false;  // this panel stopped the run's time and owes it back
 
-    static constexpr const char* kShownKey = "FirstTimeTruck";
+    static inline const std::string& kShownKey = keys::FirstTimeTruck;
     static constexpr float kDelay = 7.0f;  // seconds after the scene starts
 
     void start() override;

@@ -9,6 +9,7 @@
 #include "ride/player_bike_control.h"
 #include "ride/ride_helpers.h"
 #include "run_ui/nitrous_indicator.h"
+#include "shell/store_keys.h"
 
 using ride::setShown;
 
@@ -60,30 +61,30 @@ float PowerUpsController::durationFor(Power power, int level) {
 void PowerUpsController::start() {
     engine::PlayerPrefs& prefs = world().prefs();
 
-    magnetPowerCount = prefs.getInt("MagnetPurchaseCount");
+    magnetPowerCount = prefs.getInt(keys::MagnetPurchaseCount);
     MagnetPowerLife();
     magnetStartingTime = magnetPowerTime;
     setBarMax(magnetPowerLife, magnetPowerTime);
 
     // 0 (never bought, or a fresh store) means the first level, and is written back as such.
     // Below 0 is no level at all (a damaged store): it would turn the score negative.
-    multiplierValue = prefs.getInt("MultiplierValue");
+    multiplierValue = prefs.getInt(keys::MultiplierValue);
     if (multiplierValue < 0)
         engine::Log::line("PowerUpsController: \"MultiplierValue\" ", multiplierValue,
                           " is not a level; using 1");
     if (multiplierValue < 1) {
         multiplierValue = 1;
-        prefs.setInt("MultiplierValue", 1);
+        prefs.setInt(keys::MultiplierValue, 1);
     }
-    engine::Log::line("Multiplier value is ...........", prefs.getInt("MultiplierValue"));
+    engine::Log::line("Multiplier value is ...........", prefs.getInt(keys::MultiplierValue));
     setLabel(multiplierValue);
 
-    multiplierCount = prefs.getInt("MultiplierPurchaseCount");
+    multiplierCount = prefs.getInt(keys::MultiplierPurchaseCount);
     MultiplierPowerLife();
     multiplierStartingTime = multiplierTime;
     setBarMax(multiplierLife, multiplierTime);
 
-    boostPowerCount = prefs.getInt("BoostPurchaseCount");
+    boostPowerCount = prefs.getInt(keys::BoostPurchaseCount);
     BoostPowerLife();
     boostStartingTime = boostPowerTime;
 }

@@ -7,6 +7,7 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "shell/store_keys.h"
 
 namespace engine {
 class World;
@@ -17,7 +18,7 @@ public:
     TILT_TYPE(SettingController)
     SettingController();
 
-    static inline const std::string kMutedKey = "SoundMuted";
+    static inline const std::string& kMutedKey = keys::SoundMuted;
 
     // [Scene-set]
     engine::Ref<engine::GameObject> muteIcon;

@@ -7,6 +7,7 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "shell/store_keys.h"
 
 class GamePlayController;
 
@@ -22,7 +23,7 @@ public:
     glm::vec3 originalScale{1.0f};  // the scale description has in the scene
 
     // Store key: how many runs showed the hint.
-    static constexpr const char* kPlayTimesKey = "tiltPlayTimes";
+    static inline const std::string& kPlayTimesKey = keys::tiltPlayTimes;
     // Runs that show the hint; later runs start at once.
     static constexpr int kRunsShown = 2;
     static constexpr float kLife = 3.0f;  // seconds the hint stays

@@ -8,9 +8,10 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "shell/store_keys.h"
 
 namespace {
-const std::string kKey = "TotalCoins";
+const std::string& kKey = keys::TotalCoins;
 constexpr int kDeveloperCoins = 1000;
 }  // namespace
 

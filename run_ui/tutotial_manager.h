@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "run_ui/tutorial_help.h"
+#include "shell/store_keys.h"
 
 class TutotialManager : public engine::Behaviour {
 public:
@@ -22,7 +23,7 @@ public:
     // [Run state]
     int CurrentHelpToShowShownIndex = 0;  // the hint scheduled or on screen
 
-    static constexpr const char* kHelpToShowKey = "HelpToShow";
+    static inline const std::string& kHelpToShowKey = keys::HelpToShow;
 
     void start() override;
 

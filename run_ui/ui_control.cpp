@@ -22,6 +22,7 @@
 #include "run_ui/sound_controller.h"
 #include "run_ui/total_coins.h"
 #include "shell/game_moments.h"
+#include "shell/store_keys.h"
 
 using ride::setShown;
 
@@ -137,7 +138,7 @@ void UIControl::update() {
     // The speedometer needle trails its target and jitters by a few degrees.
     if (engine::GameObject* needle = speedoMeterNeedle.get()) {
         if (neddleIndex >= 0 && neddleIndex < static_cast<int>(needleRotations.size())) {
-            const int selected = world().prefs().getInt("SelectedBus");
+            const int selected = world().prefs().getInt(keys::SelectedBus);
             const int jitter = world().random().range(-3, 2);
             const float target = needleRotations[static_cast<std::size_t>(neddleIndex)] +
                                  static_cast<float>(selected) + static_cast<float>(jitter);
@@ -151,7 +152,7 @@ void UIControl::update() {
 // [Score and coins] --------------------------------------------------------------------------
 
 void UIControl::SetScore(int /*score*/, bool isCloseCall) {
-    const int selected = world().prefs().getInt("SelectedBus");
+    const int selected = world().prefs().getInt(keys::SelectedBus);
     if (!isCloseCall) return;
     replay(incrementScore);
     int points = kOtherPoints;
@@ -415,12 +416,12 @@ void UIControl::changeTotalScoreText(float newValue) {
 void UIControl::BestScoreCount() {
     engine::PlayerPrefs& prefs = world().prefs();
     // A tie counts as a new best.
-    if (finalScore >= prefs.getInt("BestScore")) {
+    if (finalScore >= prefs.getInt(keys::BestScore)) {
         setShown(NewImage, true);
-        prefs.setInt("BestScore", finalScore);
+        prefs.setInt(keys::BestScore, finalScore);
     }
     if (engine::ScreenText* t = BestScore.get())
-        t->text = std::to_string(prefs.getInt("BestScore"));
+        t->text = std::to_string(prefs.getInt(keys::BestScore));
 }
 
 // [Sounds] -----------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "engine/physics.h"
 #include "engine/rigidbody.h"
 #include "engine/screen_text.h"
+#include "shell/store_keys.h"
 
 class GamePlayController;
 
@@ -120,7 +121,7 @@ public:
     // the player turned that off ("PauseOnFocusLoss" 0). The window backend calls it.
     static void onFocusLost();
     // Store key of that setting; absent means on.
-    static constexpr const char* kPauseOnFocusLossKey = "PauseOnFocusLoss";
+    static inline const std::string& kPauseOnFocusLossKey = keys::PauseOnFocusLoss;
 
     // Between a pause (the control, P or a lost focus) and the resume.
     bool isPaused() const { return paused_; }

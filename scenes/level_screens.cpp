@@ -25,7 +25,7 @@ GameObject* levelScreen(World& w, GameObject& root, const std::string& name,
                         const std::string& title, GameObject** panelOut) {
     GameObject* screen = w.createObject(name, &root.transform());
     screen->addComponent<engine::RectTransform>()->stretch();
-    image(*screen, {0.0f, 0.0f, 0.0f, 0.6f})->raycastTarget = true;
+    image(*screen, {0.0f, 0.0f, 0.0f, 0.8f})->raycastTarget = true;
     GameObject* panel = centredElement(w, screen, "Panel", {0.5f, 0.5f}, {760.0f, 420.0f});
     image(*panel, {0.12f, 0.15f, 0.23f, 0.98f});
     label(w, *panel, "Title", title, {0.5f, 0.0f}, {0.0f, 30.0f}, {700.0f, 70.0f}, 48.0f,

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "shell/store_keys.h"
 // The names scenes are loaded by. The registry matches them without regard to letter case, so
 // the ride answers to both spellings its callers use.
 namespace scene_names {
@@ -17,4 +20,4 @@ inline constexpr const char* kStartLoading = "VEXAStartLoading";
 }  // namespace scene_names
 
 // The progress store key that hands the target scene to the loading scene.
-inline constexpr const char* kSceneToLoadKey = "VEXASceneToLoadName";
+inline const std::string& kSceneToLoadKey = keys::VEXASceneToLoadName;
