@@ -103,6 +103,9 @@ private:
     bool activeSelf_ = true;
     bool persistent_ = false;
     std::uint32_t inViewPass_ = 0;  // the last visibility pass that found it in view
+    // A mesh renderer was attached at some time (it may be gone since): the visibility pass
+    // skips the components of the many objects that never had one.
+    bool hadMeshRenderer_ = false;
 };
 
 }  // namespace engine
