@@ -352,6 +352,14 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
 const RenderStats& GlRenderer::stats() const {
     return s_->stats;
 }
+RenderResources GlRenderer::resources() const {
+    RenderResources r;
+    r.pictures = s_->textures.uploaded();
+    r.textTextures = static_cast<int>(s_->text.size());
+    r.textBytes = s_->text.bytes();
+    r.programs = 7;
+    return r;
+}
 bool GlRenderer::overlayVisible() const {
     return s_->overlay;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -15,6 +17,10 @@ namespace {
 
 constexpr const char* kDebianFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr std::int64_t kKeepFrames = 300;  // about five seconds at 60 frames a second
+// Texts that change every frame (a score, a speed) would otherwise keep five seconds of their
+// old values: past this many bytes of pixels the least recently drawn go first, down to three
+// quarters of it, so that the sorting is rare. Texts drawn in the frame always stay.
+constexpr std::size_t kBudgetBytes = 3u << 20;
 constexpr int kMinPixels = 4, kMaxPixels = 400;
 
 // Asks fontconfig where DejaVu Sans lives; the command line is fixed, nothing from outside.
@@ -101,6 +107,8 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pixelSize,
     e.lastUsed = frame_;
     e.texture.width = rgba->w;
     e.texture.height = rgba->h;
+    e.bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;
+    bytes_ += e.bytes;
     glGenTextures(1, &e.texture.id);
     glBindTexture(GL_TEXTURE_2D, e.texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -120,11 +128,29 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pixelSize,
 }
 
 void TextCache::endFrame() {
+    auto drop = [&](const Entry& e) {
+        glDeleteTextures(1, &e.texture.id);
+        bytes_ -= e.bytes;
+    };
+    if (bytes_ > kBudgetBytes) {
+        std::vector<std::pair<std::int64_t, const std::string*>> old;
+        for (auto& [key, e] : entries_)
+            if (e.lastUsed < frame_) old.emplace_back(e.lastUsed, &key);
+        std::sort(old.begin(), old.end());
+        std::vector<std::string> gone;
+        for (const auto& [used, key] : old) {
+            if (bytes_ <= kBudgetBytes / 4 * 3) break;
+            const Entry& e = entries_.at(*key);
+            drop(e);
+            gone.push_back(*key);
+        }
+        for (const std::string& key : gone) entries_.erase(key);
+    }
     ++frame_;
     if (frame_ % 60 != 0) return;
     std::erase_if(entries_, [&](auto& kv) {
         if (frame_ - kv.second.lastUsed < kKeepFrames) return false;
-        glDeleteTextures(1, &kv.second.texture.id);
+        drop(kv.second);
         return true;
     });
 }

@@ -26,6 +26,7 @@ public:
     GLuint white() { return get("white"); }
     // Whether the picture has see-through parts (it then draws with blending).
     bool hasAlpha(const std::string& name) const { return withAlpha_.contains(name); }
+    int uploaded() const { return static_cast<int>(textures_.size()); }
 
     // Uploads an RGBA picture whose rows run from the top; v = 1 is its top row.
     static GLuint upload(const TextureImage& image);

@@ -26,6 +26,14 @@ struct RenderStats {
     int cameras = 0;    // cameras drawn
 };
 
+// What the renderer keeps on the GPU side (the driver's copies): for memory figures and tests.
+struct RenderResources {
+    int pictures = 0;           // procedural textures uploaded so far
+    int textTextures = 0;       // rendered texts kept
+    std::size_t textBytes = 0;  // their pixels
+    int programs = 0;           // shader programs built so far
+};
+
 class GlRenderer final : public FrameRenderer {
 public:
     // Needs the window's GL context current. Builds shaders, meshes and the procedural
@@ -40,6 +48,7 @@ public:
     void render(World& world) override;
 
     const RenderStats& stats() const;
+    RenderResources resources() const;
     // The overlay toggles with F3.
     bool overlayVisible() const;
     void setOverlayVisible(bool on);
