@@ -1,11 +1,7 @@
 #include "app/window_runner.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -22,6 +18,7 @@
 #include "engine/sdl/sdl_input_source.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/sound_synth.h"
+#include "engine/start_clock.h"
 #include "engine/world.h"
 #include "run_ui/ui_control.h"
 #include "scenes/scene_catalog.h"
@@ -32,21 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds since the process started, as the kernel tells it (to a hundredth of a
-// second); negative where it cannot be told.
-double msSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string field;
-    // The command name (2nd field) is in parentheses and may hold spaces: skip past it.
-    std::getline(stat, field, ')');
-    for (int i = 3; i <= 21 && stat >> field;) ++i;
-    unsigned long long startTicks = 0;
-    timespec now{};
-    if (!(stat >> startTicks) || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - startTicks / ticks) * 1000.0;
-}
-
 // A frame longer than this (a debugger stop, a dragged window) counts as this long, so that the
 // game does not leap.
 constexpr float kLongestFrame = 0.1f;
@@ -54,7 +36,9 @@ constexpr float kLongestFrame = 0.1f;
 int runIn(engine::World& world, const WindowOptions& o, const std::string& scene) {
     if (!openStore(world)) return 2;
     // The pictures and the sounds are made on another core while the window and its driver
-    // load, which is most of the wait for the first frame.
+    // load, which is most of the wait for the first frame. The first frame waits for neither
+    // the pictures nor anything else the first scene does not draw: the renderer makes the
+    // rest between the frames that follow (prepare), the pictures once they are there.
     auto pictures = std::async(std::launch::async, engine::makeAllProceduralTextures);
     auto sounds = std::async(std::launch::async, engine::synthesizeAllClips,
                              engine::SdlAudioDevice::kSampleRate);
@@ -78,8 +62,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     }
     engine::SdlWindow& window = *opened.window;
     std::string error;
-    std::unique_ptr<engine::GlRenderer> renderer =
-        engine::GlRenderer::create(window, error, pictures.get());
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(window, error);
     if (!renderer) {
         std::cerr << "tiltride: the OpenGL driver refused the renderer (" << error
                   << "); run `tiltride --headless` to play without one\n";
@@ -131,6 +114,18 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             resized = false;
         }
     };
+    // Between frames: the pictures once the other core has them, then a few milliseconds of
+    // whatever the renderer has not made yet.
+    bool preparing = true;
+    auto prepareAhead = [&] {
+        if (pictures.valid() &&
+            pictures.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            renderer->offerPictures(pictures.get());
+        if (!preparing) return;
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(4);
+        while ((preparing = renderer->prepare()) && Clock::now() < until) {
+        }
+    };
     for (long long frame = 0; !o.frames || frame < *o.frames; ++frame) {
         const Clock::time_point start = Clock::now();
         float dt = std::chrono::duration<float>(start - last).count();
@@ -146,10 +141,13 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             code = 2;
         }
         window.present();
+        engine::StartClock::framePresented();
         if (frame == 0)
-            if (const double ms = msSinceProcessStart(); ms >= 0)
+            if (const auto ms = engine::StartClock::firstFramePresentedMs())
                 engine::Log::notice("Window: first frame presented ",
-                                    static_cast<long long>(std::lround(ms)), " ms after the start");
+                                    static_cast<long long>(std::lround(*ms)),
+                                    " ms after the start");
+        prepareAhead();
         if (o.afterFrame) o.afterFrame(world, window, frame);
         keepSize(false);
         if (world.platform().quitRequested()) break;

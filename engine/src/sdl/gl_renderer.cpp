@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -274,6 +275,15 @@ struct GlRenderer::State {
     glm::vec2 pointer{0.0f};
 
     GlMesh& mesh(MeshKind k) { return *meshes[static_cast<std::size_t>(k)]; }
+    bool worldReady = false, filledReady = false;
+    int nextPrepare = 0;
+    std::set<int> reportedFailure;
+    bool buildScreen(int textured, int filled, std::string& error);
+    bool buildWorldProgram(int which, std::string& error);
+    void buildMesh(MeshKind k);
+    bool prepareStep(int step);
+    void ensureWorld();
+    void ensureFilled();
     GlProgram& use(GlProgram& p) {
         if (current != &p) {
             p.use();
@@ -307,36 +317,87 @@ GlRenderer::~GlRenderer() {
     if (s_ && s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
 }
 
+// [Resources] The first frame waits only for what a screen of text and plain panels draws:
+// the unfilled screen programs, the quad and the font. The rest (the world's programs and
+// meshes, the filled screen programs, the pictures) is made between frames by prepare(), or at
+// its first use if a frame needs it sooner; the pictures' CPU copies go once uploaded.
+bool GlRenderer::State::buildScreen(int textured, int filled, std::string& error) {
+    GlProgram& p = screen[textured][filled];
+    if (p.built()) return true;
+    const std::string defines = std::string("#define TEXTURED ") + char('0' + textured) +
+                                "\n#define FILLED " + char('0' + filled) + "\n";
+    if (!p.build("screen", defines, kScreenVertex, kScreenFragment, error)) return false;
+    p.use();
+    p.set("uTexture", 0);
+    // Built in the middle of drawing the screen, it needs what the others were given then.
+    p.set("uScreen", glm::vec2(drawable));
+    current = &p;
+    return true;
+}
+
+bool GlRenderer::State::buildWorldProgram(int which, std::string& error) {
+    const std::string plain = "#define TEXTURED 0\n", textured = "#define TEXTURED 1\n";
+    GlProgram& p = which == 0 ? meshPlain : which == 1 ? meshTextured : skyProgram;
+    if (p.built()) return true;
+    const bool ok = which == 0 ? p.build("mesh", plain, kMeshVertex, kMeshFragment, error)
+                    : which == 1
+                        ? p.build("textured mesh", textured, kMeshVertex, kMeshFragment, error)
+                        : p.build("sky", plain, kSkyVertex, kSkyFragment, error);
+    if (!ok) return false;
+    if (which != 0) {
+        p.use();
+        p.set("uTexture", 0);
+        current = &p;
+    }
+    return true;
+}
+
+void GlRenderer::State::buildMesh(MeshKind k) {
+    const auto i = static_cast<std::size_t>(k);
+    if (!meshes[i]) meshes[i] = std::make_unique<GlMesh>(engine::buildMesh(k));
+    if ((k == MeshKind::Cylinder || k == MeshKind::Sphere) && !coarse[i])
+        coarse[i] = std::make_unique<GlMesh>(buildCoarseMesh(k));
+}
+
+// Steps of the preparation, in the order a ride after the menu needs them.
+constexpr int kPrepareSteps = 2 + 3 + 5;
+
+bool GlRenderer::State::prepareStep(int step) {
+    std::string error;
+    bool ok = true;
+    if (step < 2)
+        ok = buildScreen(step, 1, error);
+    else if (step < 5)
+        ok = buildWorldProgram(step - 2, error);
+    else
+        buildMesh(static_cast<MeshKind>(step - 5));
+    if (!ok && reportedFailure.insert(step).second)
+        Log::error("Render: the driver refused a shader (", error, "); it is left out");
+    return ok;
+}
+
+void GlRenderer::State::ensureWorld() {
+    if (worldReady) return;
+    for (int step = 2; step < kPrepareSteps; ++step) prepareStep(step);
+    worldReady = true;
+}
+
+void GlRenderer::State::ensureFilled() {
+    if (filledReady) return;
+    prepareStep(0);
+    prepareStep(1);
+    filledReady = true;
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& error,
                                                std::vector<NamedTexture> pictures) {
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
     State& s = *r->s_;
     s.window = &window;
-    const std::string plain = "#define TEXTURED 0\n", textured = "#define TEXTURED 1\n";
-    if (!s.meshPlain.build("mesh", plain, kMeshVertex, kMeshFragment, error) ||
-        !s.meshTextured.build("textured mesh", textured, kMeshVertex, kMeshFragment, error) ||
-        !s.skyProgram.build("sky", plain, kSkyVertex, kSkyFragment, error))
-        return nullptr;
-    for (int t = 0; t < 2; ++t)
-        for (int f = 0; f < 2; ++f) {
-            const std::string defines = std::string("#define TEXTURED ") + char('0' + t) +
-                                        "\n#define FILLED " + char('0' + f) + "\n";
-            if (!s.screen[t][f].build("screen", defines, kScreenVertex, kScreenFragment, error))
-                return nullptr;
-            s.screen[t][f].use();
-            s.screen[t][f].set("uTexture", 0);
-        }
-    s.meshTextured.use();
-    s.meshTextured.set("uTexture", 0);
-    s.skyProgram.use();
-    s.skyProgram.set("uTexture", 0);
-    for (MeshKind k :
-         {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad, MeshKind::Sphere})
-        s.meshes[static_cast<std::size_t>(k)] = std::make_unique<GlMesh>(buildMesh(k));
-    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere})
-        s.coarse[static_cast<std::size_t>(k)] = std::make_unique<GlMesh>(buildCoarseMesh(k));
+    if (!s.buildScreen(0, 0, error) || !s.buildScreen(1, 0, error)) return nullptr;
+    s.buildMesh(MeshKind::Quad);
     glGenVertexArrays(1, &s.emptyVao);
-    s.textures.makeAll(std::move(pictures));
+    s.textures.offer(std::move(pictures));
     std::string why;
     s.textOk = s.text.init(why);
     if (!s.textOk) Log::error("Text: ", why, "; text is not drawn");
@@ -349,6 +410,32 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     return r;
 }
 
+void GlRenderer::offerPictures(std::vector<NamedTexture> pictures) {
+    s_->textures.offer(std::move(pictures));
+}
+
+bool GlRenderer::prepare() {
+    State& s = *s_;
+    s.current = nullptr;  // building a program changes the one in use
+    for (; s.nextPrepare < kPrepareSteps; ++s.nextPrepare) {
+        const int step = s.nextPrepare;
+        const bool done = step < 2   ? s.screen[step][1].built()
+                          : step < 5 ? (step == 2   ? s.meshPlain
+                                        : step == 3 ? s.meshTextured
+                                                    : s.skyProgram)
+                                           .built()
+                                     : s.meshes[static_cast<std::size_t>(step - 5)] != nullptr;
+        if (done) continue;
+        s.prepareStep(step);
+        ++s.nextPrepare;
+        return true;
+    }
+    if (s.textures.uploadOne()) return true;
+    if (s.textures.makeOne()) return true;
+    s.worldReady = s.filledReady = true;
+    return false;
+}
+
 const RenderStats& GlRenderer::stats() const {
     return s_->stats;
 }
@@ -357,7 +444,11 @@ RenderResources GlRenderer::resources() const {
     r.pictures = s_->textures.uploaded();
     r.textTextures = static_cast<int>(s_->text.size());
     r.textBytes = s_->text.bytes();
-    r.programs = 7;
+    r.programs = 0;
+    for (const GlProgram* p :
+         {&s_->meshPlain, &s_->meshTextured, &s_->skyProgram, &s_->screen[0][0], &s_->screen[0][1],
+          &s_->screen[1][0], &s_->screen[1][1]})
+        r.programs += p->built() ? 1 : 0;
     return r;
 }
 bool GlRenderer::overlayVisible() const {
@@ -482,6 +573,7 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
     const int x1 = static_cast<int>(std::lround((r.x + r.width) * drawable.x));
     const int y1 = static_cast<int>(std::lround((r.y + r.height) * drawable.y));
     if (x1 <= x0 || y1 <= y0) return;
+    ensureWorld();
     ++stats.cameras;
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glScissor(x0, y0, x1 - x0, y1 - y0);
@@ -782,6 +874,7 @@ void GlRenderer::State::drawElement(GameObject& o) {
 void GlRenderer::State::drawRect(const PixelRect& r, const glm::vec4& color, GLuint texture,
                                  glm::vec4 uv, int fillMode, float fill) {
     if (r.w <= 0.0f || r.h <= 0.0f) return;
+    if (fillMode) ensureFilled();
     GlProgram& p = use(screen[texture ? 1 : 0][fillMode ? 1 : 0]);
     p.set("uRect", glm::vec4(r.x, r.y, r.w, r.h));
     p.set("uColor", color);

@@ -36,13 +36,19 @@ struct RenderResources {
 
 class GlRenderer final : public FrameRenderer {
 public:
-    // Needs the window's GL context current. Builds shaders, meshes and the procedural
-    // textures; null (with the reason) if the driver refuses them. A missing font is not fatal:
-    // it is logged and text is left out.
-    // `pictures` are procedural textures made beforehand (makeAllProceduralTextures); the
-    // missing ones are made here.
+    // Needs the window's GL context current. Builds what a first frame of text and panels
+    // needs (the screen shaders, the quad, the font); null (with the reason) if the driver
+    // refuses them. A missing font is not fatal: it is logged and text is left out.
+    // `pictures` are procedural textures made beforehand (makeAllProceduralTextures), uploaded
+    // when first drawn or by prepare(); the missing ones are made here when needed.
     static std::unique_ptr<GlRenderer> create(SdlWindow& window, std::string& error,
                                               std::vector<NamedTexture> pictures = {});
+    // Pictures that were made on another thread after the renderer started.
+    void offerPictures(std::vector<NamedTexture> pictures);
+    // Makes one more of the things not needed yet (the world's shaders and meshes, the filled
+    // screen shaders, a picture): between frames, so that a later scene does not wait for
+    // them. False once everything is made. Anything not made by then is made at its first use.
+    bool prepare();
     ~GlRenderer() override;
 
     void render(World& world) override;
