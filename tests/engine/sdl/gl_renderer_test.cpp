@@ -298,6 +298,25 @@ XVFB_TEST(GlRenderer, TextOnTheScreenAndInTheWorld) {
     EXPECT_EQ(draw(s).brightIn(0, 0, 1280, 720), 0);
 }
 
+// The renderer starts with what a screen of text needs; prepare() makes the rest, one piece a
+// call, and a frame that needs a piece sooner gets it at once (every other test here draws
+// before anything is prepared).
+XVFB_TEST(GlRenderer, StartsWithTheScreenShadersAndPreparesTheRestBetweenFrames) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(320, 240));
+    EXPECT_EQ(s.renderer->resources().programs, 2);
+    EXPECT_EQ(s.renderer->resources().pictures, 0);
+    int calls = 0;
+    while (s.renderer->prepare()) ASSERT_LT(++calls, 100);
+    EXPECT_GE(calls, 10);
+    EXPECT_EQ(s.renderer->resources().programs, 7);
+    EXPECT_EQ(s.renderer->resources().pictures, 7);
+    EXPECT_FALSE(s.renderer->prepare());
+    solidCamera(s, "cam", kBlackC, 0);
+    unlitBox(s, kRedC, {0, 0, 5}, 2);
+    EXPECT_PRED2(near, draw(s).at(160, 120), kRed);
+}
+
 // A score that changes every frame renders a new text every frame: the old ones must not pile
 // up for seconds (a ride's HUD would hold tens of megabytes of them), and the text of the
 // frame is always there to draw.
