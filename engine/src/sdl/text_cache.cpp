@@ -40,7 +40,7 @@ std::string askFontconfig() {
 
 TextCache::~TextCache() {
     for (auto& [key, e] : entries_) glDeleteTextures(1, &e.texture.id);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (font_) TTF_CloseFont(font_);
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -66,19 +66,29 @@ bool TextCache::init(std::string& error) {
 }
 
 _TTF_Font* TextCache::font(int pixelSize) {
+    // One face for every size: a face of its own for each of the dozen sizes a ride shows
+    // would hold the font's tables and shaping data a dozen times over (some 300 KB each).
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), pixelSize);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_.emplace(pixelSize, f);
-    return f;
+    if (!font_ && !fontPath_.empty()) {
+        font_ = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+        if (!font_) return nullptr;
+        TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+        fontSize_ = pixelSize;
+    }
+    if (font_ && fontSize_ != pixelSize) {
+        if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+        fontSize_ = pixelSize;
+    }
+    return font_;
 }
-
 int TextCache::lineSkip(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    if (auto it = lineSkips_.find(pixelSize); it != lineSkips_.end()) return it->second;
     TTF_Font* f = font(pixelSize);
-    return f ? TTF_FontLineSkip(f) : pixelSize;
+    const int skip = f ? TTF_FontLineSkip(f) : pixelSize;
+    if (f) lineSkips_.emplace(pixelSize, skip);
+    return skip;
 }
-
 const TextCache::Texture* TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
                                          TextAlign align) {
     if (text.empty() || !ready()) return nullptr;

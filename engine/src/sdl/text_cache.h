@@ -52,7 +52,9 @@ private:
         std::size_t bytes = 0;
     };
     std::string fontPath_;
-    std::map<int, _TTF_Font*> fonts_;
+    _TTF_Font* font_ = nullptr;  // at fontSize_ pixels
+    int fontSize_ = 0;
+    std::map<int, int> lineSkips_;  // by pixel size
     std::unordered_map<std::string, Entry> entries_;
     std::int64_t frame_ = 0;
     std::size_t bytes_ = 0;
