@@ -40,8 +40,10 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     // the pictures nor anything else the first scene does not draw: the renderer makes the
     // rest between the frames that follow (prepare), the pictures once they are there.
     auto pictures = std::async(std::launch::async, engine::makeAllProceduralTextures);
-    auto sounds = std::async(std::launch::async, engine::synthesizeAllClips,
-                             engine::SdlAudioDevice::kSampleRate);
+    auto sounds = std::async(std::launch::async, [] {
+        engine::SdlAudioDevice::preload();  // the mixer's libraries, off the window's thread
+        return engine::synthesizeAllClips(engine::SdlAudioDevice::kSampleRate);
+    });
     const WindowSize size = o.size ? *o.size : rememberedWindowSize().value_or(WindowSize{});
     engine::WindowConfig config;
     config.width = size.width;
