@@ -7,10 +7,10 @@
 // The second argument is LP_NUM_THREADS for Mesa's llvmpipe: 0 leaves it unset (a thread a
 // core), 2 is a low-end laptop.
 //
-//  - BM_StartToFirstFrame: `tiltride --frames 1` from the start of the process to its first
-//    presented frame (the start-up loader, which shows the menu's title over the menu's
-//    backdrop), as the program logs it (the kernel's process start, to a hundredth of a
-//    second; the mean of the iterations). Aim: 120 ms.
+//  - BM_StartToFirstFrame/menu: `tiltride --frames 1` from the start of the process to its
+//    first presented frame (the start-up loader, which shows the menu's title over the menu's
+//    backdrop; /showcase starts with the Showcase scene), as the program logs it (the kernel's
+//    process start, to a hundredth of a second; the mean of the iterations). Aim: 120 ms.
 //  - BM_WindowRidePeakMemory: the peak resident memory (VmHWM) of a process that opens the
 //    window, starts a ride and draws every frame at full throttle (the bike's collider a
 //    trigger, so the run never ends) for 20 s of game time, vsync off. Aim for a 3-minute
@@ -95,7 +95,7 @@ int spawnAndWait(const std::vector<std::string>& args, int lpThreads,
     return WEXITSTATUS(status);
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+void BM_StartToFirstFrame(benchmark::State& state, const char* scene) {
     if (!haveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run (see the top of this file)");
         return;
@@ -117,9 +117,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         std::filesystem::remove(log, ec);
-        const int code = spawnAndWait({program, "--frames", "1", "--size", "1280x720",
-                                       "--data-dir", dir.string(), "--log", log},
-                                      static_cast<int>(state.range(0)));
+        std::vector<std::string> args{program,      "--frames",   "1",     "--size", "1280x720",
+                                      "--data-dir", dir.string(), "--log", log};
+        if (*scene) args.insert(args.end(), {"--scene", scene});
+        const int code = spawnAndWait(args, static_cast<int>(state.range(0)));
         std::ifstream in(log);
         std::string line;
         double ms = -1;
@@ -127,7 +128,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             if (auto at = line.find("first frame presented "); at != std::string::npos)
                 ms = std::atof(line.c_str() + at + 22);
         if (code != 0 || ms < 0) {
-            state.SkipWithError("tiltride --frames 1 did not report its first frame");
+            state.SkipWithError("tiltride did not report its first frame");
             break;
         }
         state.SetIterationTime(ms / 1000.0);
@@ -137,13 +138,21 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_StartToFirstFrame)
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, menu, "")
     ->ArgName("lp_threads")
     ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(20);
+// The Showcase scene (sky, road, buildings, texts) as the first scene: a start that needs the
+// world's shaders and pictures for its first frame.
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, showcase, "Showcase")
+    ->ArgName("lp_threads")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(8);
 
 long long peakKiB() {
     std::ifstream status("/proc/self/status");
@@ -218,10 +227,9 @@ void ridePeak(benchmark::State& state, const char* name, long long frames) {
         std::filesystem::remove(out, ec);
         const std::string filter = std::string("--benchmark_filter=^") + name +
                                    "/lp_threads:" + std::to_string(state.range(0)) + "/";
-        const int code =
-            spawnAndWait({here(), filter}, static_cast<int>(state.range(0)),
-                         {std::string(kChildEnv) + "=" + std::to_string(frames),
-                          std::string(kChildOut) + "=" + out});
+        const int code = spawnAndWait({here(), filter}, static_cast<int>(state.range(0)),
+                                      {std::string(kChildEnv) + "=" + std::to_string(frames),
+                                       std::string(kChildOut) + "=" + out});
         long long kib = -1;
         std::ifstream(out) >> kib;
         if (code != 0 || kib <= 0) {
