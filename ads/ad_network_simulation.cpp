@@ -17,6 +17,7 @@ struct Networks {
     std::optional<engine::Random> random;
     std::optional<AdvertisementType> showing;
     float savedTimeScale = 1;
+    bool closesItself = true;
 };
 
 Networks& networks() {
@@ -70,9 +71,19 @@ bool AdNetworkSimulation::show(AdvertisementType type) {
     return true;
 }
 
+void AdNetworkSimulation::keepRunStill() {
+    Networks& n = networks();
+    if (!n.showing) return;
+    engine::World* world = engine::World::tryGet();
+    if (!world || world->time().timeScale == 0) return;
+    n.savedTimeScale = world->time().timeScale;
+    world->setTimeScale(0);
+}
+
 void AdNetworkSimulation::close() {
     Networks& n = networks();
     if (!n.showing) return;
+    keepRunStill();
     const AdvertisementType type = *n.showing;
     n.showing.reset();
     if (engine::World* world = engine::World::tryGet()) world->setTimeScale(n.savedTimeScale);
@@ -99,7 +110,16 @@ void AdNetworkSimulation::tick() {
     // every run.
     for (auto& net : n.byType)
         if (net) net->tick(t);
-    if (n.showing && secondsLeft() <= 1e-6) close();
+    keepRunStill();
+    if (n.showing && n.closesItself && secondsLeft() <= 1e-6) close();
+}
+
+void AdNetworkSimulation::setClosesItself(bool on) {
+    networks().closesItself = on;
+}
+
+bool AdNetworkSimulation::closesItself() {
+    return networks().closesItself;
 }
 
 void AdNetworkSimulation::update() {
@@ -112,4 +132,6 @@ void AdNetworkSimulation::resetStaticState() {
     n.random.reset();
     n.showing.reset();
     n.savedTimeScale = 1;
+    // How ads close is the program's choice (window or headless), not a network's state: it
+    // stays.
 }

@@ -4,8 +4,9 @@
 // SDKs they stand for: they last for the process.
 //
 // While an interstitial is on screen the run is paused (time scale 0); closing it gives back
-// the time scale it had. It closes itself after the tuning's interstitialSeconds of unscaled
-// time; a screen overlay can close it earlier through close().
+// the time scale it had. Headless, it closes itself after the tuning's interstitialSeconds of
+// unscaled time; in a window the player closes it (InterstitialOverlay) once that time has
+// passed. close() closes it at any time.
 #include <optional>
 
 #include "ads/advertisement_type.h"
@@ -32,11 +33,19 @@ public:
     static void close();
     // The network whose ad is on screen.
     static std::optional<AdvertisementType> showing();
-    // Seconds the ad on screen has left before it closes itself, 0 when none.
+    // Seconds the ad on screen has left before it closes itself (or may be closed), 0 when
+    // none.
     static double secondsLeft();
+    // Whether an ad closes itself when its time is up (the default, for headless runs), or
+    // waits for the player to close it (a window).
+    static void setClosesItself(bool on);
+    static bool closesItself();
 
     // Answers due requests and closes an interstitial whose time is up (what update does).
     static void tick();
+    // While an ad is up, a time scale the game sets (a dialogue opening, 0.1 or 0.01) is the
+    // one to give back at the close, and the run stays still until then.
+    static void keepRunStill();
 
     // The seeded random source of the fill draws: started from the run's seed on first use,
     // apart from the ride's own draws so that ads never change what a ride does.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ads/ad_network_simulation.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
@@ -44,7 +45,9 @@ AdvertisementType AdvertisementEvent::GetRandomAdTypeShownThisTime() {
             return AdvertisementType::NONE;
         }
     }
-    const std::int32_t r = MaximumPercentage > 0 ? world.random().range(0, MaximumPercentage) : 0;
+    // The ads' own random source: drawing an ad never changes what the ride draws next.
+    const std::int32_t r =
+        MaximumPercentage > 0 ? AdNetworkSimulation::random().range(0, MaximumPercentage) : 0;
     if (const AdvertisementInfo* info = candidateFor(r)) {
         engine::Log::line("Random Number Was ", r, " And Generating Ad ", info->Type);
         return info->Type;

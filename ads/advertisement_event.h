@@ -22,8 +22,8 @@ public:
     void RefreshAdvertisementRandomRangeLimits();
 
     // The network for this occurrence; NONE means no ad. Honours the skip count through the
-    // counter "<event>SkipCount" of the progress store, then draws from the current world's
-    // random source.
+    // counter "<event>SkipCount" of the progress store, then draws from the ads' own random
+    // source (AdNetworkSimulation::random), apart from the ride's draws.
     AdvertisementType GetRandomAdTypeShownThisTime();
 
     // The progress store key of this event's skip counter, e.g. "GameCompleteSkipCount".

@@ -17,6 +17,7 @@ struct State {
     std::string path;  // the file open (or last tried)
     bool reportedFailure = false;
     std::map<std::string, double> timedStarts;  // game time each running timed event began
+    bool muted = false;
 };
 
 State& state() {
@@ -52,8 +53,13 @@ bool FlurryAnalytics::sessionStarted() {
     return state().started;
 }
 
+void FlurryAnalytics::setMuted(bool on) {
+    state().muted = on;
+}
+
 bool FlurryAnalytics::append(const std::string& line) {
     State& s = state();
+    if (s.muted) return true;
     const std::string path = engine::paths::persistent(FileName);
     if (s.file && s.path != path) {
         std::fclose(s.file);

@@ -26,6 +26,9 @@ public:
     // writes nothing.
     static bool endTimedEvent(const std::string& name, const Parameters& parameters = {});
 
+    // Tools that raise ad events by the thousand write nothing while muted.
+    static void setMuted(bool on);
+
     // Back to a new process: the file is closed, timed events are forgotten.
     static void resetStaticState();
 

@@ -12,6 +12,10 @@
 #include "ads/ad_network_tuning.h"
 #include "ads/ad_server_address.h"
 #include "ads/ads_check.h"
+#include "ads/ads_simulate.h"
+#include "app/bot_command.h"
+#include "app/economy_command.h"
+#include "app/shop_prices.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
 #include "engine/log.h"
@@ -100,6 +104,13 @@ int run(int argc, char** argv) {
     cli.add_option("--input", headless.inputFile,
                    "Scripted input, one \"T VERB ARGS\" event a line")
         ->check(CLI::ExistingFile);
+    auto* recordOpt =
+        cli.add_option("--record", headless.recordFile,
+                       "Keep the run (seed, step, store, every input event by frame) in this file");
+    auto* replayOpt = cli.add_option("--replay", headless.replayFile,
+                                     "Play a recorded run (in the window: Space/P pauses, -/+ "
+                                     "change the speed from 0.25x to 8x)");
+    (void)recordOpt;
     cli.add_option("--data-dir", dataDir, "Folder for the progress store and caches");
     cli.add_option("--dump", headless.dumpFile, "Write the final state as JSON to this file");
     cli.add_option("--log", logFile,
@@ -128,11 +139,91 @@ int run(int argc, char** argv) {
     cli.add_option("--ad-fill", adFill,
                    "Fill rates of the simulated ad networks: NETWORK=P,... (P from 0 to 1)");
 
+    std::string nowText;
+    cli.add_option("--now", nowText,
+                   "The local date and time at the start, \"MM/DD/YYYY HH:MM:SS\" (headless "
+                   "default 01/01/2026 12:00:00, moving on with the run; window default: the "
+                   "desktop's clock)");
+
     std::string adsDocument;
     CLI::App* adsCheckCmd = cli.add_subcommand(
         "ads-check",
         "Check an ad settings document as the game reads it and print what it would apply");
     adsCheckCmd->add_option("FILE", adsDocument, "The XML document")->required();
+
+    std::string simulateDocument, simulateEvents = "10000", simulateSeed = "1", simulateFill;
+    CLI::App* adsSimulateCmd = cli.add_subcommand(
+        "ads-simulate",
+        "Raise each ad event of a document many times on simulated networks (ready by their fill "
+        "rates) and print the networks drawn, the ads shown and the events left without one");
+    // The program's own options (--ad-fill, --data-dir) may follow the command's.
+    adsSimulateCmd->fallthrough();
+    adsSimulateCmd->add_option("FILE", simulateDocument, "The XML document")->required();
+    adsSimulateCmd
+        ->add_option("--events", simulateEvents, "Occurrences of each event (default 10000)")
+        ->check(wholeIn(1, 10'000'000));
+    adsSimulateCmd->add_option("--seed", simulateSeed, "Seed of the draws (default 1)")
+        ->check(wholeIn(0, 4294967295LL));
+    adsSimulateCmd->add_option(
+        "--fill", simulateFill,
+        "Fill rates over data/ad_networks.json: NETWORK=P,... (P from 0 to 1)");
+    for (const char* name : {"--input", "--seed", "--fps", "--scene", "--seconds"})
+        replayOpt->excludes(cli.get_option(name));
+
+    // The bot's and the economy's common options, as texts until they passed their checks.
+    struct Batch {
+        std::string skill = "average", runs, seed, dataDir, minutes;
+        bool progress = false;
+    };
+    auto batchOptions = [&](CLI::App* cmd, Batch& b, const char* runsHelp, const char* storeHelp) {
+        cmd->add_option("--skill", b.skill, "novice, average or expert (default average)");
+        cmd->add_option("--runs", b.runs, runsHelp)->check(wholeIn(1, 100000));
+        cmd->add_option("--seed", b.seed, "The first run's seed; each next run takes the next")
+            ->check(wholeIn(0, 4294967295LL));
+        cmd->add_option("--data-dir", b.dataDir, storeHelp);
+        cmd->add_option("--max-minutes", b.minutes,
+                        "End a run still going after this many minutes of riding (default 10)")
+            ->check(realIn(0, 1e6, /*openMin=*/true));
+        cmd->add_flag("--progress", b.progress, "Show the progress on standard error");
+    };
+    auto readBatch = [&](const Batch& b, std::string& skill, int& runs, std::uint32_t& seed,
+                         double& maxMinutes, bool& useStore, bool& progress) {
+        skill = b.skill;
+        progress = b.progress;
+        if (!b.runs.empty()) runs = static_cast<int>(*wholeNumber(b.runs, 1, 100000));
+        if (!b.seed.empty())
+            seed = static_cast<std::uint32_t>(*wholeNumber(b.seed, 0, 4294967295LL));
+        if (!b.minutes.empty()) maxMinutes = *realNumber(b.minutes, 0, 1e6);
+        if (!b.dataDir.empty()) {
+            engine::paths::setPersistentDataDir(b.dataDir);
+            useStore = true;
+        }
+        // The game's log shows only its errors: the report is the output.
+        engine::Log::addSink(std::make_shared<engine::StderrSink>(engine::LogLevel::Notice));
+    };
+
+    BotOptions bot;
+    Batch botBatch;
+    CLI::App* botCmd = cli.add_subcommand(
+        "bot", "Ride headless runs with a bot of some skill and print what each run made");
+    batchOptions(botCmd, botBatch, "How many runs (default 10)",
+                 "Ride on this folder's progress store (banking there); without it each run "
+                 "starts on a fresh store in memory");
+    botCmd->add_option("--record", bot.recordFile,
+                       "Keep each run in this file (numbered from the second run on)");
+
+    EconomyOptions economy;
+    Batch economyBatch;
+    CLI::App* economyCmd = cli.add_subcommand(
+        "economy",
+        "A bot plays through the progression with the shop's prices: runs and minutes to each "
+        "purchase");
+    batchOptions(economyCmd, economyBatch, "At most this many runs (default 50)",
+                 "Play on this folder's store (its progress changes); without it, a fresh store "
+                 "in memory");
+    economyCmd->add_option("--plot", economy.plotFile,
+                           "Draw the coins over the runs with the purchases (SVG)");
+    economyCmd->add_option("--json", economy.jsonFile, "Also write the JSON to this file");
 
     try {
         cli.parse(argc, argv);
@@ -142,6 +233,34 @@ int run(int argc, char** argv) {
     }
 
     if (*adsCheckCmd) return adsCheck(adsDocument, std::cout, std::cerr);
+    if (*adsSimulateCmd) {
+        for (const std::string& fills : {adFill, simulateFill}) {
+            if (fills.empty()) continue;
+            if (auto error = AdNetworkTuning::setFillOverrides(fills)) {
+                std::cerr << "tiltride: fill rates: " << *error << "\n";
+                return 2;
+            }
+        }
+        if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
+        return adsSimulate(simulateDocument,
+                           static_cast<int>(*wholeNumber(simulateEvents, 1, 10'000'000)),
+                           static_cast<std::uint32_t>(*wholeNumber(simulateSeed, 0, 4294967295LL)),
+                           std::cout, std::cerr);
+    }
+    if (*economyCmd) {
+        readBatch(economyBatch, economy.skill, economy.runs, economy.seed, economy.maxMinutes,
+                  economy.useStore, economy.progress);
+        const int code = economyCommand(economy, GameShopPrices(), std::cout, std::cerr);
+        engine::Log::clearSinks();
+        return code;
+    }
+    if (*botCmd) {
+        readBatch(botBatch, bot.skill, bot.runs, bot.seed, bot.maxMinutes, bot.useStore,
+                  bot.progress);
+        const int code = botCommand(bot, std::cout, std::cerr);
+        engine::Log::clearSinks();
+        return code;
+    }
 
     // The texts passed their checks above, so they read as numbers here.
     std::optional<long long> frames;
@@ -161,6 +280,16 @@ int run(int argc, char** argv) {
         }
     }
 
+    if (!nowText.empty()) {
+        const auto now = engine::LocalDateTime::parse(nowText);
+        if (!now) {
+            std::cerr << "tiltride: --now takes \"MM/DD/YYYY HH:MM:SS\" (not \"" << nowText
+                      << "\")\n";
+            return 2;
+        }
+        headless.now = *now;
+        window.now = *now;
+    }
     if (!adServer.empty()) {
         if (adServer.rfind("http://", 0) != 0 && adServer.rfind("https://", 0) != 0) {
             std::cerr << "tiltride: --ad-server takes an http or https address\n";
@@ -168,6 +297,7 @@ int run(int argc, char** argv) {
         }
         setAdServerOverride(adServer);
     }
+    headless.adFill = adFill;
     if (!adFill.empty()) {
         if (auto error = AdNetworkTuning::setFillOverrides(adFill)) {
             std::cerr << "tiltride: --ad-fill: " << *error << "\n";
@@ -201,17 +331,30 @@ int run(int argc, char** argv) {
             std::cerr << "tiltride: --seconds, --input and --dump go with --headless\n";
             return 2;
         }
+        if (!headless.replayFile.empty() && !headless.recordFile.empty()) {
+            std::cerr << "tiltride: a window replay is not recorded again; --headless --replay "
+                         "FILE --record NEW copies a run\n";
+            return 2;
+        }
         if (!window.screenshotFile.empty() && !*framesOpt) {
             std::cerr << "tiltride: --screenshot needs --frames N\n";
             return 2;
         }
         window.scene = headless.scene;
+        window.recordFile = headless.recordFile;
+        window.replayFile = headless.replayFile;
+        window.adFill = adFill;
         window.seed = headless.seed;
         window.vsync = !noVsync;
         if (frames) window.frames = *frames;
         const int code = runWindow(window);
         engine::Log::clearSinks();
         return code;
+    }
+    if (!headless.replayFile.empty() && frames) {
+        std::cerr << "tiltride: a replay runs as long as its recording: --frames goes with a "
+                     "window replay only\n";
+        return 2;
     }
     headless.frames = frames;
     const int code = runHeadless(headless);

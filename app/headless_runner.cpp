@@ -8,6 +8,8 @@
 
 #include "app/game_setup.h"
 #include "app/input_script.h"
+#include "app/run_recorder.h"
+#include "app/run_replayer.h"
 #include "app/store_setup.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -20,6 +22,18 @@ int runHeadless(const HeadlessOptions& o) {
     engine::World world;
     setUpGame(world);
     world.random().setSeed(o.seed);
+    world.clock().fix(o.now);
+
+    std::optional<RunReplayer> replayer;
+    if (!o.replayFile.empty()) {
+        std::string error;
+        if (!RunReplayer::open(o.replayFile, world, replayer, error)) {
+            std::cerr << "tiltride: " << error << "\n";
+            return 2;
+        }
+        world.setInputSource(&*replayer);
+        world.setRenderer(replayer->drawingThrough(nullptr));
+    }
 
     std::optional<InputScript> script;
     if (!o.inputFile.empty()) {
@@ -31,21 +45,41 @@ int runHeadless(const HeadlessOptions& o) {
         }
         world.setInputSource(&*script);
     }
-    if (!o.frames && !o.seconds && !(script && script->hasQuit())) {
+    if (!replayer && !o.frames && !o.seconds && !(script && script->hasQuit())) {
         std::cerr << "tiltride: nothing ends the run: give --frames, --seconds or an input file "
                      "with a quit line\n";
         return 2;
     }
-    const std::string scene = o.scene.empty() ? scenes::kFirstScene : o.scene;
+    const std::string scene = replayer          ? replayer->recording().scene
+                              : o.scene.empty() ? scenes::kFirstScene
+                                                : o.scene;
     if (!world.scenes().find(scene)) {
         std::cerr << "tiltride: no scene named \"" << scene << "\"\n";
         return 2;
     }
-    if (!openStore(world)) return 2;
+    if (!replayer && !openStore(world)) return 2;
+
+    std::optional<RunRecorder> recorder;
+    if (!o.recordFile.empty()) {
+        recorder.emplace(replayer ? static_cast<engine::InputSource*>(&*replayer)
+                         : script ? static_cast<engine::InputSource*>(&*script)
+                                  : nullptr);
+        const double fps = replayer ? replayer->recording().fps : o.fps;
+        const std::uint32_t seed = replayer ? replayer->recording().seed : o.seed;
+        recorder->begin(world, seed, fps, scene,
+                        replayer ? replayer->recording().adFill : o.adFill);
+        if (script)
+            script->setAppliedWatcher(
+                [&](const ScriptEvent& e) { recorder->noteScriptEvent(world, e); });
+        world.setInputSource(&*recorder);
+        world.setRenderer(
+            recorder->drawingThrough(replayer ? replayer->drawingThrough(nullptr) : nullptr));
+    }
     world.loadSceneNow(scene);
 
-    const float dt = static_cast<float>(1.0 / o.fps);
-    const long long maxFrames = o.frames    ? *o.frames
+    const float dt = replayer ? replayer->step() : static_cast<float>(1.0 / o.fps);
+    const long long maxFrames = replayer    ? replayer->recording().endFrame
+                                : o.frames  ? *o.frames
                                 : o.seconds ? static_cast<long long>(*o.seconds * o.fps + 0.5)
                                             : -1;
     for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
@@ -54,9 +88,21 @@ int runHeadless(const HeadlessOptions& o) {
             std::cerr << "tiltride: " << *script->failure() << "\n";
             return 2;
         }
+        if (replayer && replayer->failure()) {
+            std::cerr << "tiltride: " << o.replayFile << ": " << *replayer->failure() << "\n";
+            return 2;
+        }
         if ((script && script->quitReached()) || world.platform().quitRequested()) break;
     }
 
+    world.setRenderer(nullptr);
+    if (recorder) {
+        std::string error;
+        if (!recorder->finish(world).save(o.recordFile, error)) {
+            std::cerr << "tiltride: " << error << "\n";
+            return 2;
+        }
+    }
     if (!o.dumpFile.empty()) {
         std::ofstream out(o.dumpFile, std::ios::binary | std::ios::trunc);
         // Stored and downloaded texts need not be UTF-8: bad bytes become U+FFFD rather than
@@ -67,6 +113,14 @@ int runHeadless(const HeadlessOptions& o) {
             std::cerr << "tiltride: cannot write the dump to " << o.dumpFile << "\n";
             return 2;
         }
+    }
+    if (replayer) {
+        if (auto differs = replayer->mismatch()) {
+            std::cerr << "tiltride: the replay of " << o.replayFile
+                      << " differs from the recorded run: " << *differs << "\n";
+            return 1;
+        }
+        std::cout << "replay: as recorded, " << RunReplayer::figures() << "\n";
     }
     return 0;
 }

@@ -176,7 +176,19 @@ void InputScript::poll(engine::World& world) {
         apply(events_[next_++], world);
 }
 
+std::optional<std::string> callLiveBehaviour(engine::World& world, const std::string& className,
+                                             const std::string& operation, const engine::Arg& arg) {
+    // The world offers a disabled or sleeping behaviour when no live one is there; a call on it
+    // would be lost without a trace.
+    engine::Behaviour* b = world.findBehaviourByType(className);
+    if (!b || !b->isActiveAndEnabled()) return "no live behaviour of class " + className;
+    if (!b->hasOperation(operation)) return className + " has no operation " + operation;
+    b->call(operation, arg);
+    return std::nullopt;
+}
+
 void InputScript::apply(const ScriptEvent& e, engine::World& world) {
+    if (applied_ && e.verb != ScriptEvent::Verb::Tap) applied_(e);
     auto where = fileName_ + ":" + std::to_string(e.line) + ": ";
     auto& input = world.input();
     switch (e.verb) {
@@ -212,21 +224,12 @@ void InputScript::apply(const ScriptEvent& e, engine::World& world) {
             releaseY_ = point->y;
             break;
         }
-        case ScriptEvent::Verb::Call: {
-            // The world offers a disabled or sleeping behaviour when no live one is there; a
-            // call on it would be lost without a trace.
-            engine::Behaviour* b = world.findBehaviourByType(e.name);
-            if (!b || !b->isActiveAndEnabled()) {
-                failure_ = where + "call: no live behaviour of class " + e.name;
+        case ScriptEvent::Verb::Call:
+            if (auto why = callLiveBehaviour(world, e.name, e.operation, e.arg)) {
+                failure_ = where + "call: " + *why;
                 return;
             }
-            if (!b->hasOperation(e.operation)) {
-                failure_ = where + "call: " + e.name + " has no operation " + e.operation;
-                return;
-            }
-            b->call(e.operation, e.arg);
             break;
-        }
         case ScriptEvent::Verb::Scene:
             if (e.seed) world.seedAtSceneChange(*e.seed);
             world.loadScene(e.name);

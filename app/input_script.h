@@ -7,6 +7,7 @@
 //   4.0  scene MainMenu      5.0  scene GamePlay 7      9.0  quit   # comments run to the line's
 //   end
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     void poll(engine::World& world) override;
 
     bool hasQuit() const;
+    // Told of each event as it applies (a recorder keeps the calls and scene changes).
+    void setAppliedWatcher(std::function<void(const ScriptEvent&)> watcher) {
+        applied_ = std::move(watcher);
+    }
     bool quitReached() const { return quitReached_; }
     // A run-time failure (an unknown object to tap, a class or operation to call).
     const std::optional<std::string>& failure() const { return failure_; }
@@ -58,7 +63,13 @@ private:
     float releaseX_ = 0, releaseY_ = 0;
     bool quitReached_ = false;
     std::optional<std::string> failure_;
+    std::function<void(const ScriptEvent&)> applied_;
 };
+
+// Runs a named operation of the first live (active and enabled) behaviour of a class; the
+// reason when there is none, or it has no such operation.
+std::optional<std::string> callLiveBehaviour(engine::World& world, const std::string& className,
+                                             const std::string& operation, const engine::Arg& arg);
 
 // Parses an operation argument as the runner writes it: an int, a float, true/false or text.
 engine::Arg parseArg(const std::string& text);

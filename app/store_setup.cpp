@@ -23,4 +23,19 @@ bool openStore(engine::World& world) {
     return true;
 }
 
+std::unique_ptr<engine::PlayerPrefs> memoryStore(
+    const std::map<std::string, engine::PlayerPrefs::Value>& entries) {
+    auto prefs = std::make_unique<engine::PlayerPrefs>();
+    for (const auto& [key, value] : entries) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            prefs->setInt(key, *i);
+        else if (const auto* f = std::get_if<float>(&value))
+            prefs->setFloat(key, *f);
+        else
+            prefs->setString(key, std::get<std::string>(value));
+    }
+    prefs->commit();
+    return prefs;
+}
+
 }  // namespace app

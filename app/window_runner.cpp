@@ -1,12 +1,18 @@
 #include "app/window_runner.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cmath>
 #include <future>
 #include <iostream>
 #include <thread>
 
+#include "ads/ad_network_simulation.h"
 #include "app/game_setup.h"
+#include "app/recording_archive.h"
+#include "app/run_recorder.h"
+#include "app/run_replayer.h"
 #include "app/store_setup.h"
 #include "engine/audio.h"
 #include "engine/camera_system.h"
@@ -30,11 +36,76 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A frame longer than this (a debugger stop, a dragged window) counts as this long, so that the
-// game does not leap.
-constexpr float kLongestFrame = 0.1f;
+// game does not leap: it catches up at most this much, and slows down beyond.
+constexpr double kLongestFrame = 0.1;
+// The window's fixed step, as a headless run at --fps 60 takes it.
+constexpr double kStepsPerSecond = 60;
 
-int runIn(engine::World& world, const WindowOptions& o, const std::string& scene) {
-    if (!openStore(world)) return 2;
+// The replay's speeds; 1x is the third.
+constexpr double kReplaySpeeds[] = {0.25, 0.5, 1, 2, 4, 8};
+constexpr int kNormalSpeed = 2;
+
+// A window replay's own keys, read from the window's events in place of the game's input:
+// Space or P pauses and resumes, - and + (or Left and Right) change the speed, 1 goes back to
+// 1x, Escape or closing the window ends it.
+struct ReplayControls {
+    bool paused = false;
+    int speed = kNormalSpeed;
+    bool quit = false;
+
+    void poll(engine::SdlWindow& window) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type != SDL_KEYDOWN || e.key.repeat) continue;
+            switch (e.key.keysym.sym) {
+                case SDLK_SPACE:
+                case SDLK_p:
+                    paused = !paused;
+                    break;
+                case SDLK_MINUS:
+                case SDLK_KP_MINUS:
+                case SDLK_LEFT:
+                case SDLK_DOWN:
+                    speed = std::max(speed - 1, 0);
+                    break;
+                case SDLK_PLUS:
+                case SDLK_EQUALS:
+                case SDLK_KP_PLUS:
+                case SDLK_RIGHT:
+                case SDLK_UP:
+                    speed = std::min(speed + 1, static_cast<int>(std::size(kReplaySpeeds)) - 1);
+                    break;
+                case SDLK_1:
+                    speed = kNormalSpeed;
+                    break;
+                case SDLK_ESCAPE:
+                    quit = true;
+                    break;
+                case SDLK_F11:
+                    window.toggleFullscreen();
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    std::string banner(const engine::World& world, const RunReplayer& replayer) const {
+        char line[200];
+        const double step = 1.0 / replayer.recording().fps;
+        const char* state = replayer.ended(world) ? " ENDED" : paused ? " PAUSED" : "";
+        std::snprintf(line, sizeof line,
+                      "REPLAY%s  %gx   %.1f / %.1f s   Space/P pause   -/+ speed   Esc close",
+                      state, kReplaySpeeds[speed],
+                      static_cast<double>(world.time().frameCount) * step,
+                      static_cast<double>(replayer.recording().endFrame) * step);
+        return line;
+    }
+};
+
+int runIn(engine::World& world, const WindowOptions& o, const std::string& scene,
+          RunReplayer* replayer) {
+    if (!replayer && !openStore(world)) return 2;
     // The pictures and the sounds are made on another core while the window and its driver
     // load, which is most of the wait for the first frame. The first frame waits for neither
     // the pictures nor anything else the first scene does not draw: the renderer makes the
@@ -44,7 +115,12 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         engine::SdlAudioDevice::preload();  // the mixer's libraries, off the window's thread
         return engine::synthesizeAllClips(engine::SdlAudioDevice::kSampleRate);
     });
-    const WindowSize size = o.size ? *o.size : rememberedWindowSize().value_or(WindowSize{});
+    // A replay shows the run at the screen size it was recorded at.
+    const WindowSize size = o.size ? *o.size
+                            : replayer
+                                ? WindowSize{static_cast<int>(replayer->recording().screen.x),
+                                             static_cast<int>(replayer->recording().screen.y)}
+                                : rememberedWindowSize().value_or(WindowSize{});
     engine::WindowConfig config;
     config.width = size.width;
     config.height = size.height;
@@ -81,27 +157,47 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         engine::Log::notice("Audio: no sound device (", sound.message, "); the game runs silent");
 
     engine::SdlInputSource input(window);
-    engine::Subscription pauseOnFocusLoss =
-        input.focusLost.subscribe([] { UIControl::onFocusLost(); });
-    world.setRenderer(renderer.get());
-    world.setInputSource(&input);
+    // Every run is recorded: kept in the data folder's recordings (as many as its setting keeps)
+    // and in --record's file.
+    const bool recording = !replayer && (!o.recordFile.empty() || RecordingArchive::keep() > 0);
+    RunRecorder recorder(&input);
+    // A shown ad already holds the run and waits for the player to close it; pausing under it
+    // would be undone when it closes and gives back the time scale it found.
+    engine::Subscription pauseOnFocusLoss = input.focusLost.subscribe([&] {
+        if (!AdNetworkSimulation::showing()) UIControl::onFocusLost();
+        if (recording) recorder.noteFocusLost(world);
+    });
+    world.platform().setOpener(&engine::SdlWindow::openURL);
     world.cameras().setScreenSize(glm::vec2(window.drawableSize()));
+    engine::FrameRenderer* drawing = renderer.get();
+    if (replayer) {
+        world.setInputSource(replayer);
+        drawing = replayer->drawingThrough(renderer.get());
+        // The sim's screen is the recorded one, whatever the window's.
+        world.cameras().setScreenSize(replayer->recording().screen);
+    } else if (recording) {
+        recorder.begin(world, o.seed, kStepsPerSecond, scene, o.adFill);
+        world.setInputSource(&recorder);
+        drawing = recorder.drawingThrough(renderer.get());
+    } else {
+        world.setInputSource(&input);
+    }
+    world.setRenderer(drawing);
     world.loadSceneNow(scene);
 
     const auto budget = o.fpsCap > 0 ? std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(1.0 / o.fpsCap))
                                      : Clock::duration::zero();
-    Clock::time_point last = Clock::now();
     int code = 0;
     // The size is kept once it has held for a moment: a window being dragged larger changes
     // size on every frame, and a run that is killed still leaves its size.
     WindowSize kept = size;
-    if (o.rememberSize && o.size) rememberWindowSize(size);
+    if (o.rememberSize && o.size && !replayer) rememberWindowSize(size);
     Clock::time_point resizedAt = Clock::now();
     bool resized = false;
     WindowSize seen = size;
     auto keepSize = [&](bool now) {
-        if (!o.rememberSize || window.fullscreen()) return;
+        if (!o.rememberSize || window.fullscreen() || replayer) return;
         const glm::ivec2 current = window.size();
         const WindowSize s{current.x, current.y};
         if (s.width < kMinWindowWidth || s.height < kMinWindowHeight) return;
@@ -128,14 +224,73 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         while ((preparing = renderer->prepare()) && Clock::now() < until) {
         }
     };
-    for (long long frame = 0; !o.frames || frame < *o.frames; ++frame) {
-        const Clock::time_point start = Clock::now();
-        float dt = std::chrono::duration<float>(start - last).count();
-        if (frame == 0 || !(dt > 0.0f)) dt = 1.0f / 60.0f;
-        dt = std::min(dt, kLongestFrame);
-        last = start;
 
-        world.step(dt);
+    // The fixed step: the time the display has shown is paid out in whole steps, each one the
+    // same as a headless run's. Only the last step before a frame is shown draws.
+    const double step = replayer ? 1.0 / replayer->recording().fps : 1.0 / kStepsPerSecond;
+    const float dt = static_cast<float>(step);
+    ReplayControls controls;
+    double owed = step;  // the first frame shows one step
+    bool replayReported = false;
+    Clock::time_point last = Clock::now();
+    for (long long frame = 0; !o.frames || frame < *o.frames;) {
+        const Clock::time_point start = Clock::now();
+        const double elapsed =
+            std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
+        last = start;
+        double speed = 1;
+        if (replayer) {
+            controls.poll(window);
+            if (controls.quit) break;
+            speed = controls.paused || replayer->ended(world) ? 0 : kReplaySpeeds[controls.speed];
+        }
+        if (frame > 0) owed += elapsed * speed;
+        const int most = static_cast<int>(std::ceil(kLongestFrame * std::max(speed, 1.0) / step));
+        int steps = static_cast<int>(std::floor(owed / step + 1e-9));
+        if (steps > most) {
+            steps = most;
+            owed = 0;  // the rest is let go: the game slows rather than spiral
+        } else {
+            owed -= steps * step;
+        }
+        if (replayer)
+            steps = static_cast<int>(std::min<std::int64_t>(
+                steps, replayer->recording().endFrame - world.time().frameCount));
+        const bool held = replayer && steps <= 0;  // a paused or ended replay is still shown
+        if (steps <= 0 && !held) {
+            // Nothing new to show yet: wait for the next step to fall due.
+            std::this_thread::sleep_for(std::chrono::duration<double>(step - owed));
+            continue;
+        }
+        for (int i = 0; i < steps; ++i) {
+            world.setRenderer(i + 1 == steps ? drawing : nullptr);
+            world.step(dt);
+            if (replayer && replayer->failure()) {
+                std::cerr << "tiltride: " << o.replayFile << ": " << *replayer->failure() << "\n";
+                code = 2;
+                break;
+            }
+            if (world.platform().quitRequested()) break;
+        }
+        world.setRenderer(drawing);
+        if (code != 0) break;
+        if (replayer) {
+            renderer->setBanner(controls.banner(world, *replayer));
+            if (held) {
+                // Drawn again as it stands; the drawing sets the screen to the window's size,
+                // which the replayed run must not see.
+                const glm::vec2 screen = world.cameras().screenSize();
+                renderer->render(world);
+                world.cameras().setScreenSize(screen);
+            }
+            if (replayer->ended(world) && !replayReported) {
+                replayReported = true;
+                if (auto differs = replayer->mismatch())
+                    std::cout << "replay: differs from the recorded run: " << *differs << "\n";
+                else
+                    std::cout << "replay: as recorded, " << RunReplayer::figures() << "\n";
+            }
+        }
         const bool lastFrame = o.frames && frame + 1 == *o.frames;
         if (lastFrame && !o.screenshotFile.empty() &&
             !renderer->saveScreenshot(o.screenshotFile, error)) {
@@ -152,13 +307,28 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         prepareAhead();
         if (o.afterFrame) o.afterFrame(world, window, frame);
         keepSize(false);
+        ++frame;
         if (world.platform().quitRequested()) break;
+        if (held) std::this_thread::sleep_for(std::chrono::milliseconds(15));
         if (budget > Clock::duration::zero()) std::this_thread::sleep_until(start + budget);
+    }
+    if (recording) {
+        recorder.finish(world);
+        if (!o.recordFile.empty()) {
+            std::string why;
+            if (!recorder.recording().save(o.recordFile, why)) {
+                std::cerr << "tiltride: " << why << "\n";
+                code = 2;
+            }
+        }
+        if (auto saved = RecordingArchive::add(recorder.recording()))
+            engine::Log::notice("Recording: ", *saved);
     }
     keepSize(true);
     // The world outlives the devices: nothing may reach them once they are gone.
     world.setRenderer(nullptr);
     world.setInputSource(nullptr);
+    world.platform().setOpener(nullptr);
     return code;
 }
 
@@ -177,15 +347,27 @@ int runWindow(const WindowOptions& o) {
     }
     int code = 0;
     {
+        std::string error;
         engine::World world;
         setUpGame(world);
+        // In a window the player closes a shown ad, once it has run its time.
+        AdNetworkSimulation::setClosesItself(false);
         world.random().setSeed(o.seed);
+        if (o.now) world.clock().fix(*o.now);
         const std::string scene = o.scene.empty() ? scenes::kFirstScene : o.scene;
         if (!world.scenes().find(scene)) {
             std::cerr << "tiltride: no scene named \"" << scene << "\"\n";
             return 2;
         }
-        code = runIn(world, o, scene);
+        std::optional<RunReplayer> replayer;
+        if (!o.replayFile.empty()) {
+            if (!RunReplayer::open(o.replayFile, world, replayer, error)) {
+                std::cerr << "tiltride: " << error << "\n";
+                return 2;
+            }
+        }
+        const std::string first = replayer ? replayer->recording().scene : scene;
+        code = runIn(world, o, first, replayer ? &*replayer : nullptr);
         // The world's sound device closes with the world, before SDL shuts down below.
     }
     engine::SdlWindow::shutDownSdl();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "bench/window_run.h"
 #include "engine/audio.h"
 #include "engine/camera_system.h"
 #include "engine/prefs.h"
@@ -31,66 +32,11 @@
 
 namespace {
 
+using bench::haveDisplay;
+using bench::WindowRun;
+
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr float kFrame = 1.0f / 60.0f;
-
-bool haveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (d && *d) || (w && *w);
-}
-
-// Everything a window run has, without the progress store (a memory one serves).
-struct WindowRun {
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::unique_ptr<engine::SdlInputSource> input;
-    std::string error;
-
-    bool open(int width, int height, const char* scene = "Showcase") {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        world = std::make_unique<engine::World>();
-        app::setUpGame(*world);
-        engine::WindowConfig config;
-        config.width = width;
-        config.height = height;
-        config.vsync = false;  // the figure is the frame's cost, not the display's pace
-        auto opened = engine::SdlWindow::open(config);
-        if (!opened.window) {
-            error = "no window: " + opened.message;
-            return false;
-        }
-        window = std::move(opened.window);
-        renderer = engine::GlRenderer::create(*window, error);
-        if (!renderer) return false;
-        if (auto sound = engine::SdlAudioDevice::open(); sound.device)
-            world->audio().setDevice(std::move(sound.device));
-        input = std::make_unique<engine::SdlInputSource>(*window);
-        world->setRenderer(renderer.get());
-        world->setInputSource(input.get());
-        world->cameras().setScreenSize(glm::vec2(window->drawableSize()));
-        if (!world->loadSceneNow(scene)) {
-            error = std::string("no scene ") + scene;
-            return false;
-        }
-        return true;
-    }
-    void frame() {
-        world->step(kFrame);
-        window->present();
-    }
-    ~WindowRun() {
-        if (world) {
-            world->setRenderer(nullptr);
-            world->setInputSource(nullptr);
-        }
-        input.reset();
-        renderer.reset();
-        window.reset();
-        world.reset();
-    }
-};
 
 // One frame of the Showcase at 1280x720: the frame loop and the drawing, then presenting.
 void BM_WindowShowcaseFrame(benchmark::State& state) {

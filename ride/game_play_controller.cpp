@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "ads/ad_initializer.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/rigidbody.h"
@@ -16,6 +15,7 @@
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/ui_control.h"
+#include "shell/game_moments.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -121,6 +121,7 @@ void GamePlayController::start() {
     setShown(GameOverController, false);
     if (playerBIKEControl* b = bike()) b->isGameStart = true;
     setShown(gameUi, true);
+    moments::announce(GameMoment::GamePlayStart);
 }
 
 // [Per frame] --------------------------------------------------------------------------------
@@ -234,7 +235,7 @@ void GamePlayController::gameEndMenuActive() {
     setShown(GameOverController, true);
     if (GameObject* detail = gODetail.get())
         detail->sendMessage("Play", std::string("GameOverAnim"));
-    AdInitializer::ShowGameFaillScreenAdd();
+    moments::announce(GameMoment::GameFail);
     if (UIControl* hud = UIControl::Static.get()) hud->gameOverStatus();
 }
 

@@ -55,12 +55,7 @@ void TotalCoins::ClearCoins() {
 }
 
 void TotalCoins::addToBalance(engine::PlayerPrefs& prefs, long long coins) {
-    constexpr long long lo = std::numeric_limits<std::int32_t>::min();
-    constexpr long long hi = std::numeric_limits<std::int32_t>::max();
-    long long balance = static_cast<long long>(prefs.getInt(kKey)) + coins;
-    if (balance < lo || balance > hi) {
-        engine::Log::line("TotalCoins: balance ", balance, " is out of range; kept at the limit");
-        balance = balance < lo ? lo : hi;
-    }
-    prefs.setInt(kKey, static_cast<std::int32_t>(balance));
+    const long long wanted = static_cast<long long>(prefs.getInt(kKey)) + coins;
+    if (prefs.addInt(kKey, coins))
+        engine::Log::line("TotalCoins: balance ", wanted, " is out of range; kept at the limit");
 }

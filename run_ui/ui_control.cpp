@@ -5,7 +5,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "ads/ad_initializer.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -22,6 +21,7 @@
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/sound_controller.h"
 #include "run_ui/total_coins.h"
+#include "shell/game_moments.h"
 
 using ride::setShown;
 
@@ -71,6 +71,7 @@ UIControl::UIControl() {
     operation("CameraClick", &UIControl::CameraClick);
     operation("RestartClick", &UIControl::RestartClick);
     operation("MainMenuClick", &UIControl::MainMenuClick);
+    operation("ShareClick", &UIControl::ShareClick);
     operation("NitrousClick", &UIControl::NitrousClick);
     operation("LoadingBg", &UIControl::LoadingBg);
     operation("gameOverStatus", &UIControl::gameOverStatus);
@@ -266,8 +267,7 @@ void UIControl::upState(glm::vec2 screenPoint) {
                 MainMenuClick();
                 break;
             case Control::Share:
-                engine::Log::line("fb share post");
-                if (!shareAddress.empty()) world().platform().openURL(shareAddress);
+                ShareClick();
                 break;
             case Control::Resume:
                 ResumeClick();
@@ -302,8 +302,9 @@ void UIControl::showInRunGroups(bool shown) {
 
 void UIControl::PausedClick() {
     playButtonSound();
-    AdInitializer::ShowGamePausedAdd();
     pauseRun();
+    // After the pause: an ad that goes up now gives back the paused run when it closes.
+    moments::announce(GameMoment::GamePaused);
 }
 
 void UIControl::pauseRun() {
@@ -333,8 +334,13 @@ void UIControl::RestartClick() {
 
 void UIControl::MainMenuClick() {
     playButtonSound();
-    AdInitializer::ShowBackToMainMenuScreenAdd();
+    moments::announce(GameMoment::BackToMainMenu);
     world().loadScene("MainMenu");
+}
+
+void UIControl::ShareClick() {
+    engine::Log::line("fb share post");
+    if (!shareAddress.empty()) world().platform().openURL(shareAddress);
 }
 
 void UIControl::CameraClick() {

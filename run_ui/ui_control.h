@@ -106,6 +106,7 @@ public:
     void CameraClick();
     void RestartClick();
     void MainMenuClick();
+    void ShareClick();  // the share control: opens the maker's social page
     void NitrousClick(bool isNitro);
     void LoadingBg();
     // The tally: gameOverStatus starts it; the others are its steps, chained by tweens.

@@ -31,6 +31,7 @@
 #include "scenes/pop_up_animation.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_anchored.h"
+#include "shell/screen_layers.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;
@@ -110,6 +111,15 @@ Control control(World& w, GameObject& parent, const std::string& name, glm::vec2
     return c;
 }
 
+// The keyboard's and gamepad's way to a control: a button on it that the focus reaches and that
+// sends the HUD what a tap on the control does (a tap itself still goes by the HUD's rays).
+engine::Button* focusable(const Control& c, UIControl& hud, std::string operation) {
+    auto* b = c.object->addComponent<engine::Button>();
+    b->viewCamera = hud.UICamera;
+    b->onClickActions.push_back({&hud.gameObject(), std::move(operation), {}});
+    return b;
+}
+
 // Keeps `o` at a reference-pixel point, or behind a screen element, whatever the window's shape.
 void anchorAt(GameObject& o, engine::Camera& camera, glm::vec2 px, GameObject* behind = nullptr,
               float depth = kControlDepth) {
@@ -168,7 +178,8 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
     GameObject* gas =
         element(w, group, "RacePedal", {1.0f, 1.0f}, {-36.0f, -104.0f}, {140.0f, 190.0f});
     image(*gas, {0.2f, 0.7f, 0.35f, 0.85f});
-    gas->addComponent<engine::Button>();
+    // Held controls of the ride: the keys steer meanwhile, the focus stays away.
+    gas->addComponent<engine::Button>()->navigable = false;
     auto* throttle = gas->addComponent<PedalControl>();
     throttle->controller = &controller;
     throttle->pedal = PedalControl::Pedal::Throttle;
@@ -178,7 +189,7 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
     GameObject* brakeArea =
         element(w, group, "BrakePedal", {0.0f, 1.0f}, {36.0f, -104.0f}, {140.0f, 190.0f});
     // No picture of its own: the control in front of the interface camera shows it.
-    brakeArea->addComponent<engine::Button>();
+    brakeArea->addComponent<engine::Button>()->navigable = false;
     auto* brake = brakeArea->addComponent<PedalControl>();
     brake->controller = &controller;
     brake->pedal = PedalControl::Pedal::Brake;
@@ -242,8 +253,10 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
         image(*panel, {0.05f, 0.07f, 0.12f, 0.78f});
         label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {16.0f, 0.0f}, {540.0f, kHintHeight},
               22.0f, TextAlignment::MiddleLeft, kInk);
+        // Up while the player rides: a tap closes it, the keys keep steering.
         button(w, *panel, "GotIt", "GOT IT", {1.0f, 0.5f}, {-8.0f, 0.0f}, {130.0f, 42.0f},
-               *managerObject, "TutorialHelpDidCompleted", i);
+               *managerObject, "TutorialHelpDidCompleted", i)
+            ->navigable = false;
         manager->Tutorial.push_back({panel, steps[i].delay});
     }
 
@@ -265,7 +278,8 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
           "The ride waits while this is open.",
           {0.5f, 0.0f}, {0.0f, 68.0f}, {560.0f, 150.0f}, 20.0f, TextAlignment::UpperCenter, kInk);
     button(w, *panel, "Close", "CLOSE (Enter)", {0.5f, 1.0f}, {0.0f, -14.0f}, {200.0f, 46.0f},
-           *helpObject, "Hide");
+           *helpObject, "Hide")
+        ->isCancel = true;
     help->Help = panel;
     return root;
 }
@@ -284,6 +298,9 @@ GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook)
     menu.object->transform().setPosition(uiPoint({640.0f, 400.0f}, kPauseControlDepth));
     hud.buttonRenders[3] = resume.face;
     hud.buttonRenders[4] = menu.face;
+    engine::Button* resumeButton = focusable(resume, hud, "ResumeClick");
+    resumeButton->isDefault = resumeButton->isCancel = true;  // Escape resumes
+    focusable(menu, hud, "MainMenuClick");
 
     GameObject* settings =
         element(w, *root, "Settings", {0.0f, 0.0f}, {60.0f, 220.0f}, {380.0f, 300.0f});
@@ -356,23 +373,29 @@ GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* 
         float x;
         Tweenbuttons entrance;
         int render;
+        const char* operation;
     } buttons[] = {
-        {"PlayAgain", "PLAY AGAIN", 390.0f, Tweenbuttons::slideToLeftSide, 0},
-        {"mainmenu", "MAIN MENU", 640.0f, Tweenbuttons::bringToDown, 1},
-        {"fShare", "SHARE", 890.0f, Tweenbuttons::slideToRightSide, 2},
+        {"PlayAgain", "PLAY AGAIN", 390.0f, Tweenbuttons::slideToLeftSide, 0, "RestartClick"},
+        {"mainmenu", "MAIN MENU", 640.0f, Tweenbuttons::bringToDown, 1, "MainMenuClick"},
+        {"fShare", "SHARE", 890.0f, Tweenbuttons::slideToRightSide, 2, "ShareClick"},
     };
     for (const auto& b : buttons) {
         Control c = control(w, *root, b.name, {220.0f, 80.0f}, buttonLook, b.caption, 30.0f);
         c.object->transform().setPosition(uiPoint({b.x, 610.0f}));
         c.object->addComponent<tweens>()->buttonTween = b.entrance;
         hud.buttonRenders[static_cast<std::size_t>(b.render)] = c.face;
+        engine::Button* key = focusable(c, hud, b.operation);
+        key->isDefault = b.render == 0;  // play again
+        key->isCancel = b.render == 1;   // Escape leaves for the menu
     }
     return root;
 }
 
 GameObject* loadingOverlay(World& w) {
     GameObject* root = w.createObject("Loading");
-    root->addComponent<engine::RectTransform>()->stretch();
+    auto* rect = root->addComponent<engine::RectTransform>();
+    rect->stretch();
+    rect->sortOrder = layers::Loading;
     image(*root, {0.02f, 0.03f, 0.05f, 1.0f});
     label(w, *root, "Label", "LOADING...", {0.5f, 0.5f}, {}, {600.0f, 100.0f}, 56.0f,
           TextAlignment::MiddleCenter, kInk);

@@ -76,6 +76,7 @@ PowerUpMeters buildPowerUpMeters(World& w, GameObject& hud, GameObject& camera,
         element(w, *out.nitrousMeter, "NitroBtn", {1.0f, 0.5f}, {0.0f, 0.0f}, {140.0f, 60.0f});
     buttonObject->addComponent<engine::Image>()->color = {0.2f, 0.45f, 1.0f, 1.0f};
     auto* button = buttonObject->addComponent<engine::Button>();
+    button->navigable = false;  // a ride control: the keys steer meanwhile
     GameObject* buttonLabel = element(w, *buttonObject, "Label", {0.5f, 0.5f}, {}, {140.0f, 60.0f});
     text(*buttonLabel, "BOOST", 30.0f, engine::TextAlignment::MiddleCenter);
     GameObject* cover =

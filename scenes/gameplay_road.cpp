@@ -9,7 +9,7 @@
 #include "ride/road_generator.h"
 #include "ride/rock_rotate.h"
 #include "ride/side_static_objects.h"
-#include "scenes/gameplay_bikes.h"
+#include "scenes/bike_catalogue.h"
 #include "scenes/scene_kit.h"
 
 using engine::GameObject;

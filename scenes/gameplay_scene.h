@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay scene: the endless road of the city and the hills, the seven bikes, the traffic,
 // coin groups and power-up pickups, the chase camera with the sky, and the ride's read-outs.
-// Its parts are built in gameplay_look (materials), gameplay_bikes (the bike catalogue),
+// Its parts are built in gameplay_look (materials), bike_catalogue and gameplay_bikes (the bikes),
 // gameplay_traffic (lanes and vehicles), gameplay_road (road and scenery), gameplay_pickups
 // (coins and power-ups) and gameplay_readouts; this file puts them together.
 // The scene is built in steps (holders and camera, environments, read-outs and panels, the ride

@@ -30,6 +30,29 @@ engine::AudioSource* silentSource(GameObject& o, engine::AudioClipPtr clip) {
 
 }  // namespace
 
+SoundController* buildEffectsPlayer(World& w) {
+    engine::AudioSystem& audio = w.audio();
+    // The controller's own source is the coin tick; its two channels sit on children so that
+    // the tick is the only source of the controller's object.
+    GameObject* object = w.createObject("SoundController");
+    silentSource(*object, audio.clip(clips::kCoinTick));
+    auto* effects = object->addComponent<SoundController>();
+    effects->clickSound = audio.clip(clips::kClick);
+    effects->BIKECrashSound = audio.clip(clips::kCrash);
+    effects->pickUpSound = audio.clip(clips::kPickup);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* channel = w.createObject("Channel" + std::to_string(i), &object->transform());
+        effects->audioSources.emplace_back(silentSource(*channel, nullptr));
+    }
+    return effects;
+}
+
+ButtonSoundController* buildButtonClick(World& w) {
+    auto* buttons = w.createObject("ButtonSound")->addComponent<ButtonSoundController>();
+    buttons->ButtonAudioClip = w.audio().clip(clips::kClick);
+    return buttons;
+}
+
 RideSounds buildRideSounds(World& w, GameObject& canvas) {
     engine::AudioSystem& audio = w.audio();
     RideSounds out;
@@ -41,22 +64,8 @@ RideSounds buildRideSounds(World& w, GameObject& canvas) {
     out.bank->CoinsCollecClip = audio.clip(clips::kCoinCollect);
     out.bank->BikeBoostClip = audio.clip(clips::kBoost);
 
-    // The controller's own source is the coin tick; its two channels sit on children so that
-    // the tick is the only source of the controller's object.
-    GameObject* effects = w.createObject("SoundController");
-    silentSource(*effects, audio.clip(clips::kCoinTick));
-    out.effects = effects->addComponent<SoundController>();
-    out.effects->clickSound = audio.clip(clips::kClick);
-    out.effects->BIKECrashSound = audio.clip(clips::kCrash);
-    out.effects->pickUpSound = audio.clip(clips::kPickup);
-    for (int i = 0; i < 2; ++i) {
-        GameObject* channel = w.createObject("Channel" + std::to_string(i), &effects->transform());
-        out.effects->audioSources.emplace_back(silentSource(*channel, nullptr));
-    }
-
-    GameObject* buttons = w.createObject("ButtonSound");
-    out.buttons = buttons->addComponent<ButtonSoundController>();
-    out.buttons->ButtonAudioClip = audio.clip(clips::kClick);
+    out.effects = buildEffectsPlayer(w);
+    out.buttons = buildButtonClick(w);
 
     GameObject* engineSound = w.createObject("BikeEngineSound");
     out.bike = engineSound->addComponent<BikeEngineSound>();

@@ -40,6 +40,11 @@ struct RideSounds {
 // brake on objects of their own.
 RideSounds buildRideSounds(engine::World& w, engine::GameObject& canvas);
 
+// The scene's effects player (click, crash, pickup, the coin tick and two channels) and the
+// button click, each on an object of its own; the ride's sounds and the menus both carry them.
+SoundController* buildEffectsPlayer(engine::World& w);
+ButtonSoundController* buildButtonClick(engine::World& w);
+
 // Makes `panel` a settings panel with a mute toggle at `at` (reference pixels from the panel's
 // top left): a button showing "SOUND ON" or "SOUND OFF".
 SettingController* addMuteToggle(engine::World& w, engine::GameObject& panel, glm::vec2 at);

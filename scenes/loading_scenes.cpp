@@ -6,11 +6,13 @@
 #include "engine/rect_transform.h"
 #include "engine/world.h"
 #include "scenes/loading_circle.h"
+#include "scenes/rating_prompt.h"
 #include "scenes/scene_kit.h"
 #include "shell/async_scene_loader.h"
 #include "shell/kav_ui_fade.h"
 #include "shell/load_custom_scene_on_start.h"
 #include "shell/persistance_storage_path.h"
+#include "shell/screen_layers.h"
 #include "shell/vexa_start_loading.h"
 
 using engine::GameObject;
@@ -45,13 +47,17 @@ void buildStartLoadingScene(World& w) {
     label(w, *canvas, "Title", "TILTRIDE", {0.5f, 0.45f}, {}, {900.0f, 140.0f}, 110.0f,
           engine::TextAlignment::MiddleCenter, kGold);
     w.createObject("PersistanceStoragePath")->addComponent<PersistanceStoragePath>();
+    // The rating prompt lives from here to the end of the app; its launch check runs once.
+    addRatingSystem(w);
     w.createObject("VEXAStartLoading")->addComponent<VEXAStartLoading>();
 }
 
 void buildLoadingAnimatedScene(World& w) {
     camera(w);
     GameObject* canvas = w.createObject("Canvas");
-    canvas->addComponent<engine::RectTransform>()->stretch();
+    auto* canvasRect = canvas->addComponent<engine::RectTransform>();
+    canvasRect->stretch();
+    canvasRect->sortOrder = layers::Loading;
 
     KAV_UIFade* black = fadeGroup(w, *canvas, "BlackGui");
     image(black->gameObject(), {0.0f, 0.0f, 0.0f, 1.0f});

@@ -2,9 +2,12 @@
 
 #include "scenes/empty_scene.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/level_selection_scene.h"
 #include "scenes/loading_scenes.h"
-#include "scenes/main_menu_placeholder.h"
+#include "scenes/main_menu_scene.h"
+#include "scenes/product_scene.h"
 #include "scenes/showcase_scene.h"
+#include "scenes/store_scene.h"
 #include "shell/scene_names.h"
 
 namespace scenes {
@@ -13,13 +16,15 @@ namespace scenes {
 // background sounds, the ride does. Later entries keep the earlier ones' build indices.
 void registerAll(engine::SceneRegistry& registry) {
     registry.add("Empty", buildEmptyScene);
-    registry.add(scene_names::kMainMenu, buildMainMenuPlaceholder);
-    // One step for now: the HUD's build finds the camera and the meters by name, which a build
-    // spread over frames would find in the loading scene or not at all while they wait hidden.
-    registry.add(scene_names::kGamePlay, buildGameplayScene);
+    registry.add(scene_names::kMainMenu, buildMainMenuScene);
+    // In steps: the loading screen's bar follows the ride's build, a frame a step.
+    registry.addSteps(scene_names::kGamePlay, gameplaySceneSteps());
     registry.add("Showcase", buildShowcaseScene);
     registry.add(scene_names::kStartLoading, buildStartLoadingScene);
     registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);
+    registry.add(scene_names::kLevelSelection, buildLevelSelectionScene);
+    registry.add(scene_names::kProductPurchase, buildProductScene);
+    registry.add(scene_names::kStore, buildStoreScene);
 }
 
 }  // namespace scenes

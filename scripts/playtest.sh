@@ -22,42 +22,13 @@ while [ $# -gt 0 ]; do
     *) echo "playtest: unknown argument $1 (--size WxH, --seconds S, --out DIR)" >&2; exit 2 ;;
     esac
 done
-[[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "playtest: --size takes WxH, as 1280x720" >&2; exit 2; }
-width=${BASH_REMATCH[1]}
-height=${BASH_REMATCH[2]}
+. scripts/window_session.sh
+session_size playtest "$size"
 [[ $seconds =~ ^[0-9]+$ ]] || { echo "playtest: --seconds takes a whole number" >&2; exit 2; }
-for tool in Xvfb xdotool import; do
-    command -v $tool >/dev/null || { echo "playtest: $tool is missing (Debian: xvfb xdotool imagemagick)" >&2; exit 2; }
-done
-[ -x build/tiltride ] || { echo "playtest: build/tiltride is missing; run scripts/play.sh once" >&2; exit 2; }
+session_prepare playtest
 out=${out:-build/playtest-$size}
 mkdir -p "$out"
-work=$(mktemp -d)
-
-# A display of our own: Xvfb picks a free number and writes it to the descriptor.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -noreset >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 display <&3 || { echo "playtest: Xvfb did not start" >&2; kill $xvfb 2>/dev/null; exit 1; }
-export DISPLAY=:$display
-game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    kill $xvfb 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} build/tiltride --scene GamePlay --size "$size" \
-    --data-dir "$work/data" >"$out/program.log" 2>&1 &
-game=$!
-window=""
-for _ in $(seq 50); do
-    window=$(xdotool search --name '^tiltride$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "playtest: no game window appeared (see $out/program.log)" >&2; exit 1; }
-xdotool windowmove "$window" 0 0 windowfocus "$window" 2>/dev/null || true
+session_open playtest "$out/program.log" --scene GamePlay --size "$size" --data-dir "$work/data"
 
 shot=0
 xdotool keydown w

@@ -51,8 +51,8 @@ if command -v clang++ >/dev/null && fuzzer_works; then
     echo "== fuzzing (libFuzzer, 60 s a target)"
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILTRIDE_FUZZ=ON \
         -DBUILD_TESTING=OFF -DTILTRIDE_BENCH=OFF >/dev/null
-    cmake --build build-fuzz -j"$jobs" --target fuzz_ad_settings fuzz_input_script
-    for target in ad_settings input_script; do
+    cmake --build build-fuzz -j"$jobs" --target fuzz_ad_settings fuzz_input_script fuzz_recording
+    for target in ad_settings input_script recording; do
         # New inputs go to a working corpus in the build folder; the seeds in the tree stay.
         work=build-fuzz/corpus/$target
         mkdir -p "$work"

@@ -1,17 +1,78 @@
 #pragma once
-// The rating prompt: one object that survives scene changes, reached through Instance.
-// (Counting and the dialogue come next; for now it only exists so callers can reach it.)
+// The rating prompt: asks the player to rate the app in the store, once per launch when the
+// launch conditions pass (hours since a start mark, launches since a reset, combined with AND
+// or OR, each with a normal and a reminder threshold), and whenever a counted event reaches
+// its limit. One object survives scene changes; a copy in a later scene destroys itself.
+// Every count and stamp lives in the progress store.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/prefab.h"
+#include "shell/rate_event.h"
+#include "shell/rating_dialogue_type.h"
+
+class RatingDialogueHandler;
 
 class RatingSystem : public engine::Behaviour {
 public:
     TILT_TYPE(RatingSystem)
+    RatingSystem();
+
+    // [Scene-set] Thresholds: the "Day" ones are compared with hours.
+    std::int32_t OnLaunchDayLimit = 4;
+    std::int32_t OnLaunchDayReminder = 6;
+    std::int32_t OnLaunchLaunchLimit = 6;
+    std::int32_t OnLaunchLaunchReminder = 12;
+    ConditionType LaunchConditionType = ConditionType::OR;
+    std::vector<RateEvent> RatingEvents;
+    engine::Prefab RatingDialogueTemplate;
+
+    // [Run state]
+    float HoursSinceLastLaunch = 0;  // logged only
+    float HoursSinceDayBasedRatingStarted = 0;
+    std::int32_t LaunchCount = 0;
+    engine::Ref<engine::GameObject> RatingDialogueInstance;  // the dialogue last created
 
     static inline engine::Ref<RatingSystem> Instance;
 
-    // Counts a rating event; may show the prompt.
+    void awake() override;
+    void start() override;
+    // Keys go to the open dialogue before any scene behaviour reads them: this object is woken
+    // in the first scene, so it updates before everything of the scenes after it.
+    void update() override;
+    void onDestroy() override;
+
+    // [Operations]
     void EventDidOccur(const std::string& eventName);
+    void ShowRatingUnconditionaly();
+    RatingDialogueType TestLaunchConditions();
+    void ResetDayBasedRatingTimeStart();
+    void ResetLaunchCount();
+    void StartDayBasedRatingRemindMeLatter();
+    void StopDayBasedRatingRemindMeLatter();
+    void StopDayBasedRatingRemindMeLatterAndReset();
+    void StartLaunchCountRemindMeLatter();
+    void StopLaunchCountRemindMeLatter();
+    void StopLaunchCountRemindMeLatterAndReset();
+    void ResetEventWithEventName(const std::string& eventName);
+
+    // A dialogue went away unanswered (a scene change took it): it is shown again, with the
+    // same type, in the next scene that is not a loading screen.
+    void dialogueLost(RatingDialogueType type, int focused);
+    // The dialogue that takes the keys: the last one shown that is still open.
+    RatingDialogueHandler* openDialogue() const;
+
+private:
+    // Shows the prompt and gives the new dialogue `type`.
+    void show(RatingDialogueType type);
+
+    bool duplicate_ = false;
+    std::optional<RatingDialogueType> lost_;
+    int lostFocus_ = 0;
+    std::string lostInScene_;
 };

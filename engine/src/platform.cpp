@@ -1,11 +1,6 @@
 #include "engine/platform.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "engine/log.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -22,17 +17,12 @@ void Platform::openURL(const std::string& url) {
         return;
     }
     opened_.push_back(url);
-    if (!opensForReal_) return;
-    // The address is one argument of the opener: no shell ever sees it.
-    pid_t pid = 0;
-    std::string opener = "xdg-open";
-    char* argv[] = {opener.data(), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::line("cannot open \"", url, "\": xdg-open is not available");
+    if (!opener_) {
+        Log::line("openURL \"", url, "\": no desktop to open it on (headless)");
         return;
     }
-    // Reap it without waiting for the browser; xdg-open returns once it has handed over.
-    waitpid(pid, nullptr, WNOHANG);
+    std::string reason;
+    if (!opener_(url, reason)) Log::line("cannot open \"", url, "\": ", reason);
 }
 
 }  // namespace engine

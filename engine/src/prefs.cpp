@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -620,6 +622,15 @@ bool assign(std::map<std::string, PlayerPrefs::Value>& values, const std::string
 
 void PlayerPrefs::setInt(const std::string& key, std::int32_t value) {
     if (assign(values_, key, value) && db_) db_->dirty.insert(key);
+}
+
+bool PlayerPrefs::addInt(const std::string& key, long long delta) {
+    constexpr long long lo = std::numeric_limits<std::int32_t>::min();
+    constexpr long long hi = std::numeric_limits<std::int32_t>::max();
+    const long long sum = static_cast<long long>(getInt(key)) + delta;
+    const long long kept = std::clamp(sum, lo, hi);
+    setInt(key, static_cast<std::int32_t>(kept));
+    return kept != sum;
 }
 
 void PlayerPrefs::setFloat(const std::string& key, float value) {

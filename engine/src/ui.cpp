@@ -1,6 +1,12 @@
 #include "engine/ui.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/button.h"
+#include "engine/camera.h"
 #include "engine/canvas_group.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
@@ -15,7 +21,8 @@ bool catchesPointer(const GameObject& o) {
     for (auto& c : o.components()) {
         if (c->destroyRequested() || !c->enabled()) continue;
         if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
-        if (dynamic_cast<const Button*>(c.get())) return true;
+        // A control in the world is pressed through its camera's ray casts instead.
+        if (auto* b = dynamic_cast<const Button*>(c.get()); b && !b->viewCamera) return true;
     }
     return false;
 }
@@ -28,14 +35,60 @@ bool isScreenElement(const GameObject& o) {
     return false;
 }
 
+bool live(const GameObject& o) {
+    return !o.destroyRequested() && o.activeSelf();
+}
+
 // Visits the subtree in drawing order and keeps the last element under the point.
-void topmostIn(GameObject& o, glm::vec2 point, GameObject*& best) {
-    if (o.destroyRequested() || !o.activeSelf()) return;
+void topmostInTree(GameObject& o, glm::vec2 point, GameObject*& best) {
+    if (!live(o)) return;
     // A group that lets the pointer through does so for everything below it.
     for (auto* g : o.getComponents<CanvasGroup>())
         if (g->enabled() && !g->blocksRaycasts) return;
     if (catchesPointer(o) && RectTransform::screenRectOf(o).contains(point)) best = &o;
-    for (Transform* c : o.transform().children()) topmostIn(c->gameObject(), point, best);
+    for (Transform* c : o.transform().children()) topmostInTree(c->gameObject(), point, best);
+}
+
+const GameObject& rootOf(const GameObject& o) {
+    const Transform* t = &o.transform();
+    while (t->parent()) t = t->parent();
+    return t->gameObject();
+}
+
+bool anyKeyDown(const Input& in, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (in.getKeyDown(k)) return true;
+    return false;
+}
+
+// The nearest button from `from` in a direction (screen pixels, y down): nearness along the
+// way counts once, the distance across it twice, so that a button straight ahead wins over a
+// nearer one off to the side.
+Button* nearestToward(const std::vector<Button*>& buttons, const Button& from, glm::vec2 dir) {
+    const glm::vec2 c = from.screenRect().center();
+    Button* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Button* b : buttons) {
+        if (b == &from) continue;
+        const glm::vec2 v = b->screenRect().center() - c;
+        const float along = glm::dot(v, dir);
+        if (along <= 1.0f) continue;
+        const float across = std::abs(v.x * dir.y - v.y * dir.x);
+        const float score = along + 2.0f * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = b;
+        }
+    }
+    return best;
+}
+
+// The focus where it is, else where it goes: the panel's default button, else its first.
+Button* focusAmong(const std::vector<Button*>& buttons, Button* focused) {
+    if (buttons.empty()) return nullptr;
+    if (std::find(buttons.begin(), buttons.end(), focused) != buttons.end()) return focused;
+    auto d = std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->isDefault; });
+    return d != buttons.end() ? *d : buttons.front();
 }
 
 }  // namespace
@@ -43,11 +96,37 @@ void topmostIn(GameObject& o, glm::vec2 point, GameObject*& best) {
 UiSystem::UiSystem(World& world) : world_(world) {}
 UiSystem::~UiSystem() = default;
 
-GameObject* UiSystem::elementAt(glm::vec2 point) const {
-    GameObject* best = nullptr;
+int UiSystem::layerOf(const GameObject& object) {
+    const RectTransform* r = rootOf(object).getComponent<RectTransform>();
+    return r ? r->sortOrder : 0;
+}
+
+const std::vector<GameObject*>& UiSystem::rootsInDrawingOrder() const {
+    // Each root's layer read once; most frames have every root on one layer, left as made.
+    std::vector<std::pair<int, GameObject*>> byLayer;
+    bool oneLayer = true;
     for (const auto& o : world_.objects())
-        if (!o->transform().parent()) topmostIn(*o, point, best);
+        if (!o->transform().parent() && !o->destroyRequested()) {
+            byLayer.emplace_back(layerOf(*o), o.get());
+            oneLayer = oneLayer && byLayer.front().first == byLayer.back().first;
+        }
+    if (!oneLayer)
+        std::stable_sort(byLayer.begin(), byLayer.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    roots_.clear();
+    for (auto& [layer, root] : byLayer) roots_.push_back(root);
+    return roots_;
+}
+
+GameObject* UiSystem::topmostIn(glm::vec2 point, int aboveLayer) const {
+    GameObject* best = nullptr;
+    for (GameObject* root : rootsInDrawingOrder())
+        if (layerOf(*root) > aboveLayer) topmostInTree(*root, point, best);
     return best;
+}
+
+GameObject* UiSystem::elementAt(glm::vec2 point) const {
+    return topmostIn(point, std::numeric_limits<int>::min());
 }
 
 Button* UiSystem::buttonAt(glm::vec2 point) const {
@@ -65,7 +144,124 @@ Button* UiSystem::pressedButton() const {
 std::optional<glm::vec2> UiSystem::screenPointOf(const GameObject& object) const {
     if (object.destroyRequested() || !object.activeInHierarchy() || !isScreenElement(object))
         return std::nullopt;
+    if (const Button* b = object.getComponent<Button>(); b && b->viewCamera)
+        return b->screenRect().center();
     return RectTransform::screenRectOf(object).center();
+}
+
+// [Focus] ------------------------------------------------------------------------------------
+
+bool UiSystem::coveredAbove(const Button& b, int layer) const {
+    return topmostIn(b.screenRect().center(), layer) != nullptr;
+}
+
+// Where an object comes in drawing order within its layer: its root's place in creation order,
+// then its place among its siblings at each level down (a parent before its children).
+std::vector<std::uint64_t> drawingPath(const GameObject& o) {
+    std::vector<std::uint64_t> path;
+    const Transform* t = &o.transform();
+    for (; t->parent(); t = t->parent()) {
+        const auto& siblings = t->parent()->children();
+        path.push_back(static_cast<std::uint64_t>(std::find(siblings.begin(), siblings.end(), t) -
+                                                  siblings.begin()));
+    }
+    path.push_back(t->gameObject().id());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void UiSystem::addButton(Button& b) {
+    live_.push_back(&b);
+}
+
+void UiSystem::removeButton(Button& b) {
+    std::erase(live_, &b);
+}
+
+std::vector<Button*> UiSystem::navigableButtons() const {
+    struct Candidate {
+        Button* button;
+        int layer;
+        std::vector<std::uint64_t> path;
+    };
+    // Only the live buttons are looked at: a ride of a thousand objects has a handful.
+    std::vector<Candidate> all;
+    for (Button* b : live_) {
+        const GameObject& o = b->gameObject();
+        if (!b->navigable || b->destroyRequested() || o.destroyRequested() || !b->isInteractable())
+            continue;
+        if (CanvasGroup::effectiveAlpha(o) <= 0.0f) continue;
+        const ScreenRect r = b->screenRect();
+        if (!(r.width > 0.0f && r.height > 0.0f)) continue;
+        all.push_back({b, layerOf(o), drawingPath(o)});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.path < b.path;
+    });
+    // From the top layer down, the first layer with a button that nothing above hides.
+    std::vector<Button*> out;
+    int layer = 0;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (!out.empty() && it->layer != layer) break;
+        if (coveredAbove(*it->button, it->layer)) continue;
+        layer = it->layer;
+        out.push_back(it->button);
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+Button* UiSystem::focusedButton() const {
+    return focusAmong(navigableButtons(), focused_.get());
+}
+
+void UiSystem::setFocus(Button* button) {
+    const auto buttons = navigableButtons();
+    if (std::find(buttons.begin(), buttons.end(), button) != buttons.end()) focused_ = button;
+}
+
+void UiSystem::navigate() {
+    Input& in = world_.input();
+    const std::vector<Button*> buttons = navigableButtons();
+    focused_ = focusAmong(buttons, focused_.get());
+
+    if (in.backPressed()) {
+        auto cancel =
+            std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->isCancel; });
+        if (cancel != buttons.end()) {
+            in.consumeKeyDown("escape");
+            focused_ = *cancel;
+            (*cancel)->click();
+        } else {
+            onBack.raise();
+        }
+        return;
+    }
+    Button* focus = focused_.get();
+    if (!focus) return;
+
+    const struct {
+        const char* key;
+        glm::vec2 dir;
+    } moves[] = {{"up", {0, -1}}, {"down", {0, 1}}, {"left", {-1, 0}}, {"right", {1, 0}}};
+    for (const auto& m : moves)
+        if (in.getKeyDown(m.key)) {
+            in.consumeKeyDown(m.key);
+            if (Button* next = nearestToward(buttons, *focus, m.dir)) focused_ = focus = next;
+        }
+    if (in.getKeyDown("tab")) {
+        in.consumeKeyDown("tab");
+        const auto at = std::find(buttons.begin(), buttons.end(), focus) - buttons.begin();
+        const auto n = static_cast<std::ptrdiff_t>(buttons.size());
+        const bool back = in.getKey("lshift") || in.getKey("rshift");
+        focused_ = focus = buttons[static_cast<std::size_t>((at + (back ? n - 1 : 1)) % n)];
+    }
+    if (anyKeyDown(in, {"enter", "space", "pad_a"})) {
+        // A gamepad's A also holds "lshift", the ride's boost: that press is answered too.
+        if (in.getKeyDown("pad_a")) in.consumeKeyDown("lshift");
+        for (const char* k : {"enter", "space", "pad_a"}) in.consumeKeyDown(k);
+        focus->click();
+    }
 }
 
 void UiSystem::update() {
@@ -78,6 +274,7 @@ void UiSystem::update() {
         if (b && b->isInteractable()) {
             pressed_ = b;
             b->pressed_ = true;
+            if (b->navigable) focused_ = b;
             b->onPress.raise();
         }
     }
@@ -91,6 +288,7 @@ void UiSystem::update() {
             if (buttonAt(at) == b) b->click();
         }
     }
+    navigate();
 }
 
 }  // namespace engine

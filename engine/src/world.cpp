@@ -70,6 +70,7 @@ World* World::tryGet() {
 GameObject* World::createObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* o = owned.get();
+    o->staged_ = buildingStep_;
     objects_.push_back(std::move(owned));
     if (parent) o->transform().setParent(parent, false);
     return o;
@@ -111,22 +112,31 @@ void World::destroy(Object* object, float delay) {
     destroyQueue_.push_back(object->lifeToken());
 }
 
+bool World::searchable(const GameObject& o) const {
+    if (!buildingStep_ || o.staged_) return true;
+    const Transform* t = &o.transform();
+    while (t->parent()) t = t->parent();
+    return t->gameObject().persistent();
+}
+
 GameObject* World::find(std::string_view name) const {
     for (auto& o : objects_)
-        if (!o->destroyRequested() && o->name == name && o->activeInHierarchy()) return o.get();
+        if (!o->destroyRequested() && o->name == name && searchable(*o) && o->activeInHierarchy())
+            return o.get();
     return nullptr;
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (!o->destroyRequested() && o->tag == tag && o->activeInHierarchy()) return o.get();
+        if (!o->destroyRequested() && o->tag == tag && searchable(*o) && o->activeInHierarchy())
+            return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->destroyRequested() && o->tag == tag && o->activeInHierarchy())
+        if (!o->destroyRequested() && o->tag == tag && searchable(*o) && o->activeInHierarchy())
             out.push_back(o.get());
     return out;
 }
@@ -475,18 +485,28 @@ void World::clearScene(const std::vector<Ref<GameObject>>& keep) {
 void World::buildNextStep() {
     SceneLoad& load = *asyncLoad_;
     const auto* entry = scenes_.find(load.scene);
-    const std::size_t first = objects_.size();
     // The new scene's objects wait unseen and asleep until the whole scene is there: the
-    // current one (the loading screen) keeps the screen meanwhile.
-    if (load.framesRead == 0 && sceneSeed_) {
-        random_.setSeed(*sceneSeed_);
+    // current one (the loading screen) keeps the screen meanwhile. While a step runs, the parts
+    // built before it are back as they were, and the searches see the new scene only.
+    if (load.framesRead == 0) {
+        staged_.random = random_;
+        if (sceneSeed_) staged_.random->setSeed(*sceneSeed_);
         sceneSeed_.reset();
     }
-    ++buildDepth_;
+    ++buildDepth_;  // nothing wakes: the staged parts stay asleep while they are shown
+    for (std::size_t i = 0; i < staged_.roots.size(); ++i)
+        if (GameObject* o = staged_.roots[i].get(); o && staged_.wasActive[i]) o->setActive(true);
+    std::swap(random_, *staged_.random);
+    buildingStep_ = true;
     entry->steps[static_cast<std::size_t>(load.framesRead)](*this);
-    for (std::size_t i = first; i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (o->transform().parent() || o->destroyRequested_) continue;
+    buildingStep_ = false;
+    std::swap(random_, *staged_.random);
+    // A step may have parented earlier roots or made new ones: take the roots afresh.
+    staged_.roots.clear();
+    staged_.wasActive.clear();
+    for (auto& owned : objects_) {
+        GameObject* o = owned.get();
+        if (!o->staged_ || o->transform().parent() || o->destroyRequested_) continue;
         staged_.roots.emplace_back(o);
         staged_.wasActive.push_back(o->activeSelf());
         o->setActive(false);
@@ -504,6 +524,8 @@ void World::activateStaged() {
     Staged staged = std::move(staged_);
     staged_ = {};
     clearScene(staged.roots);
+    for (auto& o : objects_) o->staged_ = false;
+    if (staged.random) random_ = *staged.random;  // the scene draws on from where it built
     sceneName_ = entry->name;
     sceneIndex_ = entry->buildIndex;
     {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ads/ad_initializer.h"
+#include "ads/ad_network_simulation.h"
 #include "ads/ad_network_tuning.h"
 #include "ads/ad_server_address.h"
 #include "ads/advertisement_handler.h"
@@ -64,6 +65,7 @@ protected:
         AdInitializer::resetStaticState();
         ChartboostSettings::reset();
         AdNetworkTuning::clearFillOverrides();
+        AdNetworkSimulation::setClosesItself(true);  // as in a headless run
         setAdServerOverride("");
     }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "ads/ad_network_simulation.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
@@ -35,6 +36,9 @@ std::map<AdvertisementType, int> drawMany(AdvertisementEvent& e, int n) {
 
 class AdvertisementEventTest : public ::testing::Test {
 protected:
+    // The ads' random source starts again from this world's seed, as in a new process.
+    void SetUp() override { AdNetworkSimulation::resetStaticState(); }
+    void TearDown() override { AdNetworkSimulation::resetStaticState(); }
     engine::World world;  // memory-only progress store, seed 1
 };
 
@@ -110,7 +114,7 @@ TEST_F(AdvertisementEventTest, TheDrawFollowsTheWeights) {
 
 TEST_F(AdvertisementEventTest, TheSameSeedGivesTheSameDraws) {
     auto sequence = [&] {
-        world.random().setSeed(42);
+        AdNetworkSimulation::random().setSeed(42);
         AdvertisementEvent e = makeEvent(E::GameFail, {{A::UnityAd, 50}, {A::Admob, 50}});
         std::vector<A> out;
         for (int i = 0; i < 50; ++i) out.push_back(e.GetRandomAdTypeShownThisTime());

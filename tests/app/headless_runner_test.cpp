@@ -214,3 +214,34 @@ TEST(HeadlessRunner, TextThatIsNotUtf8NeitherAbortsNorEmptiesTheDump) {
         EXPECT_EQ(dump["prefs"]["Key\xef\xbf\xbd"]["value"], 7);
     }
 }
+
+// The local clock of a headless run starts where --now says (or at a fixed default) and moves
+// on with the run, so the stamps a launch stores are the same at every replay; a text that is
+// not a date and time is refused.
+TEST(HeadlessRunner, NowFixesTheLocalClockAndBadTextsExitTwo) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> now;
+        const char* stored;
+    };
+    const Case cases[] = {{{}, "01/01/2026 12:00:00"},
+                          {{"--now", "12/31/2026 23:59:59"}, "12/31/2026 23:59:59"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.file("data"));
+        std::vector<std::string> args{"--headless",      "--seconds",      "3.5",
+                                      "--data-dir",      dir.file("data"), "--dump",
+                                      dir.file("d.json")};
+        args.insert(args.end(), c.now.begin(), c.now.end());
+        auto r = runTiltride(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        // The first scene's launch check stores the clock as the run starts.
+        auto prefs = nlohmann::json::parse(dir.read("d.json"))["prefs"];
+        EXPECT_EQ(prefs["LaunchedCount"]["value"], 1);
+        EXPECT_EQ(prefs["LastLaunchTime"]["value"], c.stored);
+    }
+    for (const char* bad : {"yesterday", "02/30/2026 10:00:00", "01/01/2026"}) {
+        auto r = runTiltride(
+            {"--headless", "--frames", "1", "--data-dir", dir.file("data"), "--now", bad});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+    }
+}

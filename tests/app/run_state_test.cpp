@@ -30,16 +30,17 @@ using testing_support::TempDir;
 
 namespace {
 
-// Throttle, tilts across the lanes, a boost, the first-ride help panel closed; seed 2 crashes well
-// before the brake goes on at 30 s, and the game-over screen and the tally have banked the coins
-// and the best score by 40 s.
+// Throttle, tilts across the lanes, a boost, the first-ride help panel closed; seed 2 crashes
+// before 12 s, the brake goes on at 12.5 s (before the end screen's buttons are up 2 s after the
+// crash: Space would press the focused one), and the game-over screen and the tally have banked
+// the coins and the best score by 40 s.
 const std::string kFirstRide =
     "0 key down w\n1 tilt 0.6\n3 key down lshift\n3.1 key up lshift\n5 tilt -0.6\n"
-    "7.5 key down enter\n7.55 key up enter\n9 tilt 0.6\n"
-    "13 tilt -0.6\n17 tilt 0.6\n21 tilt -0.6\n25 tilt 0.6\n29 tilt 0\n30 key down space\n";
+    "7.5 key down enter\n7.55 key up enter\n9 tilt 0.6\n12.5 key down space\n"
+    "13 tilt -0.6\n17 tilt 0.6\n21 tilt -0.6\n25 tilt 0.6\n29 tilt 0\n";
 // What the first ride leaves held at the reload, for the fresh start to hold as well: the
 // throttle, and the brake (whose press the HUD of the first ride saw).
-const std::string kHeldAtReload = "0 key down w\n30 key down space\n";
+const std::string kHeldAtReload = "0 key down w\n12.5 key down space\n";
 constexpr int kReloadAt = 40;
 const std::string kReload = "40 scene GamePlay 2\n";
 const std::string kSecondRide =

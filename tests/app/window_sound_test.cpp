@@ -1,5 +1,5 @@
 // What a player hears, recorded: the game in a window with SDL's disk sound driver writing the
-// mixed output to a file. A click in the menu, a ride with the throttle held and a crash: the
+// mixed output to a file. Clicks through the menu, a ride with the throttle held and a crash: the
 // recording is not silent, the click and the crash are in it, and the engine's hum rises in
 // pitch as the bike speeds up.
 #include <gtest/gtest.h>
@@ -139,9 +139,13 @@ XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
 
         run(0.6);
         clickAt = since();
-        key(s, true, SDLK_RETURN);
-        run(0.1);
-        key(s, false, SDLK_RETURN);
+        // Play, the first bike and the hills, as a player with a mouse goes through the menu.
+        for (const char* control : {"PlayBtn", "Vehicle0", "Env0"}) {
+            s.mouseOn(control, true);
+            run(0.1);
+            s.mouseOn(control, false);
+            run(0.3);
+        }
         // The start goes through the loading scene, which holds its screen a second first.
         for (int wait = 0; wait < 50 && world.sceneName() != "GamePlay"; ++wait) run(0.1);
         run(0.2);

@@ -31,12 +31,17 @@ public:
     struct Event {
         bool down;
         glm::vec2 at;
+        std::string key = {};   // a key instead of the pointer
+        std::string also = {};  // a second key of the same frame
     };
     std::deque<Event> events;
     void poll(World& w) override {
         if (events.empty()) return;
         const Event e = events.front();
         events.pop_front();
+        for (const std::string& k : {e.key, e.also})
+            if (!k.empty()) e.down ? w.input().keyDown(k) : w.input().keyUp(k);
+        if (!e.key.empty()) return;
         if (e.down)
             w.input().pointerPress(e.at);
         else
@@ -70,6 +75,23 @@ struct UiWorld : ::testing::Test {
         pointer.events.push_back({false, up});
         world.runFrames(2);
     }
+    // A key pressed for a frame, or held (down) over a press of another key.
+    void press(const std::string& key, const std::string& holding = {}) {
+        if (!holding.empty()) pointer.events.push_back({true, {}, holding});
+        pointer.events.push_back({true, {}, key});
+        pointer.events.push_back({false, {}, key});
+        if (!holding.empty()) pointer.events.push_back({false, {}, holding});
+        world.runFrames(holding.empty() ? 2 : 4);
+    }
+    // A root at a sort order.
+    GameObject* layer(const std::string& name, int sortOrder) {
+        GameObject* o = world.createObject(name);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->stretch();
+        rt->sortOrder = sortOrder;
+        return o;
+    }
+    Button* focused() { return world.ui().focusedButton(); }
     std::vector<engine::Subscription> subs;
 };
 
@@ -333,4 +355,151 @@ TEST_F(UiWorld, SlidersAndFillsStayWithinTheirBounds) {
         meter->setFillAmount(c.set);
         EXPECT_EQ(meter->fillAmount(), c.expect) << c.set;
     }
+}
+
+// Sort orders of roots decide what is on top, whatever the order the roots were made in; ties
+// keep creation order.
+TEST_F(UiWorld, AHigherLayerTakesThePointerWhateverTheOrderRootsWereMadeIn) {
+    int high = 0, low = 0, tie = 0;
+    GameObject* top = layer("dialogue", 300);
+    button("ok", {100, 100}, {200, 200}, &high, top);
+    GameObject* scene = layer("scene", 0);  // made later, lower
+    button("play", {150, 150}, {200, 200}, &low, scene);
+    GameObject* sameAsTop = layer("dialogue2", 300);  // a tie, made later: above "dialogue"
+    button("also", {250, 250}, {100, 100}, &tie, sameAsTop);
+
+    tap({160, 160}, {160, 160});
+    EXPECT_EQ(high, 1);
+    EXPECT_EQ(low, 0) << "a root made later with a lower order is below";
+    tap({320, 180}, {320, 180});
+    EXPECT_EQ(low, 1) << "where only it is";
+    tap({260, 260}, {260, 260});
+    EXPECT_EQ(tie, 1);
+    EXPECT_EQ(high, 1);
+    const auto& roots = world.ui().rootsInDrawingOrder();
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_EQ(roots[0], scene);
+    EXPECT_EQ(roots[1], top);
+    EXPECT_EQ(roots[2], sameAsTop);
+
+    // An overlay above everything blocks clicks to what is below it, until it lets the pointer
+    // through or goes.
+    GameObject* overlay = layer("overlay", 500);
+    auto* shade = overlay->addComponent<engine::Image>();
+    tap({160, 160}, {160, 160});
+    tap({320, 180}, {320, 180});
+    EXPECT_EQ(high, 1);
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(world.ui().elementAt({320, 180}), overlay);
+    shade->raycastTarget = false;
+    tap({160, 160}, {160, 160});
+    EXPECT_EQ(high, 2);
+    overlay->setActive(false);
+    tap({320, 180}, {320, 180});
+    EXPECT_EQ(low, 2);
+}
+
+// The keyboard's focus: the default button first, arrows move it to the nearest button that
+// way, Tab and Shift-Tab round the drawing order, Enter, Space and a gamepad's A click it.
+TEST_F(UiWorld, KeysMoveTheFocusAmongTheButtonsAndPressIt) {
+    int clicks[4] = {};
+    GameObject* panel = layer("panel", 0);
+    // A 2x2 grid, drawn in the order a, b, c, d; b is the default.
+    Button* a = button("a", {100, 100}, {100, 50}, &clicks[0], panel);
+    Button* b = button("b", {300, 100}, {100, 50}, &clicks[1], panel);
+    Button* c = button("c", {100, 300}, {100, 50}, &clicks[2], panel);
+    Button* d = button("d", {300, 300}, {100, 50}, &clicks[3], panel);
+    b->isDefault = true;
+    world.step(kStep);
+    EXPECT_EQ(focused(), b);
+
+    struct Move {
+        const char* key;
+        const char* holding;
+        Button* to;
+    };
+    for (const Move& m : {Move{"left", "", a}, Move{"left", "", a}, Move{"down", "", c},
+                          Move{"right", "", d}, Move{"up", "", b}, Move{"tab", "", c},
+                          Move{"tab", "", d}, Move{"tab", "", a}, Move{"tab", "lshift", d}}) {
+        SCOPED_TRACE(std::string(m.key) + " " + m.holding);
+        press(m.key, m.holding);
+        EXPECT_EQ(focused(), m.to);
+    }
+    for (const char* key : {"enter", "space", "pad_a"}) press(key);
+    EXPECT_EQ(clicks[3], 3);
+    // A gamepad's A comes with the ride's boost key, which the press answers as well.
+    pointer.events.push_back({true, {}, "pad_a", "lshift"});
+    world.step(kStep);
+    EXPECT_FALSE(world.input().getKeyDown("lshift"));
+    EXPECT_TRUE(world.input().getKey("lshift"));
+    pointer.events.push_back({false, {}, "pad_a", "lshift"});
+    world.step(kStep);
+    EXPECT_EQ(clicks[3], 4);
+    EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 0);
+
+    // A button that cannot be pressed now is passed over, and the focus leaves it.
+    c->interactable = false;
+    press("left");
+    EXPECT_EQ(focused(), a) << "past c, the nearest left of d";
+    a->gameObject().setActive(false);
+    world.step(kStep);
+    EXPECT_EQ(focused(), b) << "back to the default";
+    // The pointer's press moves the focus too.
+    tap({310, 310}, {310, 310});
+    EXPECT_EQ(focused(), d);
+    EXPECT_EQ(clicks[3], 5);
+}
+
+// A dialogue over a menu keeps the focus: keys reach only its buttons, Escape clicks its cancel
+// button; with no cancel button Escape is the scene's back event. Held controls (not navigable)
+// leave the keys alone, so a ride keeps its arrows and Space.
+TEST_F(UiWorld, TheTopLayerKeepsTheFocusAndEscapeCancelsOrGoesBack) {
+    int menuClicks = 0, yes = 0, no = 0, back = 0;
+    GameObject* menu = layer("menu", 0);
+    button("play", {100, 100}, {200, 80}, &menuClicks, menu);
+    button("shop", {100, 300}, {200, 80}, &menuClicks, menu);
+    subs.push_back(world.ui().onBack.subscribe([&back] { ++back; }));
+    world.step(kStep);
+    press("escape");
+    EXPECT_EQ(back, 1) << "no cancel button: the scene's back";
+
+    GameObject* dialogue = layer("dialogue", 300);
+    Button* yesButton = button("yes", {500, 300}, {120, 60}, &yes, dialogue);
+    Button* noButton = button("no", {700, 300}, {120, 60}, &no, dialogue);
+    noButton->isCancel = true;
+    world.step(kStep);
+    EXPECT_EQ(focused(), yesButton);
+    for (const char* key : {"up", "down", "left", "tab"}) press(key);
+    EXPECT_EQ(focused(), noButton) << "only the dialogue's two buttons";
+    press("escape");
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(back, 1) << "the cancel button took Escape";
+    press("enter");
+    EXPECT_EQ(no, 2);
+    EXPECT_EQ(menuClicks, 0);
+
+    // A screen-wide shade above the menu, with no button of its own, hides the menu's buttons
+    // from the keys as from the pointer.
+    dialogue->setActive(false);
+    GameObject* shade = layer("shade", 500);
+    shade->addComponent<engine::Image>();
+    world.step(kStep);
+    EXPECT_EQ(focused(), nullptr);
+    press("enter");
+    EXPECT_EQ(menuClicks, 0);
+    shade->setActive(false);
+
+    // Held controls only: the keys are not taken.
+    menu->setActive(false);
+    GameObject* ride = layer("ride", 0);
+    int pedal = 0;
+    button("gas", {1000, 500}, {140, 190}, &pedal, ride)->navigable = false;
+    world.step(kStep);
+    EXPECT_EQ(focused(), nullptr);
+    pointer.events.push_back({true, {}, "space"});
+    world.step(kStep);
+    EXPECT_TRUE(world.input().getKeyDown("space")) << "the ride still sees its brake key";
+    pointer.events.push_back({false, {}, "space"});
+    world.step(kStep);
+    EXPECT_EQ(pedal, 0);
 }

@@ -464,6 +464,75 @@ TEST(Scenes, AsyncLoadBuildsOneStepAFrameHiddenUntilTheWholeSceneIsThere) {
     EXPECT_EQ(countOf(log, "a:awake") + countOf(log, "b:awake") + countOf(log, "c:awake"), 3);
 }
 
+// A later step of a stepped build finds what the earlier steps made, as a direct build would,
+// and never the scene being replaced, though it has objects of the same names and tags; the
+// build's draws are those of a direct build from the same seed, whatever the old scene draws.
+TEST(Scenes, AStepOfAnAsyncBuildSearchesTheSceneBeingBuilt) {
+    struct Found {
+        std::string byName, byTag;
+        bool heldOff = false;  // a part built inactive stays unfound
+        int persistentSeen = 0;
+        int draw = 0;
+    };
+    auto build = [](Found& f) {
+        engine::SceneSteps steps;
+        steps.push_back([&f](World& w) {
+            GameObject* camera = w.createObject("Main Camera");
+            camera->tag = "MainCamera";
+            w.createObject("Off")->setActive(false);
+            f.draw = w.random().range(0, 1000000);
+        });
+        steps.push_back([&f](World& w) {
+            GameObject* byName = w.find("Main Camera");
+            GameObject* byTag = w.findWithTag("MainCamera");
+            f.byName = byName ? byName->tag + "/" + std::to_string(byName->id()) : "none";
+            f.byTag = byTag ? byTag->name : "none";
+            f.heldOff = w.find("Off") == nullptr;
+            f.persistentSeen = static_cast<int>(w.findObjectsWithTag("Keeper").size());
+            f.draw += w.random().range(0, 1000000);
+        });
+        return steps;
+    };
+    auto oldScene = [](World& w) {
+        GameObject* camera = w.createObject("Main Camera");
+        camera->tag = "MainCamera";
+        GameObject* keeper = w.createObject("Keeper");
+        keeper->tag = "Keeper";
+        keeper->dontDestroyOnLoad();
+    };
+
+    Found direct, stepped;
+    {
+        World w;
+        w.scenes().add("Old", oldScene);
+        w.scenes().addSteps("New", build(direct));
+        ASSERT_TRUE(w.loadSceneNow("Old"));
+        w.seedAtSceneChange(5);
+        ASSERT_TRUE(w.loadSceneNow("New"));
+    }
+    World w;
+    w.scenes().add("Old", oldScene);
+    w.scenes().addSteps("New", build(stepped));
+    ASSERT_TRUE(w.loadSceneNow("Old"));
+    const std::uint64_t oldCamera = w.find("Main Camera")->id();
+    w.seedAtSceneChange(5);
+    auto load = w.loadSceneAsync("New");
+    for (int i = 0; i < 5 && !load->isDone; ++i) {
+        w.random().value();  // the loading screen's own draws
+        w.step(kStep);
+    }
+    ASSERT_TRUE(load->isDone);
+    EXPECT_EQ(stepped.byTag, "Main Camera");
+    EXPECT_NE(stepped.byName, "MainCamera/" + std::to_string(oldCamera));
+    EXPECT_EQ(stepped.byName.substr(0, 11), "MainCamera/");
+    EXPECT_TRUE(stepped.heldOff);
+    EXPECT_EQ(stepped.persistentSeen, 1);
+    EXPECT_EQ(direct.persistentSeen, 1);
+    EXPECT_EQ(stepped.draw, direct.draw);
+    // Once active, the new scene is the one searched.
+    EXPECT_NE(w.find("Main Camera")->id(), oldCamera);
+}
+
 TEST(Messages, ReachEveryBehaviourWithTheOperationAndNeedNoReceiver) {
     std::vector<std::string> log;  // outlives the world, whose end still records
     World w;

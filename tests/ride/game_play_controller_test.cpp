@@ -17,7 +17,7 @@
 #include "run_ui/bus_sound_controller.h"
 #include "run_ui/power_ups_controller.h"
 #include "run_ui/ui_control.h"
-#include "scenes/gameplay_bikes.h"
+#include "scenes/bike_catalogue.h"
 
 using ridetest::kStep;
 using ridetest::RideFixture;

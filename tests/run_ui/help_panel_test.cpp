@@ -99,11 +99,15 @@ TEST_F(HelpPanel, ThePausePanelAndTheHelpPanelEachKeepTheRunHeld) {
     EXPECT_TRUE(open());
     EXPECT_TRUE(standsStill());
 
-    // Paused again; the help panel closed from behind the pause panel does not resume the run,
-    // and its keys stay with the pause panel meanwhile.
+    // Paused again: the keys are the pause panel's meanwhile, so Enter presses its RESUME (the
+    // focus is there) and leaves the help panel open and holding the run.
     key("p");
     key("enter");
+    EXPECT_FALSE(hud()->isPaused());
     EXPECT_TRUE(open());
+    EXPECT_TRUE(standsStill());
+    // The help panel closed from behind the pause panel does not resume the run.
+    key("p");
     help()->Hide();
     EXPECT_FALSE(open());
     EXPECT_TRUE(standsStill());

@@ -13,7 +13,7 @@
 #include "engine/ray.h"
 #include "ride/bike_camera.h"
 #include "run_ui/hud_fixture.h"
-#include "scenes/gameplay_bikes.h"
+#include "scenes/bike_catalogue.h"
 
 namespace {
 

@@ -74,18 +74,23 @@ TEST_F(SceneFlow, LoadLevelHandsTheNameOverAndTheLoadingSceneBuildsTheRideBehind
     std::vector<std::string> distinct;
     for (auto& s : shown)
         if (distinct.empty() || distinct.back() != s) distinct.push_back(s);
-    // The ride is one build step: the ride replaces the screen the frame 90 would show.
-    EXPECT_EQ(distinct, (std::vector<std::string>{"0"}));
-    EXPECT_EQ(barChecks, 1);
-    EXPECT_NEAR(lastFill, 0.1f, 1e-6f);  // the last frame drawn before the ride
+    // The ride's five build steps, one a frame: a fifth of 90 each (the frame that shows 90 is
+    // the one at whose end the ride replaces the loading scene).
+    EXPECT_EQ(distinct, (std::vector<std::string>{"0", "18", "36", "54", "72"}));
+    EXPECT_EQ(barChecks, 5);
+    EXPECT_NEAR(lastFill, 0.82f, 1e-6f);
 }
 
 TEST_F(SceneFlow, TheRideThroughTheLoadingSceneIsTheRideLoadedDirectly) {
     auto objects = [](engine::World& w) {
         std::vector<std::string> out;
         const auto dump = w.dump();  // kept: the loop walks inside it
-        for (auto& o : dump["objects"])
+        for (auto& o : dump["objects"]) {
+            // The ad SDK's own object comes with the ad settings' download, which only the
+            // world that ran frames has finished; it is no part of the scene.
+            if (o["name"] == "Chartboost") continue;
             out.push_back(o["name"].get<std::string>() + (o["active"] ? "" : " (off)"));
+        }
         return out;
     };
     // One world at a time: the ride's class-wide state belongs to the last one built.

@@ -102,6 +102,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool persistent_ = false;
+    bool staged_ = false;           // made by an asynchronous build that has not activated yet
     std::uint32_t inViewPass_ = 0;  // the last visibility pass that found it in view
     // A mesh renderer was attached at some time (it may be gone since): the visibility pass
     // skips the components of the many objects that never had one.

@@ -2,6 +2,7 @@
 // What the player does this frame: pointer (mouse or touch), keys, the device's
 // acceleration and the back key. Device backends and the headless script both write it
 // through the feed operations at the start of a frame; the game reads it.
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ inline constexpr float kReferenceHeight = 720.0f;
 class Input {
 public:
     // [Reading] Keys are named in lower case: letters, digits, "up", "down", "left", "right",
-    // "space", "escape", "rctrl", "lshift", "rshift", "enter", "f3", "f11", "tab".
+    // "space", "escape", "rctrl", "lshift", "rshift", "enter", "f3", "f11", "tab"; "pad_a" is
+    // a gamepad's A (which also holds "lshift", the boost).
     bool getKey(std::string_view name) const { return held_.contains(std::string(name)); }
     bool getKeyDown(std::string_view name) const { return pressed_.contains(std::string(name)); }
     bool getKeyUp(std::string_view name) const { return released_.contains(std::string(name)); }
@@ -41,18 +43,50 @@ public:
     void keyDown(const std::string& name);
     void keyUp(const std::string& name);
     void pointerPress(glm::vec2 at);
-    void pointerMove(glm::vec2 at) { pointer_ = at; }
+    void pointerMove(glm::vec2 at);
     void pointerRelease(glm::vec2 at);
-    void setAcceleration(glm::vec3 a) { acceleration_ = a; }
+    void setAcceleration(glm::vec3 a);
     void releaseAll();  // focus lost: nothing stays held
+    // A key press this frame that someone has answered (a menu's Enter): later readers of the
+    // frame see no press, though the key stays held.
+    void consumeKeyDown(std::string_view name) { pressed_.erase(std::string(name)); }
+    // A modal screen took this frame's presses: readers after it see no key and no pointer
+    // going down. Releases still reach them, so nothing they hold stays held; the function
+    // keys (overlay, fullscreen) are the window's and stay.
+    void claimPresses();
 
     static bool isKnownKey(std::string_view name);
 
+    // [Watching] Each feed as it arrives, before it changes anything: how a run is recorded
+    // with the input exactly as the game received it, whatever source fed it.
+    struct Feed {
+        enum class Kind {
+            KeyDown,
+            KeyUp,
+            PointerPress,
+            PointerMove,
+            PointerRelease,
+            Acceleration,
+            ReleaseAll
+        };
+        Kind kind = Kind::ReleaseAll;
+        std::string_view key;   // KeyDown, KeyUp
+        glm::vec3 value{0.0f};  // pointer position in x, y; acceleration
+    };
+    using FeedWatcher = std::function<void(const Feed&)>;
+    // One watcher at a time; an empty one stops watching.
+    void setFeedWatcher(FeedWatcher watcher) { watcher_ = std::move(watcher); }
+
 private:
+    void tell(Feed::Kind kind, std::string_view key, glm::vec3 value) const {
+        if (watcher_) watcher_(Feed{kind, key, value});
+    }
+
     std::unordered_set<std::string> held_, pressed_, released_;
     bool pointerPressed_ = false, pointerHeld_ = false, pointerReleased_ = false;
     glm::vec2 pointer_{0.0f};
     glm::vec3 acceleration_{0.0f};
+    FeedWatcher watcher_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Opening web addresses, quitting and keeping the screen awake.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,22 +8,26 @@ namespace engine {
 
 class Platform {
 public:
-    // Hands the address to the desktop's opener (xdg-open) as one argument, never through a
-    // shell. Only http, https and market addresses are opened; others are logged and refused.
-    // Headless runs record the address and open nothing.
+    // Opens the address in the desktop's browser or store through the opener the window
+    // backend installs (SDL's URL facility: the address goes to the desktop as data, never
+    // through a shell). Only http, https, market and mailto addresses are opened; others are
+    // logged and refused. Without an opener (headless runs) the address is logged and recorded
+    // and nothing is opened.
     void openURL(const std::string& url);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     void setKeepScreenOn(bool on) { keepScreenOn_ = on; }
     bool keepScreenOn() const { return keepScreenOn_; }
 
-    void setOpensForReal(bool on) { opensForReal_ = on; }
+    // Returns false, with a reason, when the address could not be handed over.
+    using Opener = std::function<bool(const std::string& url, std::string& reason)>;
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
 private:
     bool quitRequested_ = false;
     bool keepScreenOn_ = false;
-    bool opensForReal_ = false;
+    Opener opener_;
     std::vector<std::string> opened_;
 };
 

@@ -29,6 +29,10 @@ public:
 
     std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const;
     void setInt(const std::string& key, std::int32_t value);
+    // Adds `delta` to an integer (a balance, a counter) in one read, change and write. A sum past
+    // the 32-bit range stops at its end instead of wrapping round to the other sign; the result
+    // says whether it had to.
+    bool addInt(const std::string& key, long long delta);
     float getFloat(const std::string& key, float fallback = 0.0f) const;
     void setFloat(const std::string& key, float value);
     std::string getString(const std::string& key, const std::string& fallback = {}) const;

@@ -15,6 +15,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
+#include "engine/local_clock.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -66,14 +67,16 @@ public:
     // Deferred to the end of the frame, or later by `delay` seconds of game time.
     void destroy(Object* object, float delay = 0);
 
-    // Active objects only, in creation order.
+    // Active objects only, in creation order. The search covers the scene being built while a
+    // step of an asynchronous build runs (the objects its earlier steps made, and the persistent
+    // ones), never the scene it replaces: a stepped build finds what a direct build would.
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* findObjectOfType() const {
         for (auto& o : objects_)
-            if (!o->destroyRequested() && o->activeInHierarchy())
+            if (!o->destroyRequested() && searchable(*o) && o->activeInHierarchy())
                 if (auto* t = o->getComponent<T>()) return t;
         return nullptr;
     }
@@ -81,13 +84,17 @@ public:
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
         for (auto& o : objects_)
-            if (!o->destroyRequested() && o->activeInHierarchy())
+            if (!o->destroyRequested() && searchable(*o) && o->activeInHierarchy())
                 for (auto* t : o->getComponents<T>()) out.push_back(t);
         return out;
     }
     // First live (active and enabled) behaviour whose class has this name.
     Behaviour* findBehaviourByType(std::string_view typeName) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Whether the searches above look at this object now (see find).
+    bool searchable(const GameObject& o) const;
+    // True while a step of an asynchronous build runs.
+    bool buildingStep() const { return buildingStep_; }
 
     // While a build is open, new components wait to wake until it closes, so that a scene or
     // template builder can fill their fields first. Nested builds close with the outermost.
@@ -122,6 +129,8 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    // The local date and time (the desktop's, or a fixed start that moves on with unscaled time).
+    LocalClock& clock() { return clock_; }
 
     // [Services]
     Random& random() { return random_; }
@@ -213,6 +222,7 @@ private:
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextInvocationSeq_ = 1;
     int buildDepth_ = 0;
+    bool buildingStep_ = false;  // inside a step of an asynchronous build
     bool destroyedThisFrame_ = false;
     bool stepping_ = false;  // inside step()
 
@@ -227,10 +237,14 @@ private:
         std::vector<Ref<GameObject>> roots;
         std::vector<bool> wasActive;
         std::vector<Ref<Component>> wake;
+        // The build's own draws: what the loading screen draws between steps does not change
+        // what the scene draws, so a stepped build makes what a direct one would.
+        std::optional<Random> random;
     };
     Staged staged_;
 
     Time time_;
+    LocalClock clock_{time_};
     double fixedAccumulator_ = 0;
     Random random_;
     std::unique_ptr<PhysicsWorld> physics_;

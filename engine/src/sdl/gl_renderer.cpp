@@ -29,6 +29,7 @@
 #include "engine/sdl/sdl_window.h"
 #include "engine/slider.h"
 #include "engine/text_mesh.h"
+#include "engine/ui.h"
 #include "sdl/gl_mesh.h"
 #include "sdl/gl_program.h"
 #include "sdl/text_cache.h"
@@ -173,6 +174,7 @@ void main() {
 
 // Tints of a button's image, as the familiar default colour block has them.
 constexpr glm::vec4 kHighlightedTint{0.96f, 0.96f, 0.96f, 1.0f};
+constexpr glm::vec4 kFocusColor{1.0f, 0.86f, 0.3f, 1.0f};  // the keyboard and gamepad focus
 constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 // World-space text is rendered at one of these pixel sizes, the smallest not below what the
@@ -253,6 +255,7 @@ struct GlRenderer::State {
     bool textOk = false;
     RenderStats stats;
     bool overlay = false;
+    std::string banner;
 
     // Frame timing for the overlay, averaged over half a second.
     Uint64 lastFrame = 0;
@@ -301,11 +304,13 @@ struct GlRenderer::State {
     void drawWorldText(const TextItem& item, const Camera& camera, int viewportHeight);
     void drawScreen(World& world);
     void drawElement(GameObject& o);
+    void drawFocus(const ScreenRect& r);
     void drawRect(const PixelRect& r, const glm::vec4& color, GLuint texture, glm::vec4 uv,
                   int fillMode = 0, float fill = 1.0f);
     void drawScreenText(const std::string& s, const PixelRect& r, int pixels, TextAlignment align,
                         const glm::vec4& color, bool wrap);
     void drawOverlay();
+    void drawBanner();
     glm::vec2 scale() const {
         return {drawable.x / kReferenceWidth, drawable.y / kReferenceHeight};
     }
@@ -457,6 +462,9 @@ bool GlRenderer::overlayVisible() const {
 void GlRenderer::setOverlayVisible(bool on) {
     s_->overlay = on;
 }
+void GlRenderer::setBanner(std::string text) {
+    s_->banner = std::move(text);
+}
 bool GlRenderer::textAvailable() const {
     return s_->textOk;
 }
@@ -510,6 +518,7 @@ void GlRenderer::render(World& world) {
         s.windowFrames = 0;
     }
     if (s.overlay) s.drawOverlay();
+    if (!s.banner.empty()) s.drawBanner();
     s.text.endFrame();
 }
 
@@ -795,7 +804,9 @@ void GlRenderer::State::drawWorldText(const TextItem& item, const Camera& camera
     ++stats.drawCalls;
 }
 
-// [Screen elements] in hierarchy order: roots in creation order, parents before children.
+// [Screen elements] in drawing order (ui.h): roots by sort order, then creation order, parents
+// before children; the focus outline right over its button's root, so that layers above cover
+// it as they cover the button.
 void GlRenderer::State::drawScreen(World& world) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -805,9 +816,27 @@ void GlRenderer::State::drawScreen(World& world) {
         for (GlProgram& p : byFill) use(p).set("uScreen", glm::vec2(drawable));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
-    for (const auto& o : world.objects())
-        if (!o->transform().parent()) drawElement(*o);
+    const Button* focus = world.ui().focusedButton();
+    const GameObject* focusRoot = nullptr;
+    if (focus)
+        for (const Transform* t = &focus->gameObject().transform(); t; t = t->parent())
+            focusRoot = &t->gameObject();
+    for (GameObject* root : world.ui().rootsInDrawingOrder()) {
+        drawElement(*root);
+        if (root == focusRoot) drawFocus(focus->screenRect());
+    }
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::State::drawFocus(const ScreenRect& r) {
+    const glm::vec2 s = scale();
+    const float t = std::max(2.0f, std::round(3.0f * std::min(s.x, s.y)));  // line, pixels
+    const PixelRect p{r.x * s.x - t, r.y * s.y - t, r.width * s.x + 2 * t, r.height * s.y + 2 * t};
+    const glm::vec4 uv{0, 0, 1, 1};
+    drawRect({p.x, p.y, p.w, t}, kFocusColor, 0, uv);
+    drawRect({p.x, p.y + p.h - t, p.w, t}, kFocusColor, 0, uv);
+    drawRect({p.x, p.y + t, t, p.h - 2 * t}, kFocusColor, 0, uv);
+    drawRect({p.x + p.w - t, p.y + t, t, p.h - 2 * t}, kFocusColor, 0, uv);
 }
 
 void GlRenderer::State::drawElement(GameObject& o) {
@@ -926,6 +955,29 @@ void GlRenderer::State::drawOverlay() {
     drawRect({0, 0, tex->width + 2 * pad, tex->height + 2 * pad}, {0, 0, 0, 0.6f}, 0, {0, 0, 1, 1});
     drawRect({pad, pad, static_cast<float>(tex->width), static_cast<float>(tex->height)},
              {1.0f, 1.0f, 0.6f, 1.0f}, tex->id, {0, 0, 1, 1});
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::State::drawBanner() {
+    if (!textOk) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (auto& byFill : screen)
+        for (GlProgram& p : byFill) use(p).set("uScreen", glm::vec2(drawable));
+    const int pixels =
+        std::max(14, static_cast<int>(std::lround(20 * std::min(scale().x, scale().y))));
+    const TextCache::Texture* tex = text.get(banner, pixels, 0, TextAlign::Left);
+    if (tex) {
+        // Centred below the top of the screen, where the ride's HUD leaves a band free.
+        const float pad = pixels * 0.5f;
+        const float top = std::round(72.0f * scale().y);
+        const float left = std::round((static_cast<float>(drawable.x) - tex->width) * 0.5f - pad);
+        drawRect({left, top, tex->width + 2 * pad, tex->height + 2 * pad}, {0, 0, 0, 0.6f}, 0,
+                 {0, 0, 1, 1});
+        drawRect({left + pad, top + pad, static_cast<float>(tex->width),
+                  static_cast<float>(tex->height)},
+                 {1.0f, 1.0f, 1.0f, 1.0f}, tex->id, {0, 0, 1, 1});
+    }
     glDisable(GL_BLEND);
 }
 

@@ -94,6 +94,12 @@ const char* padButtonName(int button) {
     }
 }
 
+// A second name for the buttons that menus read apart from the ride: A presses the focused
+// menu button, while its "lshift" boosts in the ride.
+const char* padMenuName(int button) {
+    return button == SDL_CONTROLLER_BUTTON_A ? "pad_a" : nullptr;
+}
+
 }  // namespace
 
 struct SdlInputSource::Devices {
@@ -235,7 +241,9 @@ void SdlInputSource::handle(const SDL_Event& e, World& world) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (const char* name = padButtonName(e.cbutton.button)) {
+            for (const char* name :
+                 {padButtonName(e.cbutton.button), padMenuName(e.cbutton.button)}) {
+                if (!name) continue;
                 if (e.type == SDL_CONTROLLERBUTTONDOWN)
                     press(world, name, padButton(e.cbutton.button));
                 else

@@ -160,6 +160,12 @@ void SdlWindow::present() {
     SDL_GL_SwapWindow(h_->window);
 }
 
+bool SdlWindow::openURL(const std::string& url, std::string& reason) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    reason = SDL_GetError();
+    return false;
+}
+
 void SdlWindow::shutDownSdl() {
     SDL_Quit();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/canvas_group.h"
 #include "engine/image.h"
@@ -17,6 +18,8 @@
 #include "engine/sdl/window_stack.h"
 #include "engine/sdl/xvfb_child.h"
 #include "engine/text_mesh.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -261,6 +264,43 @@ XVFB_TEST(GlRenderer, ScreenElementsFillFadeAndFollowTheReferenceLayout) {
     EXPECT_PRED2(near, f.at(170, 100), kBlue);
     EXPECT_PRED2(near, f.at(480, 270), kBlack);
     corner->setActive(false);
+}
+
+// Roots are drawn by their sort order: one made later with a lower order is below; the focus
+// outline goes round the focused button, under a layer drawn above the button's.
+XVFB_TEST(GlRenderer, ScreenLayersDrawInSortOrderWithTheFocusOutlineOnItsButtonsLayer) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(1280, 720));
+    solidCamera(s, "cam", kBlackC, 0);
+    engine::Image* top = fullScreenImage(s, kRedC);
+    top->gameObject().getComponent<engine::RectTransform>()->sortOrder = 10;
+    fullScreenImage(s, kBlueC);  // made later, sort order 0
+    EXPECT_PRED2(near, draw(s).at(640, 360), kRed);
+    top->gameObject().setActive(false);
+    EXPECT_PRED2(near, draw(s).at(640, 360), kBlue);
+
+    // A button on the blue layer has the focus: an outline just outside its rect.
+    GameObject* b = s.world->createObject("button", &s.world->objects()[2]->transform());
+    auto* rt = b->addComponent<engine::RectTransform>();
+    rt->setAnchor({0, 0});
+    rt->pivot = {0, 0};
+    rt->anchoredPosition = {400, 300};
+    rt->size = {200, 100};
+    b->addComponent<engine::Image>()->color = kBlackC;
+    b->addComponent<engine::Button>();
+    Frame f = draw(s);
+    ASSERT_EQ(s.world->ui().focusedButton(), b->getComponent<engine::Button>());
+    const Rgb outline = f.at(398, 350), inside = f.at(500, 350), outside = f.at(380, 350);
+    EXPECT_GT(outline.r, 200) << outline;
+    EXPECT_GT(outline.g, 160) << outline;
+    EXPECT_PRED2(near, inside, kBlack);
+    EXPECT_PRED2(near, outside, kBlue);
+    // A see-through shade above the button's layer covers its outline too.
+    engine::Image* shade = fullScreenImage(s, {0, 0, 0, 1});
+    shade->raycastTarget = false;  // the button keeps the focus
+    shade->gameObject().getComponent<engine::RectTransform>()->sortOrder = 500;
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(398, 350), kBlack);
 }
 
 XVFB_TEST(GlRenderer, TextOnTheScreenAndInTheWorld) {

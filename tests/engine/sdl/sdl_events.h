@@ -41,4 +41,18 @@ inline void pushMouseButton(std::uint32_t windowId, bool down, glm::vec2 windowP
     pushEvent(e);
 }
 
+// Attaches a virtual gamepad with every axis and button of a game controller; its device index,
+// or -1 with SDL's error.
+inline int attachVirtualGamepad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "test pad";
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
 }  // namespace testing_support

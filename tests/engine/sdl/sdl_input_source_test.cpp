@@ -303,15 +303,7 @@ XVFB_TEST(SdlInput, WindowKeysAndClosing) {
 XVFB_TEST(SdlInput, GamepadStickTiltsAndTriggersAndButtonsAreKeys) {
     WindowStack s;
     ASSERT_TRUE(s.open(640, 360));
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.name = "test pad";
-    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    const int device = testing_support::attachVirtualGamepad();
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(device);
     ASSERT_NE(pad, nullptr) << SDL_GetError();
@@ -353,9 +345,12 @@ XVFB_TEST(SdlInput, GamepadStickTiltsAndTriggersAndButtonsAreKeys) {
         SDL_GameControllerButton button;
         const char* name;
     };
-    for (Case c : {Case{SDL_CONTROLLER_BUTTON_A, "lshift"}, Case{SDL_CONTROLLER_BUTTON_Y, "c"},
-                   Case{SDL_CONTROLLER_BUTTON_START, "p"}, Case{SDL_CONTROLLER_BUTTON_B, "escape"},
-                   Case{SDL_CONTROLLER_BUTTON_BACK, "escape"}}) {
+    // A is the ride's boost and the menus' press at once.
+    for (Case c :
+         {Case{SDL_CONTROLLER_BUTTON_A, "lshift"}, Case{SDL_CONTROLLER_BUTTON_A, "pad_a"},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"}, Case{SDL_CONTROLLER_BUTTON_Y, "c"},
+          Case{SDL_CONTROLLER_BUTTON_START, "p"}, Case{SDL_CONTROLLER_BUTTON_B, "escape"},
+          Case{SDL_CONTROLLER_BUTTON_BACK, "escape"}}) {
         button(c.button, true);
         EXPECT_TRUE(in.getKeyDown(c.name)) << c.name;
         button(c.button, false);

@@ -5,10 +5,14 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/camera_system.h"
+#include "engine/input.h"
+#include "engine/screen_point.h"
+#include "engine/sdl/sdl_events.h"
 #include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/sdl_input_source.h"
 #include "engine/sdl/sdl_window.h"
@@ -60,6 +64,19 @@ struct WindowStack {
     }
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) frame(dt);
+    }
+
+    // A mouse button going down or up on the centre of the live object `name` (a screen
+    // element), in window pixels, as the X server would deliver it.
+    void mouseOn(const std::string& name, bool down) const {
+        engine::GameObject* o = world->find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const std::optional<glm::vec2> at = engine::screenPointOf(*world, *o);
+        ASSERT_TRUE(at.has_value()) << name << " is not on the screen";
+        const glm::vec2 size(window->size());
+        pushMouseButton(
+            window->id(), down,
+            {at->x * size.x / engine::kReferenceWidth, at->y * size.y / engine::kReferenceHeight});
     }
 
     ~WindowStack() {

@@ -59,6 +59,9 @@ public:
     bool overlayVisible() const;
     void setOverlayVisible(bool on);
     bool textAvailable() const;
+    // A line of the program's own (a replay's speed and pause) shown near the top of
+    // every frame over everything else; empty shows none.
+    void setBanner(std::string text);
 
     // The frame last drawn, RGBA rows from the top. Valid between render() and the window's
     // present().

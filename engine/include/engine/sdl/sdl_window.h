@@ -59,6 +59,10 @@ public:
     // Ends what is left of SDL once every window, sound device and input source is gone.
     static void shutDownSdl();
 
+    // Hands a web or store address to the desktop (SDL_OpenURL: no shell sees it); false, with
+    // SDL's reason, when the desktop has nothing to open it with. The Platform's opener.
+    static bool openURL(const std::string& url, std::string& reason);
+
 private:
     SdlWindow() = default;
     struct Handles;

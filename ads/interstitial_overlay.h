@@ -1,0 +1,50 @@
+#pragma once
+// The shown interstitial on the screen: a full-screen layer above everything, with the
+// network's name and a countdown, and a close control once the ad has run its time (a click,
+// Escape or Enter, a gamepad's B). While it is up the run stands still (the simulation holds
+// the time scale at 0), the game's sounds are held where they were, and no press reaches what
+// lies under it. Closing gives the game back exactly as it was.
+//
+// Headless runs have no one to close it: there the ad closes itself after its time.
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/event.h"
+#include "engine/object.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class ScreenText;
+}  // namespace engine
+
+class InterstitialOverlay : public engine::Behaviour {
+public:
+    TILT_TYPE(InterstitialOverlay)
+
+    static constexpr const char* kRootName = "InterstitialAd";
+
+    void update() override;
+    // Again after every update: an ad put up during this frame is covered before the frame
+    // is drawn.
+    void lateUpdate() override;
+    void onDestroy() override;
+
+    bool isUp() const { return root_.get() != nullptr; }
+    // The ad can be closed by the player now.
+    bool closable() const;
+
+private:
+    void follow();
+    void build();
+    void tearDown();
+    void holdSounds();
+    void releaseSounds();
+
+    engine::Ref<engine::GameObject> root_;
+    engine::Ref<engine::GameObject> closeControl_;
+    engine::Ref<engine::ScreenText> countdown_;
+    engine::Subscription closeClick_;
+    std::vector<engine::Ref<engine::AudioSource>> held_;
+};

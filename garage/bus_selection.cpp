@@ -1,0 +1,145 @@
+#include "garage/bus_selection.h"
+
+#include "engine/image.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "garage/garage_store.h"
+#include "ride/ride_helpers.h"
+#include "garage/vehicle_turntable.h"
+#include "run_ui/total_coins.h"
+#include "scenes/bike_catalogue.h"
+#include "garage/black_out_fade.h"
+
+using engine::GameObject;
+using ride::setShown;
+
+namespace {
+
+// The card of the bike on the turntable stands out from the others.
+constexpr glm::vec4 kCardColour{0.16f, 0.2f, 0.3f, 0.92f};
+constexpr glm::vec4 kShownCardColour{0.95f, 0.62f, 0.12f, 0.96f};
+
+}  // namespace
+
+BusSelection::BusSelection() {
+    operation("SelectBusNum", &BusSelection::SelectBusNum);
+    operation("SelectBus", &BusSelection::SelectBusAt);
+    operation("PurchaseBus", &BusSelection::PurchaseBus);
+    operation("Close", &BusSelection::Close);
+}
+
+GameObject* BusSelection::lockOverlayOf(GameObject& bus) {
+    engine::Transform* child =
+        bus.transform().childCount() > 1 ? bus.transform().child(1) : nullptr;
+    return child ? &child->gameObject() : nullptr;
+}
+
+void BusSelection::start() {
+    setShown(EnvSelection, false);
+    setShown(lowCoinText, false);
+    readCoins();
+    const engine::PlayerPrefs& prefs = world().prefs();
+    for (int n = 1; n < vehicleCount(); ++n)
+        if (GameObject* bus = Vehicles[static_cast<std::size_t>(n)].get())
+            if (GameObject* lock = lockOverlayOf(*bus))
+                lock->setActive(prefs.getInt(garage::lockBusKey(n)) == 0);
+    if (VehicleTurntable* t = turntable.get()) {
+        shown_ = t->shownChanged.subscribe([this](int n) { describe(n); });
+        t->ShowSelected();
+        describe(t->shown());
+    }
+}
+
+void BusSelection::update() {
+    readCoins();
+    VehicleTurntable* t = turntable.get();
+    if (!t) return;
+    const engine::Input& in = world().input();
+    if (in.getKeyDown("left")) t->ShowPrevious();
+    if (in.getKeyDown("right")) t->ShowNext();
+}
+
+void BusSelection::onDisable() {
+    // Whatever was looked at, the hub shows the bike that is ridden.
+    if (VehicleTurntable* t = turntable.get()) t->ShowSelected();
+}
+
+void BusSelection::readCoins() {
+    totalCoinsCount = world().prefs().getInt("TotalCoins");
+    if (engine::ScreenText* t = TotalCoins.get()) t->text = std::to_string(totalCoinsCount);
+}
+
+void BusSelection::describe(int vehicle) {
+    if (vehicle < 0 || vehicle >= scenes::kBikeCount) return;
+    for (int n = 0; n < vehicleCount(); ++n)
+        if (GameObject* bus = Vehicles[static_cast<std::size_t>(n)].get())
+            if (auto* card = bus->getComponent<engine::Image>())
+                card->color = n == vehicle ? kShownCardColour : kCardColour;
+    if (engine::ScreenText* t = vehicleName.get()) t->text = scenes::kBikes[vehicle].title;
+    if (engine::ScreenText* t = vehicleStatus.get())
+        t->text = vehicle == 0 ? "FREE"
+                  : garage::vehicleOwned(world().prefs(), vehicle)
+                      ? "OWNED"
+                      : "LOCKED  -  " + std::to_string(garage::vehiclePrice(vehicle)) + " COINS";
+}
+
+void BusSelection::SelectBusNum(int busNum) {
+    garage::playClick();
+    if (VehicleTurntable* t = turntable.get()) t->Show(busNum);
+    if (busNum < 0 || busNum >= vehicleCount()) return;
+    // Only a bike the player may ride is stored: the ride and its restart read this key, and a
+    // locked one would ride for free.
+    if (!garage::vehicleOwned(world().prefs(), busNum)) return;
+    world().prefs().setInt("SelectedBus", busNum);
+}
+
+void BusSelection::SelectBusAt(int busNum) {
+    if (busNum < 0 || busNum >= vehicleCount()) return;
+    if (GameObject* bus = Vehicles[static_cast<std::size_t>(busNum)].get()) SelectBus(*bus);
+}
+
+void BusSelection::SelectBus(GameObject& bus) {
+    if (GameObject* lock = lockOverlayOf(bus); lock && lock->activeSelf()) return;
+    BlackOutFade::switchOn(BlackOut);
+    setShown(EnvSelection, true);
+    gameObject().setActive(false);
+    engine::Log::line("Selected Bus ", world().prefs().getInt("SelectedBus"));
+}
+
+void BusSelection::PurchaseBus(int Num) {
+    if (Num < 1 || Num >= vehicleCount()) {
+        engine::Log::line("PurchaseBus: no vehicle ", Num, " to buy");
+        return;
+    }
+    engine::PlayerPrefs& prefs = world().prefs();
+    // Once bought, a second press (its button is hidden with the lock) must not charge again.
+    if (garage::vehicleOwned(prefs, Num)) return;
+    const int price = garage::vehiclePrice(Num);
+    totalCoinsCount = prefs.getInt("TotalCoins");
+    if (totalCoinsCount < price) {
+        garage::showLowCoins(lowCoinText, "NOT ENOUGH COINS: THE " +
+                                              std::string(scenes::kBikes[Num].title) + " COSTS " +
+                                              std::to_string(price));
+        return;
+    }
+    BlackOutFade::switchOn(BlackOut);
+    if (GameObject* bus = Vehicles[static_cast<std::size_t>(Num)].get())
+        if (GameObject* lock = lockOverlayOf(*bus)) lock->setActive(false);
+    prefs.setInt(garage::lockBusKey(Num), 1);
+    ::TotalCoins::addToBalance(prefs, -price);
+    setShown(lowCoinText, false);  // no longer true of anything the player just did
+    readCoins();
+    if (VehicleTurntable* t = turntable.get()) {
+        t->Show(Num);
+        describe(t->shown());
+    }
+}
+
+void BusSelection::Close() {
+    garage::playClick();
+    BlackOutFade::switchOn(BlackOut);
+    gameObject().setActive(false);
+}

@@ -1,0 +1,92 @@
+#include "garage/level_selection.h"
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "garage/garage_store.h"
+#include "ride/ride_helpers.h"
+#include "run_ui/total_coins.h"
+#include "garage/black_out_fade.h"
+#include "shell/vexa_application.h"
+
+using engine::GameObject;
+using ride::setShown;
+
+levelSelection::levelSelection() {
+    operation("SelectEnvNum", &levelSelection::SelectEnvNum);
+    operation("SelectEnv", &levelSelection::SelectEnvAt);
+    operation("PurchaseEnv1", &levelSelection::PurchaseEnv1);
+    operation("Close", &levelSelection::Close);
+}
+
+GameObject* levelSelection::lockOverlayOf(GameObject& env) {
+    return env.transform().childCount() > 0 ? &env.transform().child(0)->gameObject() : nullptr;
+}
+
+void levelSelection::start() {
+    readCoins();
+    setShown(lowCoinText, false);
+    if (GameObject* city = LockEnv1.get())
+        if (GameObject* lock = lockOverlayOf(*city))
+            lock->setActive(world().prefs().getInt("LockEnv1") == 0);
+}
+
+void levelSelection::update() {
+    readCoins();
+}
+
+void levelSelection::readCoins() {
+    totalCoinsCount = world().prefs().getInt("TotalCoins");
+    if (engine::ScreenText* t = TotalCoins.get()) t->text = std::to_string(totalCoinsCount);
+}
+
+void levelSelection::SelectEnvNum(int envNum) {
+    garage::playClick();
+    // As with the bikes: a locked road is never stored, since the ride's restart reads it.
+    if (!garage::environmentOwned(world().prefs(), envNum)) return;
+    world().prefs().setInt("SelectedEnv", envNum);
+}
+
+void levelSelection::SelectEnvAt(int envNum) {
+    GameObject* env = envNum == 0 ? LockEnv0.get() : envNum == 1 ? LockEnv1.get() : nullptr;
+    if (env) SelectEnv(*env);
+}
+
+void levelSelection::SelectEnv(GameObject& env) {
+    garage::playClick();
+    if (GameObject* lock = lockOverlayOf(env); lock && lock->activeSelf()) return;
+    if (leaving_) return;  // a second press while the ride is on its way
+    leaving_ = true;
+    engine::Log::line("Selected Env ", world().prefs().getInt("SelectedEnv"));
+    VEXAApplication::LoadLevel(scene);
+}
+
+void levelSelection::PurchaseEnv1(int price) {
+    engine::Log::line("PurchaseEnv1");
+    engine::PlayerPrefs& prefs = world().prefs();
+    if (price < 0) {
+        engine::Log::line("PurchaseEnv1: a price of ", price, " is refused");
+        return;
+    }
+    if (garage::environmentOwned(prefs, 1)) return;  // bought already: never charged twice
+    totalCoinsCount = prefs.getInt("TotalCoins");
+    if (totalCoinsCount < price) {
+        garage::showLowCoins(lowCoinText,
+                             "NOT ENOUGH COINS: THE CITY COSTS " + std::to_string(price));
+        return;
+    }
+    BlackOutFade::switchOn(BlackOut);
+    if (GameObject* city = LockEnv1.get())
+        if (GameObject* lock = lockOverlayOf(*city)) lock->setActive(false);
+    prefs.setInt("LockEnv1", 1);
+    ::TotalCoins::addToBalance(prefs, -price);
+    setShown(lowCoinText, false);
+    readCoins();
+}
+
+void levelSelection::Close() {
+    BlackOutFade::switchOn(BlackOut);
+    gameObject().setActive(false);
+    setShown(busSelection, true);
+}

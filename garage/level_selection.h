@@ -1,0 +1,47 @@
+#pragma once
+// The environment panel of the main menu: the hills (always open) and the city (bought with
+// coins); choosing an open one starts the ride through the loading scene.
+//
+// An environment button's first child is its lock overlay (the hills' button has none), holding
+// the price and the buy button. An environment button calls SelectEnvNum and SelectEnv with its
+// index.
+#include <string>
+
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "engine/object.h"
+#include "engine/screen_text.h"
+
+class levelSelection : public engine::Behaviour {
+public:
+    TILT_TYPE(levelSelection)
+    levelSelection();
+
+    // [Scene-set]
+    engine::Ref<engine::GameObject> busSelection;  // the vehicle panel
+    engine::Ref<engine::GameObject> BlackOut;      // the transition overlay
+    engine::Ref<engine::ScreenText> TotalCoins;    // the balance read-out
+    engine::Ref<engine::GameObject> LockEnv0;      // the hills' button
+    engine::Ref<engine::GameObject> LockEnv1;      // the city's button
+    engine::Ref<engine::GameObject> lowCoinText;   // the low-coins message
+    std::string scene = "GamePlay";                // the ride
+
+    // [Run state]
+    int totalCoinsCount = 0;
+
+    void start() override;
+    void update() override;
+
+    // [Operations]
+    void SelectEnvNum(int envNum);
+    void SelectEnv(engine::GameObject& env);
+    void SelectEnvAt(int envNum);  // SelectEnv with environment button envNum
+    void PurchaseEnv1(int price);
+    void Close();
+
+    static engine::GameObject* lockOverlayOf(engine::GameObject& env);
+
+private:
+    void readCoins();
+    bool leaving_ = false;
+};

@@ -1,0 +1,98 @@
+#include "shell/exit_dialogue.h"
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/world.h"
+#include "shell/game_moments.h"
+#include "shell/vexa_application.h"
+#include "shell/vexa_gameplay_settings.h"
+
+void ExitDialogueButtons::slowDown() {
+    timeScaleBefore_ = world().time().timeScale;
+    world().setTimeScale(kOpenTimeScale);
+}
+
+void ExitDialogueButtons::Close() {
+    if (closed_) return;
+    closed_ = true;
+    world().setTimeScale(timeScaleBefore_);
+    world().destroy(&gameObject());
+}
+
+ExitButtonMainMenuHandler::ExitButtonMainMenuHandler() {
+    operation("ExitGameplayYesPressed", &ExitButtonMainMenuHandler::ExitGameplayYesPressed);
+    operation("ExitGameplayNoPressed", &ExitButtonMainMenuHandler::ExitGameplayNoPressed);
+}
+
+void ExitButtonMainMenuHandler::start() {
+    slowDown();
+    moments::announce(GameMoment::MainMenuExitDialogue);
+    engine::Log::line("Exit Dialogue");
+}
+
+void ExitButtonMainMenuHandler::ExitGameplayNoPressed() {
+    Close();
+}
+
+void ExitButtonMainMenuHandler::ExitGameplayYesPressed() {
+    world().setTimeScale(1);
+    engine::Log::line("Quting Application");
+    world().platform().quit();
+}
+
+ExitButtonGameplayHandler::ExitButtonGameplayHandler() {
+    operation("ExitGameplayYesPressed", &ExitButtonGameplayHandler::ExitGameplayYesPressed);
+    operation("ExitGameplayNoPressed", &ExitButtonGameplayHandler::ExitGameplayNoPressed);
+}
+
+void ExitButtonGameplayHandler::start() {
+    slowDown();
+    moments::announce(GameMoment::GameplayExitDialogue);
+    GameplayExitSceneName = VEXAGameplaySettings::getMAIN_MENU_NAME();
+}
+
+void ExitButtonGameplayHandler::ExitGameplayNoPressed() {
+    Close();
+}
+
+void ExitButtonGameplayHandler::ExitGameplayYesPressed() {
+    world().setTimeScale(1);
+    VEXAApplication::LoadLevel(GameplayExitSceneName);
+    moments::announce(GameMoment::BackToMainMenu);
+}
+
+void ExitDialogueBackKey::update() {
+    if (!world().input().backPressed()) return;
+    engine::Log::line("Escape Button Pressed");
+    if (engine::GameObject* open = ExitDialogueInstance.get()) {
+        if (auto* buttons = open->getComponent<ExitDialogueButtons>()) {
+            buttons->Close();
+        } else {
+            world().setTimeScale(1);
+            world().destroy(open);
+        }
+        ExitDialogueInstance = nullptr;
+        engine::Log::line("Destroy Exit Dialogue");
+        return;
+    }
+    openDialogue();
+}
+
+void ExitDialogueBackKey::openDialogue() {
+    engine::Log::line("Instantiating Exit Dialogue");
+    if (!ExitDialogue) {
+        engine::Log::error(gameObject().name, ": no exit dialogue to show");
+        return;
+    }
+    ExitDialogueInstance = world().instantiate(ExitDialogue);
+}
+
+MainMenuBackHandler::MainMenuBackHandler() {
+    operation("GameExitButtonPressed", &MainMenuBackHandler::GameExitButtonPressed);
+}
+
+void GamePlaySceneBackHandler::start() {
+    // The banner is hidden here on phones; the desktop has none.
+    moments::announce(GameMoment::GamePlayStart);
+}

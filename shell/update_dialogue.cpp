@@ -1,0 +1,34 @@
+#include "shell/update_dialogue.h"
+
+#include "ads/ad_initializer.h"
+#include "engine/world.h"
+
+void UpdateDialogueShowTest::update() {
+    if (!AdInitializer::WillShowUpdateDialogueOnMainMenu) return;
+    AdInitializer::WillShowUpdateDialogueOnMainMenu = false;
+    if (UpdateDialogue) UpdateDialogueInstance = world().instantiate(UpdateDialogue);
+}
+
+UpdateDialogueHandler::UpdateDialogueHandler() {
+    operation("UpdateButtonPress", &UpdateDialogueHandler::UpdateButtonPress);
+    operation("NotNowButtonPressed", &UpdateDialogueHandler::NotNowButtonPressed);
+    operation("Done", &UpdateDialogueHandler::Done);
+}
+
+void UpdateDialogueHandler::start() {
+    if (auto* t = UpdateText.get()) t->text = AdInitializer::UpdateDialogueText;
+}
+
+void UpdateDialogueHandler::UpdateButtonPress() {
+    AdInitializer::RateUsButtonPress();
+    Done();
+}
+
+void UpdateDialogueHandler::NotNowButtonPressed() {
+    Done();
+}
+
+void UpdateDialogueHandler::Done() {
+    world().setTimeScale(1);
+    world().destroy(&gameObject());
+}
