@@ -1,12 +1,9 @@
 #include "app/window_runner.h"
 
 #include <SDL.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -27,6 +24,7 @@
 #include "engine/sdl/sdl_input_source.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/sound_synth.h"
+#include "engine/start_clock.h"
 #include "engine/world.h"
 #include "run_ui/ui_control.h"
 #include "scenes/scene_catalog.h"
@@ -36,21 +34,6 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Milliseconds since the process started, as the kernel tells it (to a hundredth of a
-// second); negative where it cannot be told.
-double msSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string field;
-    // The command name (2nd field) is in parentheses and may hold spaces: skip past it.
-    std::getline(stat, field, ')');
-    for (int i = 3; i <= 21 && stat >> field;) ++i;
-    unsigned long long startTicks = 0;
-    timespec now{};
-    if (!(stat >> startTicks) || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - startTicks / ticks) * 1000.0;
-}
 
 // A frame longer than this (a debugger stop, a dragged window) counts as this long, so that the
 // game does not leap: it catches up at most this much, and slows down beyond.
@@ -124,10 +107,14 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
           RunReplayer* replayer) {
     if (!replayer && !openStore(world)) return 2;
     // The pictures and the sounds are made on another core while the window and its driver
-    // load, which is most of the wait for the first frame.
+    // load, which is most of the wait for the first frame. The first frame waits for neither
+    // the pictures nor anything else the first scene does not draw: the renderer makes the
+    // rest between the frames that follow (prepare), the pictures once they are there.
     auto pictures = std::async(std::launch::async, engine::makeAllProceduralTextures);
-    auto sounds = std::async(std::launch::async, engine::synthesizeAllClips,
-                             engine::SdlAudioDevice::kSampleRate);
+    auto sounds = std::async(std::launch::async, [] {
+        engine::SdlAudioDevice::preload();  // the mixer's libraries, off the window's thread
+        return engine::synthesizeAllClips(engine::SdlAudioDevice::kSampleRate);
+    });
     // A replay shows the run at the screen size it was recorded at.
     const WindowSize size = o.size ? *o.size
                             : replayer
@@ -153,8 +140,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     }
     engine::SdlWindow& window = *opened.window;
     std::string error;
-    std::unique_ptr<engine::GlRenderer> renderer =
-        engine::GlRenderer::create(window, error, pictures.get());
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(window, error);
     if (!renderer) {
         std::cerr << "tiltride: the OpenGL driver refused the renderer (" << error
                   << "); run `tiltride --headless` to play without one\n";
@@ -224,6 +210,18 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         if (now || Clock::now() - resizedAt > std::chrono::milliseconds(500)) {
             if (rememberWindowSize(s)) kept = s;
             resized = false;
+        }
+    };
+    // Between frames: the pictures once the other core has them, then a few milliseconds of
+    // whatever the renderer has not made yet.
+    bool preparing = true;
+    auto prepareAhead = [&] {
+        if (pictures.valid() &&
+            pictures.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            renderer->offerPictures(pictures.get());
+        if (!preparing) return;
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(4);
+        while ((preparing = renderer->prepare()) && Clock::now() < until) {
         }
     };
 
@@ -300,12 +298,16 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             code = 2;
         }
         window.present();
-        if (frame == 0)
-            if (const double ms = msSinceProcessStart(); ms >= 0) {
+        engine::StartClock::framePresented();
+        if (frame == 0) {
+            if (const auto ms = engine::StartClock::firstFramePresentedMs()) {
                 engine::Log::notice("Window: first frame presented ",
-                                    static_cast<long long>(std::lround(ms)), " ms after the start");
-                renderer->frameStats().setFirstFrameMs(ms);
+                                    static_cast<long long>(std::lround(*ms)),
+                                    " ms after the start");
+                renderer->frameStats().setFirstFrameMs(*ms);
             }
+        }
+        prepareAhead();
         if (o.afterFrame) o.afterFrame(world, window, frame);
         keepSize(false);
         ++frame;

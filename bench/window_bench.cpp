@@ -7,8 +7,8 @@
 //
 // Mesa's llvmpipe then renders in software on as many threads as LP_NUM_THREADS allows.
 // Aims: a frame in under half the 16.7 ms budget of 60 frames a second with software rendering
-// on 2 cores (the "budget" counter is the share of 16.7 ms), and the first frame presented in
-// under 300 ms from the program's start.
+// on 2 cores (the "budget" counter is the share of 16.7 ms). The program's start to its first
+// frame is in startup_memory_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -20,8 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,8 +39,6 @@
 #include "ride/bike_camera.h"
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
-
-extern char** environ;
 
 namespace {
 
@@ -212,65 +208,5 @@ void BM_WindowOpenToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowOpenToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-// The whole program, `tiltride --scene Showcase --frames 1`: from the start of the process to
-// its first presented frame, as the program logs it ("Window: first frame presented N ms after
-// the start", to a hundredth of a second).
-void BM_WindowProgramStartToFirstFrame(benchmark::State& state) {
-    if (!haveDisplay()) {
-        state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
-        return;
-    }
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string program = (self.parent_path().parent_path() / "tiltride").string();
-    if (ec || !std::filesystem::exists(program)) {
-        state.SkipWithError("the tiltride program is not next to the bench folder");
-        return;
-    }
-    const auto dir = std::filesystem::temp_directory_path() / "tiltride-window-bench";
-    std::filesystem::create_directories(dir, ec);
-    const std::string log = (dir / "log.txt").string();
-    std::vector<std::string> args{program,      "--scene",    "Showcase", "--frames", "1",
-                                  "--data-dir", dir.string(), "--log",    log};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    double total = 0;
-    for (auto _ : state) {
-        std::filesystem::remove(log, ec);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int status = 0;
-        const bool started =
-            posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ) == 0;
-        if (started) waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&quiet);
-        std::ifstream in(log);
-        std::string line;
-        double ms = -1;
-        while (std::getline(in, line))
-            if (auto at = line.find("first frame presented "); at != std::string::npos)
-                ms = std::atof(line.c_str() + at + 22);
-        if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || ms < 0) {
-            state.SkipWithError(
-                "tiltride --scene Showcase --frames 1 did not report its first frame");
-            break;
-        }
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-    }
-    state.counters["first_frame_ms"] =
-        total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    std::filesystem::remove_all(dir, ec);
-}
-BENCHMARK(BM_WindowProgramStartToFirstFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(8);
 
 }  // namespace

@@ -60,14 +60,7 @@ std::vector<Camera*> CameraSystem::camerasByDepth() const {
 }
 
 MeshRenderer* CameraSystem::asRenderer(Component& c) {
-    // A failed dynamic_cast walks the class tree and compares type names, and most components
-    // are not renderers; the answer is remembered per concrete class instead (a handful).
-    const std::type_info* type = &typeid(c);
-    for (const auto& [known, isRenderer] : rendererTypes_)
-        if (known == type) return isRenderer ? static_cast<MeshRenderer*>(&c) : nullptr;
-    auto* r = dynamic_cast<MeshRenderer*>(&c);
-    rendererTypes_.emplace_back(type, r != nullptr);
-    return r;
+    return c.meshRenderer_ ? static_cast<MeshRenderer*>(&c) : nullptr;
 }
 
 void CameraSystem::updateVisibility() {
@@ -91,10 +84,9 @@ void CameraSystem::updateVisibility() {
     bool marked = false;
     for (const auto& owned : world_.objects()) {
         GameObject& o = *owned;
+        if (!o.hadMeshRenderer_) continue;
         int active = -1;  // looked up at the first renderer: most objects have none
         bool anyVisible = false;
-        bool placed = false;
-        glm::mat4 toWorld;
         for (const auto& component : o.components()) {
             MeshRenderer* r = asRenderer(*component);
             if (!r) continue;
@@ -105,12 +97,7 @@ void CameraSystem::updateVisibility() {
                 const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
                 for (const View& v : views) {
                     if (!(v.mask & bit)) continue;
-                    if (!placed) {
-                        toWorld = o.transform().localToWorld();
-                        placed = true;
-                    }
-                    if (v.frustum.intersects(Bounds::transformed(toWorld, r->localBoundsMin(),
-                                                                 r->localBoundsMax()))) {
+                    if (v.frustum.intersects(r->worldBounds())) {
                         visible = true;
                         break;
                     }

@@ -30,6 +30,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     TILTRIDE_ASSERT(!destroyRequested(),
                     "addComponent on an object whose destruction was already requested");
     c->gameObject_ = this;
+    if (c->meshRenderer_) hadMeshRenderer_ = true;
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_->componentAttached(ref);

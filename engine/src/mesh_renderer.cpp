@@ -1,5 +1,7 @@
 #include "engine/mesh_renderer.h"
 
+#include "engine/transform.h"
+
 namespace engine {
 
 Material& MeshRenderer::material() {
@@ -31,6 +33,17 @@ glm::vec3 MeshRenderer::localBoundsMax() const {
         default:
             return glm::vec3(0.5f);
     }
+}
+
+const Bounds& MeshRenderer::worldBounds() const {
+    const Transform& t = transform();
+    const std::uint64_t stamp = t.localToWorldStamp();
+    if (stamp != boundsStamp_ || mesh != boundsMesh_) {
+        worldBounds_ = Bounds::transformed(t.localToWorldRef(), localBoundsMin(), localBoundsMax());
+        boundsStamp_ = stamp;
+        boundsMesh_ = mesh;
+    }
+    return worldBounds_;
 }
 
 }  // namespace engine

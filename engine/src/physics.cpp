@@ -50,6 +50,18 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s) {
 
 }  // namespace
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, some 4 MB
+// touched up front; a ride has a few hundred pairs at most. Past its pool Bullet takes memory
+// from the heap one item at a time, so a busier world only allocates more often.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
     // Bullet's view of one registered collider.
     struct Proxy {
@@ -166,7 +178,7 @@ struct PhysicsWorld::Impl {
     int addsSinceTreeCheck = 0;
     int leavesAtTreeCheck[2] = {0, 0};
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};

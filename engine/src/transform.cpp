@@ -1,6 +1,7 @@
 #include "engine/transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
@@ -55,13 +56,37 @@ glm::mat4 Transform::localMatrix() const {
     return m;
 }
 
-glm::mat4 Transform::localToWorld() const {
-    return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+namespace {
+// Stamps of remembered matrices: a new one for every matrix made, so that a child can tell that
+// its parent's matrix changed since it made its own.
+std::uint64_t lastStamp = 0;
+
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const glm::mat4& Transform::world() const {
+    const glm::mat4* parentMatrix = parent_ ? &parent_->world() : nullptr;
+    const std::uint64_t parentStamp = parent_ ? parent_->cache_.stamp : 0;
+    WorldCache& c = cache_;
+    if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
+        sameBits(c.position, localPosition) && sameBits(c.rotation, localRotation) &&
+        sameBits(c.scale, localScale))
+        return c.matrix;
+    c.matrix = parentMatrix ? *parentMatrix * localMatrix() : localMatrix();
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = parent_;
+    c.parentStamp = parentStamp;
+    c.stamp = ++lastStamp;
+    return c.matrix;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition, 1))
-                   : localPosition;
+    return parent_ ? glm::vec3(parent_->world() * glm::vec4(localPosition, 1)) : localPosition;
 }
 
 void Transform::setPosition(const glm::vec3& world) {

@@ -62,7 +62,6 @@ private:
     };
     std::vector<Seen> seen_, seenNow_;
     std::vector<Ref<GameObject>> leaving_;
-    std::vector<std::pair<const std::type_info*, bool>> rendererTypes_;  // is it a renderer?
     std::uint32_t pass_ = 0;  // numbers the passes; an object marked with it is in view
 };
 

@@ -39,9 +39,14 @@ protected:
     virtual void engineDisable() {}
     virtual void engineDestroy() {}
 
+    // Set by MeshRenderer: the per-frame passes over every component pick out the renderers
+    // by this rather than by a cast that fails for nearly all of them.
+    bool meshRenderer_ = false;
+
 private:
     friend class GameObject;
     friend class World;
+    friend class CameraSystem;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -104,6 +104,9 @@ private:
     bool persistent_ = false;
     bool staged_ = false;           // made by an asynchronous build that has not activated yet
     std::uint32_t inViewPass_ = 0;  // the last visibility pass that found it in view
+    // A mesh renderer was attached at some time (it may be gone since): the visibility pass
+    // skips the components of the many objects that never had one.
+    bool hadMeshRenderer_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // from the mesh's bounds and every enabled camera.
 #include <glm/glm.hpp>
 
+#include "engine/bounds.h"
 #include "engine/component.h"
 #include "engine/material.h"
 
@@ -13,9 +14,11 @@ enum class MeshKind { Box, Cylinder, Plane, Quad, Sphere };
 class MeshRenderer : public Component {
 public:
     TILT_TYPE(MeshRenderer)
-    MeshRenderer() = default;
+    MeshRenderer() { meshRenderer_ = true; }
     MeshRenderer(MeshKind kind, MaterialPtr material)
-        : mesh(kind), sharedMaterial(std::move(material)) {}
+        : mesh(kind), sharedMaterial(std::move(material)) {
+        meshRenderer_ = true;
+    }
 
     MeshKind mesh = MeshKind::Box;
     MaterialPtr sharedMaterial;
@@ -31,10 +34,15 @@ public:
     glm::vec3 localBoundsMax() const;
 
     bool isVisible() const { return visible_; }
+    // The local box in world space; remembered while the object's matrix and the mesh stay.
+    const Bounds& worldBounds() const;
 
 private:
     friend class CameraSystem;
     bool visible_ = false;
+    mutable Bounds worldBounds_;
+    mutable std::uint64_t boundsStamp_ = 0;
+    mutable MeshKind boundsMesh_ = MeshKind::Box;
     bool ownsMaterial_ = false;
 };
 

@@ -2,6 +2,7 @@
 // Position, rotation and scale of an object relative to its parent.
 // The road runs along +z, +x is to the right and +y up; views look along their +z
 // (left-handed, as the scene content is written).
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -45,7 +46,14 @@ public:
     }
 
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorld() const;
+    glm::mat4 localToWorld() const { return world(); }
+    // The same matrix without a copy, and a number that changes whenever it changes (never 0):
+    // what a reader that keeps something made from the matrix compares.
+    const glm::mat4& localToWorldRef() const { return world(); }
+    std::uint64_t localToWorldStamp() const {
+        world();
+        return cache_.stamp;
+    }
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     glm::vec3 transformPoint(const glm::vec3& p) const {
         return glm::vec3(localToWorld() * glm::vec4(p, 1));
@@ -66,9 +74,27 @@ public:
 
 private:
     friend class World;
+    // The world matrix, remembered with the local values and the parent's matrix it was made
+    // from: most objects do not move between two readings, and the visibility pass, the
+    // colliders and the renderer each read every object's matrix every frame. The local
+    // values are public fields, so a reading compares them (bit for bit) instead of relying
+    // on a flag that every writer would have to set.
+    const glm::mat4& world() const;
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: nothing remembered; else unique to this matrix
+    };
+    mutable WorldCache cache_;
 };
 
 }  // namespace engine

@@ -20,7 +20,11 @@ public:
     // on failure `error` holds the driver's log and the program is empty.
     bool build(const char* name, const std::string& defines, const char* vertexSource,
                const char* fragmentSource, std::string& error);
-    void use() const { glUseProgram(id_); }
+    // A program not built (refused by the driver) takes no uniforms.
+    void use() const {
+        if (id_) glUseProgram(id_);
+    }
+    bool built() const { return id_ != 0; }
     GLuint id() const { return id_; }
     // -1 (ignored by GL) for an unknown name.
     GLint at(const char* uniform) const { return glGetUniformLocation(id_, uniform); }

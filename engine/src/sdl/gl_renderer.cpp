@@ -445,6 +445,9 @@ GlRenderer::~GlRenderer() {
     if (s_->instanceBuffer) glDeleteBuffers(1, &s_->instanceBuffer);
 }
 
+// [Resources] The programs and meshes are made with the renderer; the pictures are uploaded
+// between frames by prepare(), or at their first use if a frame needs them sooner, and their CPU
+// copies go once uploaded.
 std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& error,
                                                std::vector<NamedTexture> pictures) {
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
@@ -494,7 +497,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     glBufferData(GL_UNIFORM_BUFFER, 64 + 7 * 16, nullptr, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, s.frameBlock);
     glGenBuffers(1, &s.instanceBuffer);
-    s.textures.makeAll(std::move(pictures));
+    s.textures.offer(std::move(pictures));
     std::string why;
     s.textOk = s.text.init(why);
     if (!s.textOk) Log::error("Text: ", why, "; text is not drawn");
@@ -507,11 +510,33 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     return r;
 }
 
+void GlRenderer::offerPictures(std::vector<NamedTexture> pictures) {
+    s_->textures.offer(std::move(pictures));
+}
+
+bool GlRenderer::prepare() {
+    State& s = *s_;
+    return s.textures.uploadOne() || s.textures.makeOne();
+}
+
 const RenderStats& GlRenderer::stats() const {
     return s_->stats;
 }
 FrameStats& GlRenderer::frameStats() {
     return s_->run;
+}
+
+RenderResources GlRenderer::resources() const {
+    RenderResources r;
+    r.pictures = s_->textures.uploaded();
+    r.textTextures = static_cast<int>(s_->text.size());
+    r.textBytes = s_->text.bytes();
+    r.programs = 0;
+    for (const GlProgram* p :
+         {&s_->meshPlain, &s_->meshTextured, &s_->skyProgram, &s_->screen[0][0], &s_->screen[0][1],
+          &s_->screen[1][0], &s_->screen[1][1]})
+        r.programs += p->built() ? 1 : 0;
+    return r;
 }
 bool GlRenderer::overlayVisible() const {
     return s_->overlay;

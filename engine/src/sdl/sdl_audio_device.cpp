@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,52 @@
 namespace engine {
 
 namespace {
+
+// [Library] SDL2_mixer is opened with the sound device, not with the program: it brings some
+// sixty libraries of its own (decoders, synthesisers, sound servers) whose loading would
+// otherwise come before the first frame. preload() lets a start-up load it on another core.
+#define TILTRIDE_MIXER_FUNCTIONS(X) \
+    X(Mix_AllocateChannels)         \
+    X(Mix_CloseAudio)               \
+    X(Mix_FreeChunk)                \
+    X(Mix_HaltChannel)              \
+    X(Mix_MasterVolume)             \
+    X(Mix_OpenAudioDevice)          \
+    X(Mix_Pause)                    \
+    X(Mix_Paused)                   \
+    X(Mix_PlayChannel)              \
+    X(Mix_Playing)                  \
+    X(Mix_QuickLoad_RAW)            \
+    X(Mix_RegisterEffect)           \
+    X(Mix_Resume)                   \
+    X(Mix_SetPostMix)               \
+    X(Mix_Volume)
+
+struct MixerApi {
+#define TILTRIDE_MIXER_POINTER(name) decltype(&::name) name = nullptr;
+    TILTRIDE_MIXER_FUNCTIONS(TILTRIDE_MIXER_POINTER)
+#undef TILTRIDE_MIXER_POINTER
+    std::string error;  // why it could not be loaded; empty when loaded
+};
+
+const MixerApi& mixer() {
+    static const MixerApi api = [] {
+        MixerApi a;
+        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            a.error = std::string("cannot load SDL2_mixer: ") + (why ? why : "not found");
+            return a;
+        }
+#define TILTRIDE_MIXER_LOOKUP(name)                                  \
+    a.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
+    if (!a.name && a.error.empty()) a.error = "SDL2_mixer has no " #name;
+        TILTRIDE_MIXER_FUNCTIONS(TILTRIDE_MIXER_LOOKUP)
+#undef TILTRIDE_MIXER_LOOKUP
+        return a;  // the library stays loaded for the process
+    }();
+    return api;
+}
 
 constexpr int kRate = SdlAudioDevice::kSampleRate;
 constexpr int kBufferFrames = 1024;  // about 23 ms
@@ -101,7 +148,7 @@ struct SdlAudioDevice::Impl {
     }
 
     void release(int ch) {
-        Mix_HaltChannel(ch);  // also removes the channel's effect
+        mixer().Mix_HaltChannel(ch);  // also removes the channel's effect
         Channel& c = channels[static_cast<std::size_t>(ch)];
         channelOf.erase(c.voice);
         c.voice = 0;
@@ -126,47 +173,55 @@ struct SdlAudioDevice::Impl {
 
 SdlAudioDevice::SdlAudioDevice() : impl_(std::make_unique<Impl>()) {}
 
+void SdlAudioDevice::preload() {
+    mixer();
+}
+
 SdlAudioDevice::OpenResult SdlAudioDevice::open() {
     return open(synthesizeAllClips(kRate));
 }
 
 SdlAudioDevice::OpenResult SdlAudioDevice::open(std::vector<NamedClip> clips) {
     OpenResult result;
+    if (!mixer().error.empty()) {
+        result.message = mixer().error;
+        return result;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         result.message = SDL_GetError();
         return result;
     }
     // No format changes allowed: SDL converts for the card, the effects always see s16 stereo.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+    if (mixer().Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
         result.message = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return result;
     }
     auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
     Impl& m = *device->impl_;
-    Mix_AllocateChannels(kChannels);
+    mixer().Mix_AllocateChannels(kChannels);
     for (NamedClip& c : clips)
         if (c.clip.sampleRate == kRate && !c.clip.samples.empty())
             m.sounds.emplace(std::move(c.name), std::move(c.clip));
     m.silence.assign(static_cast<std::size_t>(kRate) * 2, 0);  // one second of stereo silence
-    m.carrier = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m.silence.data()),
-                                  static_cast<Uint32>(m.silence.size() * sizeof(Sint16)));
+    m.carrier = mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m.silence.data()),
+                                          static_cast<Uint32>(m.silence.size() * sizeof(Sint16)));
     if (!m.carrier) {
         result.message = Mix_GetError();
-        Mix_CloseAudio();
+        mixer().Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return result;
     }
-    Mix_SetPostMix(&Impl::measure, &m);
+    mixer().Mix_SetPostMix(&Impl::measure, &m);
     result.device = std::move(device);
     return result;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
-    Mix_SetPostMix(nullptr, nullptr);
-    if (impl_->carrier) Mix_FreeChunk(impl_->carrier);
-    Mix_CloseAudio();
+    mixer().Mix_HaltChannel(-1);
+    mixer().Mix_SetPostMix(nullptr, nullptr);
+    if (impl_->carrier) mixer().Mix_FreeChunk(impl_->carrier);
+    mixer().Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -212,9 +267,9 @@ void SdlAudioDevice::play(VoiceId voice, const AudioClip& clip, float volume, fl
     const float p = std::isfinite(pitch) ? std::clamp(pitch, 0.01f, 8.0f) : 1.0f;
     c.step.store(static_cast<double>(p) * pcm.sampleRate / kRate);
     m.channelOf[voice] = ch;
-    Mix_Volume(ch, mixVolume(volume));
-    Mix_RegisterEffect(ch, &Impl::effect, nullptr, &c);
-    if (Mix_PlayChannel(ch, m.carrier, -1) < 0) {
+    mixer().Mix_Volume(ch, mixVolume(volume));
+    mixer().Mix_RegisterEffect(ch, &Impl::effect, nullptr, &c);
+    if (mixer().Mix_PlayChannel(ch, m.carrier, -1) < 0) {
         Log::error("Audio: cannot play ", clip.name, ": ", Mix_GetError());
         m.release(ch);
     }
@@ -227,21 +282,21 @@ void SdlAudioDevice::stop(VoiceId voice) {
 
 void SdlAudioDevice::setVolume(VoiceId voice, float volume) {
     int ch = -1;
-    if (impl_->find(voice, &ch)) Mix_Volume(ch, mixVolume(volume));
+    if (impl_->find(voice, &ch)) mixer().Mix_Volume(ch, mixVolume(volume));
 }
 
 void SdlAudioDevice::pause(VoiceId voice) {
     int ch = -1;
-    if (impl_->find(voice, &ch)) Mix_Pause(ch);
+    if (impl_->find(voice, &ch)) mixer().Mix_Pause(ch);
 }
 
 void SdlAudioDevice::resume(VoiceId voice) {
     int ch = -1;
-    if (impl_->find(voice, &ch)) Mix_Resume(ch);
+    if (impl_->find(voice, &ch)) mixer().Mix_Resume(ch);
 }
 
 void SdlAudioDevice::setListenerVolume(float volume) {
-    Mix_MasterVolume(mixVolume(volume));
+    mixer().Mix_MasterVolume(mixVolume(volume));
 }
 
 void SdlAudioDevice::setPitch(VoiceId voice, float pitch) {
@@ -254,7 +309,7 @@ void SdlAudioDevice::setPitch(VoiceId voice, float pitch) {
 bool SdlAudioDevice::sounding(VoiceId voice) const {
     int ch = -1;
     const Channel* c = impl_->find(voice, &ch);
-    return c && !c->ended.load() && Mix_Playing(ch) && !Mix_Paused(ch);
+    return c && !c->ended.load() && mixer().Mix_Playing(ch) && !mixer().Mix_Paused(ch);
 }
 
 float SdlAudioDevice::takePeak() {

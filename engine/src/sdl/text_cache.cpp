@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -15,6 +17,10 @@ namespace {
 
 constexpr const char* kDebianFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr std::int64_t kKeepFrames = 300;  // about five seconds at 60 frames a second
+// Texts that change every frame (a score, a speed) would otherwise keep five seconds of their
+// old values: past this many bytes of pixels the least recently drawn go first, down to three
+// quarters of it, so that the sorting is rare. Texts drawn in the frame always stay.
+constexpr std::size_t kBudgetBytes = 3u << 20;
 constexpr int kMinPixels = 4, kMaxPixels = 400;
 
 // Asks fontconfig where DejaVu Sans lives; the command line is fixed, nothing from outside.
@@ -34,7 +40,7 @@ std::string askFontconfig() {
 
 TextCache::~TextCache() {
     for (auto& [key, e] : entries_) glDeleteTextures(1, &e.texture.id);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (font_) TTF_CloseFont(font_);
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -60,19 +66,29 @@ bool TextCache::init(std::string& error) {
 }
 
 _TTF_Font* TextCache::font(int pixelSize) {
+    // One face for every size: a face of its own for each of the dozen sizes a ride shows
+    // would hold the font's tables and shaping data a dozen times over (some 300 KB each).
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), pixelSize);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_.emplace(pixelSize, f);
-    return f;
+    if (!font_ && !fontPath_.empty()) {
+        font_ = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+        if (!font_) return nullptr;
+        TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+        fontSize_ = pixelSize;
+    }
+    if (font_ && fontSize_ != pixelSize) {
+        if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+        fontSize_ = pixelSize;
+    }
+    return font_;
 }
-
 int TextCache::lineSkip(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    if (auto it = lineSkips_.find(pixelSize); it != lineSkips_.end()) return it->second;
     TTF_Font* f = font(pixelSize);
-    return f ? TTF_FontLineSkip(f) : pixelSize;
+    const int skip = f ? TTF_FontLineSkip(f) : pixelSize;
+    if (f) lineSkips_.emplace(pixelSize, skip);
+    return skip;
 }
-
 const TextCache::Texture* TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
                                          TextAlign align) {
     if (text.empty() || !ready()) return nullptr;
@@ -101,6 +117,8 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pixelSize,
     e.lastUsed = frame_;
     e.texture.width = rgba->w;
     e.texture.height = rgba->h;
+    e.bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;
+    bytes_ += e.bytes;
     glGenTextures(1, &e.texture.id);
     glBindTexture(GL_TEXTURE_2D, e.texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -120,11 +138,29 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pixelSize,
 }
 
 void TextCache::endFrame() {
+    auto drop = [&](const Entry& e) {
+        glDeleteTextures(1, &e.texture.id);
+        bytes_ -= e.bytes;
+    };
+    if (bytes_ > kBudgetBytes) {
+        std::vector<std::pair<std::int64_t, const std::string*>> old;
+        for (auto& [key, e] : entries_)
+            if (e.lastUsed < frame_) old.emplace_back(e.lastUsed, &key);
+        std::sort(old.begin(), old.end());
+        std::vector<std::string> gone;
+        for (const auto& [used, key] : old) {
+            if (bytes_ <= kBudgetBytes / 4 * 3) break;
+            const Entry& e = entries_.at(*key);
+            drop(e);
+            gone.push_back(*key);
+        }
+        for (const std::string& key : gone) entries_.erase(key);
+    }
     ++frame_;
     if (frame_ % 60 != 0) return;
     std::erase_if(entries_, [&](auto& kv) {
         if (frame_ - kv.second.lastUsed < kKeepFrames) return false;
-        glDeleteTextures(1, &kv.second.texture.id);
+        drop(kv.second);
         return true;
     });
 }

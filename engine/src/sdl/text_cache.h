@@ -41,6 +41,7 @@ public:
     // Called once a frame: frees the textures that were not drawn for a few seconds.
     void endFrame();
     std::size_t size() const { return entries_.size(); }
+    std::size_t bytes() const { return bytes_; }  // pixels of the textures kept
 
 private:
     _TTF_Font* font(int pixelSize);
@@ -48,11 +49,15 @@ private:
     struct Entry {
         Texture texture;
         std::int64_t lastUsed = 0;
+        std::size_t bytes = 0;
     };
     std::string fontPath_;
-    std::map<int, _TTF_Font*> fonts_;
+    _TTF_Font* font_ = nullptr;  // at fontSize_ pixels
+    int fontSize_ = 0;
+    std::map<int, int> lineSkips_;  // by pixel size
     std::unordered_map<std::string, Entry> entries_;
     std::int64_t frame_ = 0;
+    std::size_t bytes_ = 0;
     bool ttfStarted_ = false;
 };
 

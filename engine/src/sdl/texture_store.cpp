@@ -75,15 +75,39 @@ GLuint TextureStore::upload(const TextureImage& image) {
     return id;
 }
 
-void TextureStore::makeAll(std::vector<NamedTexture> pictures) {
-    for (const NamedTexture& p : pictures)
-        if (!textures_.contains(p.name)) add(p.name, p.image);
-    for (std::string_view name : proceduralTextureNames()) get(std::string(name));
+void TextureStore::offer(std::vector<NamedTexture> pictures) {
+    for (NamedTexture& p : pictures)
+        if (!textures_.contains(p.name)) offered_.insert_or_assign(p.name, std::move(p.image));
+}
+
+bool TextureStore::uploadOne() {
+    if (offered_.empty()) return false;
+    get(offered_.begin()->first);
+    return true;
+}
+
+bool TextureStore::makeOne() {
+    for (std::string_view name : proceduralTextureNames())
+        if (!textures_.contains(std::string(name))) {
+            get(std::string(name));
+            return true;
+        }
+    return false;
+}
+
+bool TextureStore::hasAlpha(const std::string& name) {
+    if (!name.empty() && !textures_.contains(name)) get(name);
+    return withAlpha_.contains(name);
 }
 
 GLuint TextureStore::get(const std::string& name) {
     const std::string& key = name.empty() ? std::string("white") : name;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = offered_.find(key); it != offered_.end()) {
+        const GLuint id = add(key, it->second);
+        offered_.erase(it);
+        return id;
+    }
     auto image = makeProceduralTexture(key);
     if (!image) {
         if (reported_.insert(key).second)

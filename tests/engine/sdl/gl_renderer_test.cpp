@@ -368,6 +368,52 @@ XVFB_TEST(GlRenderer, TextOnTheScreenAndInTheWorld) {
     EXPECT_EQ(draw(s).brightIn(0, 0, 1280, 720), 0);
 }
 
+// The renderer starts with what a screen of text needs; prepare() makes the rest, one piece a
+// call, and a frame that needs a piece sooner gets it at once (every other test here draws
+// before anything is prepared).
+// The pictures are uploaded between frames, one a call, and their CPU copies go.
+XVFB_TEST(GlRenderer, PreparesThePicturesBetweenFrames) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(320, 240));
+    EXPECT_EQ(s.renderer->resources().programs, 7);
+    EXPECT_EQ(s.renderer->resources().pictures, 0);
+    int calls = 0;
+    while (s.renderer->prepare()) ASSERT_LT(++calls, 100);
+    EXPECT_GE(calls, 7);
+    EXPECT_GE(s.renderer->resources().pictures, 7);  // every known picture
+    EXPECT_FALSE(s.renderer->prepare());
+    solidCamera(s, "cam", kBlackC, 0);
+    unlitBox(s, kRedC, {0, 0, 5}, 2);
+    EXPECT_PRED2(near, draw(s).at(160, 120), kRed);
+}
+
+// A score that changes every frame renders a new text every frame: the old ones must not pile
+// up for seconds (a ride's HUD would hold tens of megabytes of them), and the text of the
+// frame is always there to draw.
+XVFB_TEST(GlRenderer, TextsThatChangeEveryFrameKeepTheirMemoryBounded) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(1280, 720));
+    ASSERT_TRUE(s.renderer->textAvailable()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+    solidCamera(s, "cam", kBlackC, 0);
+    GameObject* label = s.world->createObject("score");
+    auto* rt = label->addComponent<engine::RectTransform>();
+    rt->setAnchor({0, 0});
+    rt->pivot = {0, 0};
+    rt->anchoredPosition = {0, 0};
+    rt->size = {1280, 300};
+    auto* text = label->addComponent<engine::ScreenText>();
+    text->fontSize = 200;  // some 100 KB of pixels a value
+    std::size_t most = 0;
+    for (int i = 0; i < 400; ++i) {
+        text->text = std::to_string(100000 + i);
+        draw(s);
+        most = std::max(most, s.renderer->resources().textBytes);
+    }
+    EXPECT_LE(most, std::size_t{4} << 20);
+    text->text = "88888";
+    EXPECT_GT(draw(s).brightIn(0, 0, 1280, 300), 2000);
+}
+
 // A ride's far scenery: a backdrop in deep fog that ends short of the screen's edge once the
 // camera pitches, rolls or turns. The sky around it must meet it without a seam: no patch of a
 // different colour in any corner, from any of these angles.

@@ -29,15 +29,29 @@ struct RenderStats {
     int cameras = 0;             // cameras drawn
 };
 
+// What the renderer keeps on the GPU side (the driver's copies): for memory figures and tests.
+struct RenderResources {
+    int pictures = 0;           // procedural textures uploaded so far
+    int textTextures = 0;       // rendered texts kept
+    std::size_t textBytes = 0;  // their pixels
+    int programs = 0;           // shader programs built so far
+};
+
 class GlRenderer final : public FrameRenderer {
 public:
-    // Needs the window's GL context current. Builds shaders, meshes and the procedural
-    // textures; null (with the reason) if the driver refuses them. A missing font is not fatal:
-    // it is logged and text is left out.
-    // `pictures` are procedural textures made beforehand (makeAllProceduralTextures); the
-    // missing ones are made here.
+    // Needs the window's GL context current. Builds what a first frame of text and panels
+    // needs (the screen shaders, the quad, the font); null (with the reason) if the driver
+    // refuses them. A missing font is not fatal: it is logged and text is left out.
+    // `pictures` are procedural textures made beforehand (makeAllProceduralTextures), uploaded
+    // when first drawn or by prepare(); the missing ones are made here when needed.
     static std::unique_ptr<GlRenderer> create(SdlWindow& window, std::string& error,
                                               std::vector<NamedTexture> pictures = {});
+    // Pictures that were made on another thread after the renderer started.
+    void offerPictures(std::vector<NamedTexture> pictures);
+    // Makes one more of the things not needed yet (the world's shaders and meshes, the filled
+    // screen shaders, a picture): between frames, so that a later scene does not wait for
+    // them. False once everything is made. Anything not made by then is made at its first use.
+    bool prepare();
     ~GlRenderer() override;
 
     void render(World& world) override;
@@ -47,6 +61,7 @@ public:
     // Every frame drawn so far: frame times (from one frame's end to the next), draws and
     // triangles; the overlay shows them.
     FrameStats& frameStats();
+    RenderResources resources() const;
     // The overlay toggles with F3.
     bool overlayVisible() const;
     void setOverlayVisible(bool on);

@@ -22,6 +22,8 @@ public:
     // clips of synthesizeAllClips(kSampleRate), made now unless they are given.
     static OpenResult open();
     static OpenResult open(std::vector<NamedClip> clips);
+    // Loads the mixer library now (any thread, once); open() does it when it was not done.
+    static void preload();
     ~SdlAudioDevice() override;
 
     // [AudioDevice]

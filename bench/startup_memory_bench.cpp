@@ -1,0 +1,272 @@
+// Start-up and memory of the window build, each in a fresh process (a figure of this process
+// would carry whatever earlier benchmarks left in it). Run under a display; without a GPU:
+//
+//   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24"
+//       build/bench/tiltride_bench --benchmark_filter='StartToFirst|RidePeak'
+//
+// The second argument is LP_NUM_THREADS for Mesa's llvmpipe: 0 leaves it unset (a thread a
+// core), 2 is a low-end laptop.
+//
+//  - BM_StartToFirstFrame/menu: `tiltride --frames 1` from the start of the process to its
+//    first presented frame (the start-up loader, which shows the menu's title over the menu's
+//    backdrop; /showcase starts with the Showcase scene), as the program logs it (the kernel's
+//    process start, to a hundredth of a second; the mean of the iterations). Aim: 120 ms.
+//  - BM_WindowRidePeakMemory: the peak resident memory (VmHWM) of a process that opens the
+//    window, starts a ride and draws every frame at full throttle (the bike's collider a
+//    trigger, so the run never ends) for 20 s of game time, vsync off. Aim for a 3-minute
+//    ride: 100 MiB. The 3-minute ride itself is registered too, run on demand only
+//    (TILTRIDE_BENCH_LONG=1): 10,800 frames with software rendering take minutes.
+//
+// TILTRIDE_BENCH_PROGRAM names another tiltride program to start (an older build, for a before
+// and after in one run); by default it is the one next to the bench folder.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "engine/audio.h"
+#include "engine/box_collider.h"
+#include "engine/camera_system.h"
+#include "engine/prefs.h"
+#include "engine/sdl/gl_renderer.h"
+#include "engine/sdl/sdl_audio_device.h"
+#include "engine/sdl/sdl_input_source.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/world.h"
+#include "ride/game_play_controller.h"
+#include "ride/player_bike_control.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kChildEnv = "TILTRIDE_RIDE_CHILD";  // frames to ride, in the child
+constexpr const char* kChildOut = "TILTRIDE_RIDE_CHILD_OUT";
+
+bool haveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+std::string here() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).string();
+}
+
+// Starts a program with these arguments and LP_NUM_THREADS (0: unset), output to /dev/null;
+// its exit status, or -1.
+int spawnAndWait(const std::vector<std::string>& args, int lpThreads,
+                 const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("LP_NUM_THREADS=", 0) != 0) env.emplace_back(*e);
+    if (lpThreads > 0) env.push_back("LP_NUM_THREADS=" + std::to_string(lpThreads));
+    if (!std::getenv("SDL_AUDIODRIVER")) env.emplace_back("SDL_AUDIODRIVER=dummy");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> argv, envp;
+    std::vector<std::string> a = args;
+    for (auto& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = 0;
+    const bool started =
+        posix_spawn(&pid, a[0].c_str(), &quiet, nullptr, argv.data(), envp.data()) == 0;
+    if (started) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (!started || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+void BM_StartToFirstFrame(benchmark::State& state, const char* scene) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run (see the top of this file)");
+        return;
+    }
+    const char* other = std::getenv("TILTRIDE_BENCH_PROGRAM");
+    const std::string program =
+        other && *other
+            ? std::string(other)
+            : (std::filesystem::path(here()).parent_path().parent_path() / "tiltride").string();
+    if (!std::filesystem::exists(program)) {
+        state.SkipWithError("the tiltride program is not next to the bench folder");
+        return;
+    }
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tiltride-start-bench-" + std::to_string(getpid()));
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string log = (dir / "log.txt").string();
+    double total = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(log, ec);
+        std::vector<std::string> args{program,      "--frames",   "1",     "--size", "1280x720",
+                                      "--data-dir", dir.string(), "--log", log};
+        if (*scene) args.insert(args.end(), {"--scene", scene});
+        const int code = spawnAndWait(args, static_cast<int>(state.range(0)));
+        std::ifstream in(log);
+        std::string line;
+        double ms = -1;
+        while (std::getline(in, line))
+            if (auto at = line.find("first frame presented "); at != std::string::npos)
+                ms = std::atof(line.c_str() + at + 22);
+        if (code != 0 || ms < 0) {
+            state.SkipWithError("tiltride did not report its first frame");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+    }
+    state.counters["first_frame_ms"] =
+        total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, menu, "")
+    ->ArgName("lp_threads")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+// The Showcase scene (sky, road, buildings, texts) as the first scene: a start that needs the
+// world's shaders and pictures for its first frame.
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, showcase, "Showcase")
+    ->ArgName("lp_threads")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(8);
+
+long long peakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        long long kib = 0;
+        if (key == "VmHWM:" && status >> kib) return kib;
+        std::getline(status, key);
+    }
+    return -1;
+}
+
+// The ride itself, in the child process: the window as the window runner opens it, the ride
+// at full throttle, every frame drawn; VmHWM goes to the file the parent named.
+int rideInThisProcess(long long frames, const std::string& out) {
+    auto world = std::make_unique<engine::World>();
+    app::setUpGame(*world);
+    world->random().setSeed(11);
+    engine::WindowConfig config;
+    config.width = 1280;
+    config.height = 720;
+    config.vsync = false;
+    auto opened = engine::SdlWindow::open(config);
+    if (!opened.window) return 2;
+    std::string error;
+    auto renderer = engine::GlRenderer::create(*opened.window, error);
+    if (!renderer) return 2;
+    if (auto sound = engine::SdlAudioDevice::open(); sound.device)
+        world->audio().setDevice(std::move(sound.device));
+    auto input = std::make_unique<engine::SdlInputSource>(*opened.window);
+    world->setRenderer(renderer.get());
+    world->setInputSource(input.get());
+    world->cameras().setScreenSize(glm::vec2(opened.window->drawableSize()));
+    world->prefs().setInt("FirstTimeTruck", 1);  // no first-time help panel holding the ride
+    if (!world->loadSceneNow("GamePlay")) return 2;
+    world->step(kFrame);
+    opened.window->present();
+    auto* controller = world->findObjectOfType<GamePlayController>();
+    auto* bike = world->findObjectOfType<playerBIKEControl>();
+    if (!controller || !bike) return 2;
+    bike->gameObject().getComponent<engine::BoxCollider>()->isTrigger = true;
+    controller->RaceClick(true);
+    for (long long i = 0; i < frames; ++i) {
+        world->step(kFrame);
+        opened.window->present();
+    }
+    std::ofstream(out) << peakKiB() << "\n";
+    world->setRenderer(nullptr);
+    world->setInputSource(nullptr);
+    input.reset();
+    renderer.reset();
+    opened.window.reset();
+    world.reset();
+    return 0;
+}
+
+void ridePeak(benchmark::State& state, const char* name, long long frames) {
+    if (const char* child = std::getenv(kChildEnv); child && *child) {
+        const char* out = std::getenv(kChildOut);
+        std::_Exit(rideInThisProcess(std::atoll(child), out ? out : "/dev/null"));
+    }
+    if (!haveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run (see the top of this file)");
+        return;
+    }
+    const std::string out = (std::filesystem::temp_directory_path() /
+                             ("tiltride-ride-peak-" + std::to_string(getpid()) + ".txt"))
+                                .string();
+    double total = 0;
+    for (auto _ : state) {
+        std::error_code ec;
+        std::filesystem::remove(out, ec);
+        const std::string filter = std::string("--benchmark_filter=^") + name +
+                                   "/lp_threads:" + std::to_string(state.range(0)) + "/";
+        const int code = spawnAndWait({here(), filter}, static_cast<int>(state.range(0)),
+                                      {std::string(kChildEnv) + "=" + std::to_string(frames),
+                                       std::string(kChildOut) + "=" + out});
+        long long kib = -1;
+        std::ifstream(out) >> kib;
+        if (code != 0 || kib <= 0) {
+            state.SkipWithError("the ride's process did not report its peak");
+            break;
+        }
+        total += static_cast<double>(kib) / 1024.0;
+        std::filesystem::remove(out, ec);
+    }
+    state.counters["peak_MiB"] =
+        total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+void BM_WindowRidePeakMemory(benchmark::State& state) {
+    ridePeak(state, "BM_WindowRidePeakMemory", 20 * 60);
+}
+BENCHMARK(BM_WindowRidePeakMemory)
+    ->ArgName("lp_threads")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+void BM_WindowRidePeakMemory3Minutes(benchmark::State& state) {
+    if (!std::getenv(kChildEnv) && !std::getenv("TILTRIDE_BENCH_LONG")) {
+        state.SkipWithError("on demand only: TILTRIDE_BENCH_LONG=1");
+        return;
+    }
+    ridePeak(state, "BM_WindowRidePeakMemory3Minutes", 180 * 60);
+}
+BENCHMARK(BM_WindowRidePeakMemory3Minutes)
+    ->ArgName("lp_threads")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
