@@ -25,13 +25,11 @@ public:
     virtual std::vector<ShopGood> goods(int vehicles) const = 0;
 };
 
-// The prices of the garage and the shop: vehicle n for n x 1000 coins ("LockBus" + n), the
-// city for kCityPrice ("LockEnv1"), and the three power-ups' levels 1 to 4 for 500, 1500, 3000
-// and 10000 ("MagnetPurchaseCount", "MultiplierPurchaseCount", "BoostPurchaseCount").
+// The prices the garage and the shop charge, read from them: the vehicles ("LockBus" + n), the
+// city ("LockEnv1"), and the three power-ups' levels 1 to 4 ("MagnetPurchaseCount",
+// "MultiplierPurchaseCount", "BoostPurchaseCount").
 class GameShopPrices final : public ShopPrices {
 public:
-    // The city's button passes its price; this is the figure the report assumes for it.
-    static constexpr int kCityPrice = 5000;
     std::vector<ShopGood> goods(int vehicles) const override;
 };
 
