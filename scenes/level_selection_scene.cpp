@@ -60,11 +60,7 @@ public:
 }  // namespace
 
 void buildLevelSelectionScene(World& w) {
-    GameObject* cameraObject = w.createObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->addComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = {0.08f, 0.1f, 0.16f, 1.0f};
+    mainCamera(w, {0.08f, 0.1f, 0.16f, 1.0f});
 
     // The store holds the level count once the ad settings start; before that the gameplay
     // settings give it.

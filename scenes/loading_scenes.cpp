@@ -24,11 +24,7 @@ namespace {
 constexpr glm::vec4 kBackdrop{0.08f, 0.1f, 0.16f, 1.0f};
 
 void camera(World& w) {
-    GameObject* o = w.createObject("Main Camera");
-    o->tag = "MainCamera";
-    auto* c = o->addComponent<engine::Camera>();
-    c->clearFlags = engine::CameraClearFlags::SolidColor;
-    c->backgroundColor = kBackdrop;
+    mainCamera(w, kBackdrop);
 }
 
 // A full-screen group that fades from clear.

@@ -36,11 +36,7 @@ engine::ScreenText* priceCaption(World& w, engine::Button& b, const char* curren
 }  // namespace
 
 void buildProductScene(World& w) {
-    GameObject* cameraObject = w.createObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->addComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = {0.08f, 0.1f, 0.16f, 1.0f};
+    mainCamera(w, {0.08f, 0.1f, 0.16f, 1.0f});
 
     GameObject* canvas = w.createObject("Canvas");
     label(w, *canvas, "Title", "PRODUCTS", {0.5f, 0.0f}, {0.0f, 70.0f}, {900.0f, 90.0f}, 64.0f,

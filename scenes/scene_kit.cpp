@@ -1,6 +1,7 @@
 #include "scenes/scene_kit.h"
 
 #include "engine/button.h"
+#include "engine/camera.h"
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/world.h"
@@ -9,6 +10,15 @@ using engine::GameObject;
 using engine::World;
 
 namespace scenes {
+
+engine::Camera* mainCamera(World& w, glm::vec4 background) {
+    GameObject* o = w.createObject("Main Camera");
+    o->tag = "MainCamera";
+    auto* camera = o->addComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = background;
+    return camera;
+}
 
 GameObject* node(World& w, engine::Transform* parent, std::string name, glm::vec3 position,
                  glm::vec3 euler) {

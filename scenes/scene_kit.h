@@ -14,6 +14,7 @@
 
 namespace engine {
 class Button;
+class Camera;
 class Image;
 class World;
 }  // namespace engine
@@ -38,6 +39,10 @@ engine::GameObject* node(engine::World& w, engine::Transform* parent, std::strin
 engine::GameObject* part(engine::World& w, engine::Transform* parent, std::string name,
                          engine::MeshKind mesh, const engine::MaterialPtr& m, glm::vec3 position,
                          glm::vec3 scale, glm::vec3 euler = {});
+
+// The scene's main camera ("Main Camera", tagged "MainCamera") clearing to a plain colour, as
+// the menus and screens without a world of their own have.
+engine::Camera* mainCamera(engine::World& w, glm::vec4 background);
 
 // [Screen] ------------------------------------------------------------------------------------
 

@@ -15,11 +15,7 @@ using engine::World;
 namespace scenes {
 
 void buildStoreScene(World& w) {
-    GameObject* cameraObject = w.createObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->addComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = {0.08f, 0.1f, 0.16f, 1.0f};
+    mainCamera(w, {0.08f, 0.1f, 0.16f, 1.0f});
 
     GameObject* canvas = w.createObject("Canvas");
     if (GameObject* panel = buildStorePanel(w, *canvas)) {

@@ -13,11 +13,7 @@
 namespace scenes {
 
 void buildStoreTestScene(engine::World& w) {
-    engine::GameObject* cameraObject = w.createObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->addComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = {0.3f, 0.36f, 0.5f, 1.0f};
+    mainCamera(w, {0.3f, 0.36f, 0.5f, 1.0f});
 
     // The coin keeper the stock purchases deduct through (G adds coins in development builds).
     engine::GameObject* keeper = w.createObject("TotalCoins");

@@ -21,6 +21,9 @@ XVFB_TEST(WindowReplay, AKeyboardRideInTheWindowReplaysHeadlessToTheSameFigures)
     app::WindowOptions o;
     o.scene = "GamePlay";
     o.frames = 900;
+    // The simulation steps on a fixed step whatever the display's pace: at most 60 frames a
+    // second makes the 900 frames some 15 s of riding on a fast idle machine too.
+    o.fpsCap = 60;
     o.recordFile = dir.file("window.rec");
     o.afterFrame = [](engine::World&, engine::SdlWindow& window, long long frame) {
         auto key = [&](bool down, SDL_Keycode k) {
