@@ -122,6 +122,9 @@ TEST_F(Products, PurchasesChargeOnceAndRefusalsChangeNothing) {
         if (*c.reason) {
             EXPECT_EQ(log.count(c.reason), refusalsBefore + 1);
         }
+        if (c.position == 1) {
+            EXPECT_EQ(active("HelmetOwned"), c.countAfter == 1);
+        }
     }
 }
 
