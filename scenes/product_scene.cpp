@@ -10,6 +10,7 @@
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/world.h"
+#include "garage/coins_diamonds_display_count.h"
 #include "run_ui/button_sound_controller.h"
 #include "scenes/gameplay_sounds.h"
 #include "scenes/product_catalogue.h"
@@ -41,6 +42,21 @@ void buildProductScene(World& w) {
     GameObject* canvas = w.createObject("Canvas");
     label(w, *canvas, "Title", "PRODUCTS", {0.5f, 0.0f}, {0.0f, 70.0f}, {900.0f, 90.0f}, 64.0f,
           engine::TextAlignment::MiddleCenter, kGold);
+
+    // What the player has to spend, kept up to date as purchases change it.
+    GameObject* balances =
+        plate(w, *canvas, "Balances", {1.0f, 0.0f}, {-28.0f, 24.0f}, {300.0f, 84.0f});
+    auto* readouts = balances->addComponent<CoinsDiamondsDisplayCount>();
+    for (int row = 0; row < 2; ++row) {
+        const float y = 6.0f + 38.0f * static_cast<float>(row);
+        label(w, *balances, row ? "DiamondsCaption" : "CoinsCaption", row ? "DIAMONDS" : "COINS",
+              {0.0f, 0.0f}, {16.0f, y}, {140.0f, 34.0f}, 20.0f, engine::TextAlignment::MiddleLeft,
+              kDim);
+        engine::ScreenText* value = label(w, *balances, row ? "TotalDiamonds" : "TotalCoins", "0",
+                                          {1.0f, 0.0f}, {-16.0f, y}, {150.0f, 34.0f}, 28.0f,
+                                          engine::TextAlignment::MiddleRight, row ? kInk : kGold);
+        (row ? readouts->DiamondsCountDisplay : readouts->CoinsCountDisplay) = value;
+    }
 
     GameObject* controller = w.createObject("Products");
     auto* list = controller->addComponent<ProductsPurchaseHandler>();

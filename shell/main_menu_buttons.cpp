@@ -66,7 +66,7 @@ void MainMenuButtons::PrivacyPolicyButtonPress() {
     AdInitializer::PrivacyPolicyButtonPress();
 }
 void MainMenuButtons::MoreAppsCBButtonClick() {
-    AdInitializer::MoreAppsButtonPress();
+    AdInitializer::ShowCBMoreApps();
 }
 void MainMenuButtons::FBButtonClick() {
     AdInitializer::FBButtonClick();

@@ -34,12 +34,12 @@ struct Launch {
 
 // A launch from the first scene (or `scene`) on the data folder, for `seconds`.
 Launch launch(const TempDir& dir, const std::string& script, double seconds,
-           const std::string& scene = "") {
+              const std::string& scene = "") {
     dir.write("in.txt", script);
-    std::vector<std::string> args = {"--headless", "--seconds", std::to_string(seconds),
-                                     "--input", dir.file("in.txt"), "--data-dir",
-                                     dir.file("data"), "--dump", dir.file("d.json"), "--log",
-                                     dir.file("log.txt")};
+    std::vector<std::string> args = {"--headless",     "--seconds",        std::to_string(seconds),
+                                     "--input",        dir.file("in.txt"), "--data-dir",
+                                     dir.file("data"), "--dump",           dir.file("d.json"),
+                                     "--log",          dir.file("log.txt")};
     if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
     Launch r;
     auto result = runTiltride(args);
@@ -54,9 +54,9 @@ TEST(AppShell, QuittingFromTheMenusExitDialogueEndsTheRunCleanlyWithTheStoreKept
     TempDir dir;
     // The menu is up soon after the start; back opens the dialogue, QUIT quits.
     Launch quit = launch(dir,
-                      "4 key down escape\n4.05 key up escape\n"
-                      "4.5 tap ExitYesBtn\n",
-                      30);
+                         "4 key down escape\n4.05 key up escape\n"
+                         "4.5 tap ExitYesBtn\n",
+                         30);
     EXPECT_EQ(quit.exitCode, 0);
     EXPECT_LT(quit.dump["unscaledTime"].get<double>(), 6.0) << "the run ended at QUIT";
     EXPECT_EQ(quit.dump["timeScale"].get<double>(), 1.0);
@@ -71,10 +71,10 @@ TEST(AppShell, LeavingTheRideFromItsExitDialogueGoesToTheMenuWithItsAdEvent) {
     TempDir dir;
     // The first ride's help panel closed, then back in the ride and LEAVE.
     Launch r = launch(dir,
-                   "7.5 key down enter\n7.55 key up enter\n"
-                   "9 key down escape\n9.05 key up escape\n"
-                   "10 tap ExitYesBtn\n",
-                   14, "GamePlay");
+                      "7.5 key down enter\n7.55 key up enter\n"
+                      "9 key down escape\n9.05 key up escape\n"
+                      "10 tap ExitYesBtn\n",
+                      14, "GamePlay");
     EXPECT_EQ(r.dump["scene"], "MainMenu");
     EXPECT_EQ(r.dump["timeScale"].get<double>(), 1.0);
     EXPECT_EQ(r.logLines("Instantiating Exit Dialogue"), 1);
