@@ -1,5 +1,12 @@
 #include "app/run_recorder.h"
 
+// GCC 12 with the sanitizers' instrumentation reports the string alternative of an event's
+// argument as maybe used uninitialised when a default-made event (whose argument holds none)
+// goes out of scope; it is a false alarm of its flow analysis.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "app/input_script.h"
