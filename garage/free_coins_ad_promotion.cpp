@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "garage/garage_store.h"
 #include "garage/view_tap.h"
 #include "ride/ride_helpers.h"
 #include "run_ui/button_sound_controller.h"
@@ -21,7 +22,7 @@ void freeCoinsADpromotion::update() {
 }
 
 void freeCoinsADpromotion::ClickButton(std::string name) {
-    if (engine::AudioSource* click = ButtonSoundController::ButtonAudioSource.get()) click->play();
+    garage::playClick();
     engine::Log::line(gameObject().name, "    ", name);
     if (name == "Download") {
         Download();

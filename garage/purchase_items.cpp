@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "garage/garage_store.h"
 #include "garage/view_tap.h"
 #include "ride/ride_helpers.h"
 #include "run_ui/button_sound_controller.h"
@@ -13,13 +14,6 @@
 #include "shell/store_keys.h"
 
 using ride::setShown;
-
-namespace {
-
-void playClick() {
-    if (engine::AudioSource* click = ButtonSoundController::ButtonAudioSource.get()) click->play();
-}
-}  // namespace
 
 PurchaseItems::PurchaseItems() {
     operation("ClickButton", &PurchaseItems::ClickButton);
@@ -66,12 +60,12 @@ std::optional<std::string> PurchaseItems::hitAt(glm::vec2 point) const {
 
 void PurchaseItems::press(const std::string& name) {
     if (name == "BuyNitrous") {
-        playClick();
+        garage::playClick();
         setTexture(BuyNitrousRender, BuyNitrousTexture, 1);
     } else if (name == "BackBtn") {
         setTexture(BackRender, BackTexture, 1);
     } else if (name == "BuyMagnet") {
-        playClick();
+        garage::playClick();
         setTexture(BuyMagnetRender, BuyMagnetTexture, 1);
     }
 }

@@ -34,14 +34,9 @@ GameplayScreensHandler::GameplayScreensHandler() {
 
 void GameplayScreensHandler::start() {
     Instance = this;
-    // Screens start hidden, which find() passes over: look them up among all objects.
+    // Screens start hidden, which find() passes over.
     auto lookUp = [this](engine::Ref<engine::GameObject>& screen, std::string_view name) {
-        if (screen.get()) return;
-        for (auto& o : world().objects())
-            if (o->name == name && !o->destroyRequested()) {
-                screen = o.get();
-                return;
-            }
+        if (!screen.get()) screen = world().findIncludingHidden(name);
     };
     lookUp(PauseScreen, "PauseScreen");
     lookUp(GCScreen, "GameCompleteScreen");

@@ -24,9 +24,7 @@ MainMenuButtons::MainMenuButtons() {
 }
 
 void MainMenuButtons::start() {
-    if (!RateusDialogue.get())
-        for (auto& o : world().objects())
-            if (o->name == "RateUsDialogue" && !o->destroyRequested()) RateusDialogue = o.get();
+    if (!RateusDialogue.get()) RateusDialogue = world().findIncludingHidden("RateUsDialogue");
     if (auto* d = RateusDialogue.get()) {
         d->setActive(false);
         if (rateUsDueAt(VEXAApplication::MainMenuDisplayCount)) d->setActive(true);

@@ -126,6 +126,12 @@ GameObject* World::find(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* World::findIncludingHidden(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyRequested() && o->name == name && searchable(*o)) return o.get();
+    return nullptr;
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
     for (auto& o : objects_)
         if (!o->destroyRequested() && o->tag == tag && searchable(*o) && o->activeInHierarchy())

@@ -71,6 +71,8 @@ public:
     // step of an asynchronous build runs (the objects its earlier steps made, and the persistent
     // ones), never the scene it replaces: a stepped build finds what a direct build would.
     GameObject* find(std::string_view name) const;
+    // The same, hidden objects too: screens and dialogues a scene keeps hidden until shown.
+    GameObject* findIncludingHidden(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
     template <class T>
