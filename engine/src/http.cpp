@@ -1,20 +1,63 @@
 #include "engine/http.h"
 
+// The calls go through the table below, never through curl's type-checking macros.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <string_view>
 
 namespace engine {
 namespace {
 
+// [Library] libcurl is loaded with the first request, not with the program: it brings some
+// thirty libraries of its own (TLS, Kerberos, LDAP, SSH, IDN, compression), and their loading
+// (and the symbol lookups they add to every library loaded after them) would otherwise come
+// before the first frame of a game that fetches nothing until its ad settings are due.
+#define TILTRIDE_CURL_FUNCTIONS(X) \
+    X(curl_global_init)            \
+    X(curl_easy_init)              \
+    X(curl_easy_setopt)            \
+    X(curl_easy_getinfo)           \
+    X(curl_easy_cleanup)           \
+    X(curl_easy_strerror)          \
+    X(curl_multi_init)             \
+    X(curl_multi_add_handle)       \
+    X(curl_multi_remove_handle)    \
+    X(curl_multi_perform)          \
+    X(curl_multi_info_read)        \
+    X(curl_multi_strerror)         \
+    X(curl_multi_cleanup)
+
+struct CurlApi {
+#define TILTRIDE_CURL_POINTER(name) decltype(&::name) name = nullptr;
+    TILTRIDE_CURL_FUNCTIONS(TILTRIDE_CURL_POINTER)
+#undef TILTRIDE_CURL_POINTER
+    std::string error;  // why it could not be loaded; empty when loaded
+};
+
 // curl_global_init is not safe to race with other curl calls; the first request does it,
-// on the main thread, and it is never undone while the process runs.
-void initCurlOnce() {
-    static const bool ready = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
+// on the main thread, and it is never undone while the process runs (nor is the library
+// unloaded).
+const CurlApi& curl() {
+    static const CurlApi api = [] {
+        CurlApi a;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            a.error = std::string("cannot load libcurl: ") + (why ? why : "not found");
+            return a;
+        }
+#define TILTRIDE_CURL_LOOKUP(name)                                   \
+    a.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
+    if (!a.name && a.error.empty()) a.error = "libcurl has no " #name;
+        TILTRIDE_CURL_FUNCTIONS(TILTRIDE_CURL_LOOKUP)
+#undef TILTRIDE_CURL_LOOKUP
+        if (a.error.empty() && a.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            a.error = "libcurl did not start";
+        return a;
     }();
-    (void)ready;
+    return api;
 }
 
 }  // namespace
@@ -45,9 +88,9 @@ struct HttpRequest::Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (multi && easy) curl_multi_remove_handle(multi, easy);
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
+        if (multi && easy) curl().curl_multi_remove_handle(multi, easy);
+        if (easy) curl().curl_easy_cleanup(easy);
+        if (multi) curl().curl_multi_cleanup(multi);
     }
 };
 
@@ -64,10 +107,11 @@ HttpRequest::~HttpRequest() = default;
 
 void HttpRequest::start() {
     if (url_.empty()) return fail("no address given");
-    initCurlOnce();
+    const CurlApi& api = curl();
+    if (!api.error.empty()) return fail("the HTTP client is not available (" + api.error + ")");
     transfer_ = std::make_unique<Transfer>();
-    transfer_->multi = curl_multi_init();
-    transfer_->easy = curl_easy_init();
+    transfer_->multi = api.curl_multi_init();
+    transfer_->easy = api.curl_easy_init();
     CURL* e = transfer_->easy;
     if (!transfer_->multi || !e) return fail("the HTTP client could not be set up");
 
@@ -86,7 +130,7 @@ void HttpRequest::start() {
 
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
-        if (curl_easy_setopt(e, option, value) != CURLE_OK) ok = false;
+        if (api.curl_easy_setopt(e, option, value) != CURLE_OK) ok = false;
     };
     set(CURLOPT_URL, url_.c_str());
     set(CURLOPT_HTTPGET, 1L);
@@ -106,7 +150,7 @@ void HttpRequest::start() {
     set(CURLOPT_WRITEFUNCTION, onBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     if (!ok) return fail("the HTTP client does not accept this request");
-    if (curl_multi_add_handle(transfer_->multi, e) != CURLM_OK)
+    if (api.curl_multi_add_handle(transfer_->multi, e) != CURLM_OK)
         return fail("the HTTP client could not start the request");
     poll();  // start connecting now rather than on the next frame
 }
@@ -114,12 +158,12 @@ void HttpRequest::start() {
 bool HttpRequest::poll() {
     if (done_) return true;
     int running = 0;
-    if (CURLMcode m = curl_multi_perform(transfer_->multi, &running); m != CURLM_OK) {
-        fail(std::string("the HTTP client failed: ") + curl_multi_strerror(m));
+    if (CURLMcode m = curl().curl_multi_perform(transfer_->multi, &running); m != CURLM_OK) {
+        fail(std::string("the HTTP client failed: ") + curl().curl_multi_strerror(m));
         return true;
     }
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(transfer_->multi, &queued)) {
+    while (CURLMsg* msg = curl().curl_multi_info_read(transfer_->multi, &queued)) {
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == transfer_->easy) {
             finish(static_cast<int>(msg->data.result));
             return true;
@@ -131,12 +175,12 @@ bool HttpRequest::poll() {
 void HttpRequest::finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
-    curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
     status_ = status;
     if (bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         fail("the answer is larger than " + std::to_string(options_.maxBodyBytes) + " bytes");
     } else if (code != CURLE_OK) {
-        std::string why = curl_easy_strerror(code);
+        std::string why = curl().curl_easy_strerror(code);
         std::string_view detail = transfer_->errorText;
         while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r'))
             detail.remove_suffix(1);
