@@ -107,6 +107,15 @@ BENCHMARK(BM_LoadLevelToFirstRideFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A window frame as the window runner makes it: the world's step drawn, presented, then up to
+// 4 ms of what the renderer has still to prepare (pictures, the programs' first draws).
+void windowFrame(bench::WindowRun& run) {
+    run.frame();
+    const auto until = Clock::now() + std::chrono::milliseconds(4);
+    while (run.renderer->prepare() && Clock::now() < until) {
+    }
+}
+
 // The same in a window, every frame drawn and presented.
 void BM_WindowLoadLevelToFirstRideFrame(benchmark::State& state) {
     if (!bench::haveDisplay()) {
@@ -123,9 +132,9 @@ void BM_WindowLoadLevelToFirstRideFrame(benchmark::State& state) {
             return;
         }
         registerRide(*run->world, state);
-        for (int i = 0; i < 10; ++i) run->frame();  // the driver compiles its shaders on first use
+        for (int i = 0; i < 10; ++i) windowFrame(*run);  // the menu's own first draws
         state.ResumeTiming();
-        const Change c = changeToTheRide(*run->world, [&] { run->frame(); });
+        const Change c = changeToTheRide(*run->world, [&] { windowFrame(*run); });
         state.SetIterationTime(c.totalMs / 1000.0);
         sum.frames += c.frames;
         sum.firstRideMs += c.firstRideMs;

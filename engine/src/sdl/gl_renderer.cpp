@@ -23,6 +23,7 @@
 #include "engine/input.h"
 #include "engine/light.h"
 #include "engine/log.h"
+#include "engine/procedural_textures.h"
 #include "engine/mesh_renderer.h"
 #include "engine/render_settings.h"
 #include "engine/screen_text.h"
@@ -396,6 +397,14 @@ struct GlRenderer::State {
     RenderSettings defaults;
     glm::vec2 pointer{0.0f};
 
+    // The programs' first draws, made ahead between frames (see warmUpOne).
+    struct WarmUp {
+        std::size_t next = 0;           // the next draw of the list
+        GLuint instance = 0;            // one instance that collapses every vertex onto one point
+        std::unique_ptr<GlMesh> batch;  // a merged mesh of one collapsed triangle
+    } warm;
+    bool warmUpOne();
+
     GlMesh& mesh(MeshKind k) { return *meshes[static_cast<std::size_t>(k)]; }
     GlProgram& use(GlProgram& p) {
         if (current != &p) {
@@ -443,6 +452,7 @@ GlRenderer::~GlRenderer() {
     if (s_->emptyVao) glDeleteVertexArrays(1, &s_->emptyVao);
     if (s_->frameBlock) glDeleteBuffers(1, &s_->frameBlock);
     if (s_->instanceBuffer) glDeleteBuffers(1, &s_->instanceBuffer);
+    if (s_->warm.instance) glDeleteBuffers(1, &s_->warm.instance);
 }
 
 // [Resources] The programs and meshes are made with the renderer; the pictures are uploaded
@@ -516,7 +526,97 @@ void GlRenderer::offerPictures(std::vector<NamedTexture> pictures) {
 
 bool GlRenderer::prepare() {
     State& s = *s_;
-    return s.textures.uploadOne() || s.textures.makeOne();
+    return s.textures.uploadOne() || s.textures.makeOne() || s.warmUpOne();
+}
+
+// [Warm-up] A software rasteriser (llvmpipe) compiles code for a program at its first draw in
+// a state (the vertex layout, instanced or merged; blending; the kind of texture, tiled with
+// mipmaps or clamped): 5 to 10 ms each, 30 to 40 ms in all for a ride's first frame, which
+// would pay for every 3D one at once. So between frames, once the pictures are up, each
+// program is drawn once in each state its frame pass draws it in, with every vertex on one
+// point (no pixel is touched) into a one-pixel viewport: one draw a call, so that a frame pays
+// for one compile at most. A frame sets all the state it draws with; the draws here leave the
+// switches off, the depth writes on and the viewport whole.
+bool GlRenderer::State::warmUpOne() {
+    enum class Pass { Opaque, Transparent, Sky, Screen, ScreenFilled };
+    struct Draw {
+        Pass pass;
+        bool merged;
+        int texture;  // into proceduralTextureNames(); -1: none
+    };
+    static const std::vector<Draw> kDraws = [] {
+        std::vector<Draw> d;
+        const int textures = static_cast<int>(proceduralTextureNames().size());
+        for (Pass pass :
+             {Pass::Opaque, Pass::Transparent, Pass::Sky, Pass::Screen, Pass::ScreenFilled})
+            for (bool merged : {false, true}) {
+                if (merged && pass != Pass::Opaque && pass != Pass::Transparent) continue;
+                for (int t = pass == Pass::Sky ? 0 : -1; t < textures; ++t)
+                    d.push_back({pass, merged, t});
+            }
+        return d;
+    }();
+    if (warm.next >= kDraws.size()) return false;
+    const Draw& d = kDraws[warm.next++];
+    if (!warm.instance) {
+        const InstanceData collapsed{glm::mat4(0.0f), glm::mat3(0.0f), glm::vec4(0.0f),
+                                     glm::vec4(0.0f)};
+        glGenBuffers(1, &warm.instance);
+        glBindBuffer(GL_ARRAY_BUFFER, warm.instance);
+        glBufferData(GL_ARRAY_BUFFER, sizeof collapsed, &collapsed, GL_STATIC_DRAW);
+        warm.batch = std::make_unique<GlMesh>();
+        warm.batch->upload(std::vector<BatchVertex>(3, BatchVertex{}), {0, 1, 2});
+    }
+    const GLuint texture =
+        d.texture < 0 ? 0
+                      : textures.get(std::string(
+                            proceduralTextureNames()[static_cast<std::size_t>(d.texture)]));
+    glViewport(0, 0, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    const bool blended = d.pass != Pass::Opaque && d.pass != Pass::Sky;
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (d.pass == Pass::Screen || d.pass == Pass::ScreenFilled) {
+        const int f = d.pass == Pass::ScreenFilled ? 1 : 0;
+        use(screen[texture ? 1 : 0][f]);
+        GlProgram::set(screenAt[texture ? 1 : 0][f].rect, glm::vec4(0.0f));
+        screenQuad->draw();
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(d.pass == Pass::Opaque ? GL_TRUE : GL_FALSE);
+        if (d.pass == Pass::Sky) {
+            // The sky's one triangle covers the viewport: its pixel is painted over by the
+            // next frame, which paints or clears every pixel.
+            use(skyProgram);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CCW);
+            use(texture ? meshTextured : meshPlain);
+            if (d.merged) {
+                for (GLuint c = 0; c < 4; ++c)
+                    glVertexAttrib4f(kModelAttribute + c, 0.0f, 0.0f, 0.0f, 0.0f);
+                for (GLuint c = 0; c < 3; ++c)
+                    glVertexAttrib3f(kNormalMatrixAttribute + c, 0.0f, 0.0f, 0.0f);
+                warm.batch->drawRuns({3}, {nullptr});
+            } else {
+                mesh(MeshKind::Box).drawInstanced(warm.instance, 0, 1);
+            }
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, drawable.x, drawable.y);
+    return true;
 }
 
 const RenderStats& GlRenderer::stats() const {
