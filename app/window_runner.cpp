@@ -111,10 +111,15 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     // the pictures nor anything else the first scene does not draw: the renderer makes the
     // rest between the frames that follow (prepare), the pictures once they are there.
     auto pictures = std::async(std::launch::async, engine::makeAllProceduralTextures);
+    // The clips are synthesised before the mixer's libraries are loaded: the loading holds the
+    // dynamic loader's lock, which the window's own start (SDL's video libraries, then the GL
+    // driver) also needs, and it comes off worse the earlier the two meet.
     auto sounds = std::async(std::launch::async, [] {
+        auto clips = engine::synthesizeAllClips(engine::SdlAudioDevice::kSampleRate);
         engine::SdlAudioDevice::preload();  // the mixer's libraries, off the window's thread
-        return engine::synthesizeAllClips(engine::SdlAudioDevice::kSampleRate);
+        return clips;
     });
+    const double startedAt = engine::StartClock::msSinceProcessStart();
     // A replay shows the run at the screen size it was recorded at.
     const WindowSize size = o.size ? *o.size
                             : replayer
@@ -139,6 +144,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         return 2;
     }
     engine::SdlWindow& window = *opened.window;
+    const double windowAt = engine::StartClock::msSinceProcessStart();
     std::string error;
     std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(window, error);
     if (!renderer) {
@@ -146,6 +152,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
                   << "); run `tiltride --headless` to play without one\n";
         return 2;
     }
+    const double rendererAt = engine::StartClock::msSinceProcessStart();
     renderer->setOverlayVisible(o.overlay);
     engine::Log::notice("Window: ", window.drawableSize().x, "x", window.drawableSize().y,
                         ", OpenGL ", window.glVersion(), " on ", window.glRenderer());
@@ -156,7 +163,8 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     else
         engine::Log::notice("Audio: no sound device (", sound.message, "); the game runs silent");
 
-    engine::SdlInputSource input(window);
+    // The gamepads and sensors are opened after the first frame (see below).
+    engine::SdlInputSource input(window, /*openDevicesNow=*/false);
     // Every run is recorded: kept in the data folder's recordings (as many as its setting keeps)
     // and in --record's file.
     const bool recording = !replayer && (!o.recordFile.empty() || RecordingArchive::keep() > 0);
@@ -184,6 +192,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     }
     world.setRenderer(drawing);
     world.loadSceneNow(scene);
+    const double sceneAt = engine::StartClock::msSinceProcessStart();
 
     const auto budget = o.fpsCap > 0 ? std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(1.0 / o.fpsCap))
@@ -305,7 +314,12 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
                                     static_cast<long long>(std::lround(*ms)),
                                     " ms after the start");
                 renderer->frameStats().setFirstFrameMs(*ms);
+                engine::Log::line("Window: the start's steps, in ms after the start: store ",
+                                  std::lround(startedAt), ", window ", std::lround(windowAt),
+                                  ", renderer ", std::lround(rendererAt), ", scene ",
+                                  std::lround(sceneAt), ", first frame ", std::lround(*ms));
             }
+            input.openDevices();
         }
         prepareAhead();
         if (o.afterFrame) o.afterFrame(world, window, frame);

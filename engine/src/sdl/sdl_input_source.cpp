@@ -106,11 +106,17 @@ struct SdlInputSource::Devices {
     std::unordered_map<std::string, std::uint64_t> holders;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;
     SDL_Sensor* accelerometer = nullptr;
-    bool padsStarted = false, sensorsStarted = false;
+    bool opened = false, padsStarted = false, sensorsStarted = false;
 };
 
-SdlInputSource::SdlInputSource(SdlWindow& window)
+SdlInputSource::SdlInputSource(SdlWindow& window, bool openDevicesNow)
     : window_(window), devices_(std::make_unique<Devices>()) {
+    if (openDevicesNow) openDevices();
+}
+
+void SdlInputSource::openDevices() {
+    if (devices_->opened) return;
+    devices_->opened = true;
     devices_->padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     devices_->sensorsStarted = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
     if (devices_->sensorsStarted)

@@ -31,13 +31,19 @@ class SdlWindow;
 
 class SdlInputSource final : public InputSource {
 public:
-    // Opens the game controller and sensor parts of SDL; either missing is fine.
-    explicit SdlInputSource(SdlWindow& window);
+    // Opens the game controller and sensor parts of SDL (either missing is fine), unless told
+    // to leave that to openDevices().
+    explicit SdlInputSource(SdlWindow& window, bool openDevicesNow = true);
     ~SdlInputSource() override;
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
     void poll(World& world) override;
+
+    // Opens the game controller and sensor parts of SDL, once; their start (a scan of the
+    // devices) costs a few milliseconds, which a start-up spends after its first frame.
+    // Gamepads already plugged in then come in as SDL's device-added events.
+    void openDevices();
 
     // One event, as poll() handles each of the queue (tests push events through SDL's queue).
     void handle(const SDL_Event& event, World& world);
