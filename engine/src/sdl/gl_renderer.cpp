@@ -404,11 +404,6 @@ struct GlRenderer::State {
         std::unique_ptr<GlMesh> batch;  // a merged mesh of one collapsed triangle
     } warm;
     bool warmUpOne();
-    // The 3D programs (meshes, sky): most of the programs' making, which a first frame of
-    // screen elements alone does without (see create).
-    bool sceneProgramsTried = false;
-    void makeScenePrograms();
-    bool drawsScene(World& world) const;
 
     GlMesh& mesh(MeshKind k) { return *meshes[static_cast<std::size_t>(k)]; }
     GlProgram& use(GlProgram& p) {
@@ -460,53 +455,20 @@ GlRenderer::~GlRenderer() {
     if (s_->warm.instance) glDeleteBuffers(1, &s_->warm.instance);
 }
 
-// The 3D programs, with their uniforms looked up once. Made by the first prepare() or by the
-// first frame that draws a 3D view, whichever comes first; a driver that refuses them leaves
-// the 3D views undrawn (logged once), the screen elements still drawn.
-void GlRenderer::State::makeScenePrograms() {
-    if (sceneProgramsTried) return;
-    sceneProgramsTried = true;
-    std::string error;
-    const std::string plain = "#define TEXTURED 0\n", textured = "#define TEXTURED 1\n";
-    if (!meshPlain.build("mesh", plain + kFrameBlock, kMeshVertex, kMeshFragment, error) ||
-        !meshTextured.build("textured mesh", textured + kFrameBlock, kMeshVertex, kMeshFragment,
-                            error) ||
-        !skyProgram.build("sky", plain, kSkyVertex, kSkyFragment, error)) {
-        Log::error("Render: the driver refused a 3D program (", error,
-                   "); the 3D views are not drawn");
-        return;
-    }
-    meshPlain.bindBlock("Frame", 0);
-    meshTextured.bindBlock("Frame", 0);
-    meshTextured.use();
-    GlProgram::set(meshTextured.at("uTexture"), 0);
-    texturedUv = meshTextured.at("uUvTransform");
-    skyProgram.use();
-    GlProgram::set(skyProgram.at("uTexture"), 0);
-    skyAt = {skyProgram.at("uRayX"), skyProgram.at("uRayY"), skyProgram.at("uRayZ"),
-             skyProgram.at("uSkyFog"), skyProgram.at("uFogColor")};
-    current = nullptr;  // the program in use changed behind use()
-}
-
-// Whether a frame of this world may draw with the 3D programs: a mesh or a world text anywhere
-// in it (shown or not), or a camera that draws the sky.
-bool GlRenderer::State::drawsScene(World& world) const {
-    for (const Camera* c : world.cameras().cameras())
-        if (c->clearFlags == CameraClearFlags::Skybox) return true;
-    for (const auto& o : world.objects())
-        if (o->getComponent<MeshRenderer>() || o->getComponent<TextMesh>()) return true;
-    return false;
-}
-
-// [Resources] The renderer starts with what a screen of text needs (the screen programs and
-// the meshes); the 3D programs follow with the first prepare() unless a frame needs them
-// sooner. The pictures are uploaded between frames by prepare(), or at their first use if a
-// frame needs them sooner, and their CPU copies go once uploaded.
+// [Resources] The programs and meshes are made with the renderer; the pictures are uploaded
+// between frames by prepare(), or at their first use if a frame needs them sooner, and their CPU
+// copies go once uploaded.
 std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& error,
                                                std::vector<NamedTexture> pictures) {
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
     State& s = *r->s_;
     s.window = &window;
+    const std::string plain = "#define TEXTURED 0\n", textured = "#define TEXTURED 1\n";
+    if (!s.meshPlain.build("mesh", plain + kFrameBlock, kMeshVertex, kMeshFragment, error) ||
+        !s.meshTextured.build("textured mesh", textured + kFrameBlock, kMeshVertex, kMeshFragment,
+                              error) ||
+        !s.skyProgram.build("sky", plain, kSkyVertex, kSkyFragment, error))
+        return nullptr;
     for (int t = 0; t < 2; ++t)
         for (int f = 0; f < 2; ++f) {
             const std::string defines = std::string("#define TEXTURED ") + char('0' + t) +
@@ -518,6 +480,15 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
             s.screenAt[t][f] = {p.at("uRect"),  p.at("uScreen"),   p.at("uUvRect"),
                                 p.at("uColor"), p.at("uFillMode"), p.at("uFill")};
         }
+    s.meshPlain.bindBlock("Frame", 0);
+    s.meshTextured.bindBlock("Frame", 0);
+    s.meshTextured.use();
+    GlProgram::set(s.meshTextured.at("uTexture"), 0);
+    s.texturedUv = s.meshTextured.at("uUvTransform");
+    s.skyProgram.use();
+    GlProgram::set(s.skyProgram.at("uTexture"), 0);
+    s.skyAt = {s.skyProgram.at("uRayX"), s.skyProgram.at("uRayY"), s.skyProgram.at("uRayZ"),
+               s.skyProgram.at("uSkyFog"), s.skyProgram.at("uFogColor")};
     for (MeshKind k :
          {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad, MeshKind::Sphere}) {
         const auto i = static_cast<std::size_t>(k);
@@ -555,10 +526,6 @@ void GlRenderer::offerPictures(std::vector<NamedTexture> pictures) {
 
 bool GlRenderer::prepare() {
     State& s = *s_;
-    if (!s.sceneProgramsTried) {
-        s.makeScenePrograms();
-        return true;
-    }
     return s.textures.uploadOne() || s.textures.makeOne() || s.warmUpOne();
 }
 
@@ -591,8 +558,6 @@ bool GlRenderer::State::warmUpOne() {
     }();
     if (warm.next >= kDraws.size()) return false;
     const Draw& d = kDraws[warm.next++];
-    const bool scene = d.pass == Pass::Opaque || d.pass == Pass::Transparent || d.pass == Pass::Sky;
-    if (scene && !skyProgram.built()) return true;  // refused by the driver: nothing to warm
     if (!warm.instance) {
         const InstanceData collapsed{glm::mat4(0.0f), glm::mat3(0.0f), glm::vec4(0.0f),
                                      glm::vec4(0.0f)};
@@ -694,7 +659,6 @@ void GlRenderer::render(World& world) {
     s.stats = {};
     ++s.frame;
     s.current = nullptr;  // other GL users may have changed it since the last frame
-    if (!s.sceneProgramsTried && s.drawsScene(world)) s.makeScenePrograms();
     s.drawable = glm::max(s.window->drawableSize(), glm::ivec2(1));
     s.pointer = world.input().pointerPosition();
     world.cameras().setScreenSize(glm::vec2(s.drawable));
