@@ -18,6 +18,11 @@
 // frames around them), and the ride's first frame 50 to 80 ms, of which 30 to 40 ms is the
 // driver compiling the 3D programs at their first use (a second ride in the same window takes
 // 20 to 30 ms).
+// Since the renderer draws each of its programs once between frames after the start (one
+// compile a frame, spread over the start-up loader and the menu), the frames here prepare as
+// the window runner does. Before and after in one run (Release, LP_NUM_THREADS=2, load 9 to
+// 12): the worst loading frame 13 to 16 ms before, 10 to 16 ms after; the ride's first frame
+// 37 to 51 ms on average (worst 41 to 58 ms) before, 25 to 36 ms (worst 28 to 50 ms) after.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

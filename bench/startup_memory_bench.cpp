@@ -11,6 +11,23 @@
 //    first presented frame (the start-up loader, which shows the menu's title over the menu's
 //    backdrop; /showcase starts with the Showcase scene), as the program logs it (the kernel's
 //    process start, to a hundredth of a second; the mean of the iterations). Aim: 120 ms.
+//    Figures, before and after in one run, each process started in turn (Debian 12, 15 cores,
+//    Xvfb and llvmpipe, Release, load average 7 to 9): menu 216 ms before (178 to 251 from the
+//    10th to the 90th percentile), 172 ms after (154 to 197); with LP_NUM_THREADS=2 185 ms
+//    (168 to 234) before, 168 ms (141 to 198) after; showcase 256 ms (215 to 299) before,
+//    224 ms (200 to 285) after. The change: libcurl loads with the first request (its thirty
+//    libraries made the start 10 to 15 ms longer and every later symbol lookup slower), the
+//    sound clips are synthesised before SDL2_mixer is loaded on their thread (the loading then
+//    no longer holds the dynamic loader's lock while the window's own libraries and the GL
+//    driver load), and the gamepads and sensors open after the first frame. What is left, as
+//    the log's "the start's steps" line tells it (load 7 to 13): 15 to 25 ms to main (the
+//    dynamic loader), 4 ms the progress store, then the window: SDL's video start 30 to 40 ms
+//    (half of it Xlib reading the locale's Compose table for its input method; where no session
+//    bus runs, libdbus forking dbus-launch), 60 to 75 ms SDL_CreateWindow's GLX set-up (the
+//    Mesa driver and LLVM loading, then its screen set-up), 5 to 7 ms the context; the renderer
+//    10 to 15 ms (nearly all the GLSL compiler's own start on the first program compiled, the
+//    3D programs after it 1.2 to 1.8 ms); the first frame 12 to 15 ms (the screen programs'
+//    code made at their first draw, the title's glyphs) and its presentation 10 ms.
 //  - BM_WindowRidePeakMemory: the peak resident memory (VmHWM) of a process that opens the
 //    window, starts a ride and draws every frame at full throttle (the bike's collider a
 //    trigger, so the run never ends) for 20 s of game time, vsync off. Aim for a 3-minute
