@@ -22,11 +22,11 @@
 //    driver load), and the gamepads and sensors open after the first frame. What is left, as
 //    the log's "the start's steps" line tells it (load 7 to 13): 15 to 25 ms to main (the
 //    dynamic loader), 4 ms the progress store, then the window: SDL's video start 30 to 40 ms
-//    (half of it Xlib reading the locale's Compose table for its input method; where no session
-//    bus runs, libdbus forking dbus-launch), 60 to 75 ms SDL_CreateWindow's GLX set-up (the
-//    Mesa driver and LLVM loading, then its screen set-up), 5 to 7 ms the context; the renderer
-//    10 to 15 ms (nearly all the GLSL compiler's own start on the first program compiled, the
-//    3D programs after it 1.2 to 1.8 ms); the first frame 12 to 15 ms (the screen programs'
+//    (a third to a half of it Xlib reading the locale's Compose table for its input method; where
+//    no session bus runs, libdbus forking dbus-launch), 60 to 75 ms SDL_CreateWindow's GLX set-up
+//    (the Mesa driver and LLVM loading, then its screen set-up), 5 to 7 ms the context; the
+//    renderer 10 to 15 ms (nearly all the GLSL compiler's own start on the first program compiled,
+//    the 3D programs after it 1.2 to 1.8 ms); the first frame 12 to 15 ms (the screen programs'
 //    code made at their first draw, the title's glyphs) and its presentation 10 ms.
 //  - BM_WindowRidePeakMemory: the peak resident memory (VmHWM) of a process that opens the
 //    window, starts a ride and draws every frame at full throttle (the bike's collider a
