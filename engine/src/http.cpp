@@ -3,9 +3,10 @@
 // The calls go through the table below, never through curl's type-checking macros.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <string_view>
+
+#include "dynamic_library.h"
 
 namespace engine {
 namespace {
@@ -30,9 +31,7 @@ namespace {
     X(curl_multi_cleanup)
 
 struct CurlApi {
-#define TILTRIDE_CURL_POINTER(name) decltype(&::name) name = nullptr;
-    TILTRIDE_CURL_FUNCTIONS(TILTRIDE_CURL_POINTER)
-#undef TILTRIDE_CURL_POINTER
+    TILTRIDE_CURL_FUNCTIONS(TILTRIDE_LIBRARY_POINTER)
     std::string error;  // why it could not be loaded; empty when loaded
 };
 
@@ -42,17 +41,10 @@ struct CurlApi {
 const CurlApi& curl() {
     static const CurlApi api = [] {
         CurlApi a;
-        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* why = dlerror();
-            a.error = std::string("cannot load libcurl: ") + (why ? why : "not found");
-            return a;
-        }
-#define TILTRIDE_CURL_LOOKUP(name)                                   \
-    a.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
-    if (!a.name && a.error.empty()) a.error = "libcurl has no " #name;
-        TILTRIDE_CURL_FUNCTIONS(TILTRIDE_CURL_LOOKUP)
-#undef TILTRIDE_CURL_LOOKUP
+        const char* shown = "libcurl";
+        void* lib = openLibrary("libcurl.so.4", shown, a.error);
+        if (!lib) return a;
+        TILTRIDE_CURL_FUNCTIONS(TILTRIDE_LIBRARY_LOOKUP)
         if (a.error.empty() && a.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             a.error = "libcurl did not start";
         return a;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dynamic_library.h"
 #include "engine/log.h"
 #include "engine/sdl/sound_synth.h"
 
@@ -40,26 +40,17 @@ namespace {
     X(Mix_Volume)
 
 struct MixerApi {
-#define TILTRIDE_MIXER_POINTER(name) decltype(&::name) name = nullptr;
-    TILTRIDE_MIXER_FUNCTIONS(TILTRIDE_MIXER_POINTER)
-#undef TILTRIDE_MIXER_POINTER
+    TILTRIDE_MIXER_FUNCTIONS(TILTRIDE_LIBRARY_POINTER)
     std::string error;  // why it could not be loaded; empty when loaded
 };
 
 const MixerApi& mixer() {
     static const MixerApi api = [] {
         MixerApi a;
-        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* why = dlerror();
-            a.error = std::string("cannot load SDL2_mixer: ") + (why ? why : "not found");
-            return a;
-        }
-#define TILTRIDE_MIXER_LOOKUP(name)                                  \
-    a.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
-    if (!a.name && a.error.empty()) a.error = "SDL2_mixer has no " #name;
-        TILTRIDE_MIXER_FUNCTIONS(TILTRIDE_MIXER_LOOKUP)
-#undef TILTRIDE_MIXER_LOOKUP
+        const char* shown = "SDL2_mixer";
+        void* lib = openLibrary("libSDL2_mixer-2.0.so.0", shown, a.error);
+        if (!lib) return a;
+        TILTRIDE_MIXER_FUNCTIONS(TILTRIDE_LIBRARY_LOOKUP)
         return a;  // the library stays loaded for the process
     }();
     return api;
