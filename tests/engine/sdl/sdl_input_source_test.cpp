@@ -300,6 +300,41 @@ XVFB_TEST(SdlInput, WindowKeysAndClosing) {
 }
 
 // A gamepad through SDL's game controller API, here a virtual one.
+// A start-up opens the devices after its first frame: a pad plugged in before then is found
+// and works from the next frames, and until then nothing of the pad's is read.
+XVFB_TEST(SdlInput, APadPluggedInBeforeTheDevicesOpenIsFoundWhenTheyDo) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    s.world->setInputSource(nullptr);
+    s.input = std::make_unique<engine::SdlInputSource>(*s.window, /*openDevicesNow=*/false);
+    s.world->setInputSource(s.input.get());
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    const int device = testing_support::attachVirtualGamepad();
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(device);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    const engine::Input& in = s.world->input();
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1), 0);
+    s.frames(2);
+    EXPECT_FALSE(in.getKey("p")) << "no game controllers read before the devices open";
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0), 0);
+
+    s.input->openDevices();
+    s.input->openDevices();  // once only
+    s.frames(2);             // the controller arrives and is opened
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1), 0);
+    s.frame();
+    EXPECT_TRUE(in.getKeyDown("p"));
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0), 0);
+    s.frame();
+    EXPECT_TRUE(in.getKeyUp("p"));
+    SDL_JoystickClose(pad);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    s.world->setInputSource(nullptr);
+    s.input.reset();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
 XVFB_TEST(SdlInput, GamepadStickTiltsAndTriggersAndButtonsAreKeys) {
     WindowStack s;
     ASSERT_TRUE(s.open(640, 360));
