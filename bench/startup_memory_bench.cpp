@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "app/heap_settler.h"
 #include "engine/audio.h"
 #include "engine/box_collider.h"
 #include "engine/camera_system.h"
@@ -168,6 +169,8 @@ long long peakKiB() {
 // The ride itself, in the child process: the window as the window runner opens it, the ride
 // at full throttle, every frame drawn; VmHWM goes to the file the parent named.
 int rideInThisProcess(long long frames, const std::string& out) {
+    app::HeapSettler::tuneForWindow();
+    app::HeapSettler heap;
     auto world = std::make_unique<engine::World>();
     app::setUpGame(*world);
     world->random().setSeed(11);
@@ -198,6 +201,7 @@ int rideInThisProcess(long long frames, const std::string& out) {
     for (long long i = 0; i < frames; ++i) {
         world->step(kFrame);
         opened.window->present();
+        heap.afterFrame(world->sceneName());
     }
     std::ofstream(out) << peakKiB() << "\n";
     world->setRenderer(nullptr);
