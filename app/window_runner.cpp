@@ -10,6 +10,7 @@
 
 #include "ads/ad_network_simulation.h"
 #include "app/game_setup.h"
+#include "app/heap_settler.h"
 #include "app/recording_archive.h"
 #include "app/run_recorder.h"
 #include "app/run_replayer.h"
@@ -240,6 +241,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     const float dt = static_cast<float>(step);
     ReplayControls controls;
     double owed = step;  // the first frame shows one step
+    HeapSettler heap;
     bool replayReported = false;
     Clock::time_point last = Clock::now();
     for (long long frame = 0; !o.frames || frame < *o.frames;) {
@@ -322,6 +324,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             input.openDevices();
         }
         prepareAhead();
+        heap.afterFrame(world.sceneName());
         if (o.afterFrame) o.afterFrame(world, window, frame);
         keepSize(false);
         ++frame;
@@ -366,6 +369,7 @@ int runWindow(const WindowOptions& o) {
                   << kMinWindowHeight << " to " << kMaxWindowSide << "x" << kMaxWindowSide << "\n";
         return 2;
     }
+    HeapSettler::tuneForWindow();
     int code = 0;
     {
         std::string error;

@@ -35,7 +35,36 @@
 //    (TILTRIDE_BENCH_LONG=1): 10,800 frames with software rendering take minutes.
 //
 // TILTRIDE_BENCH_PROGRAM names another tiltride program to start (an older build, for a before
-// and after in one run); by default it is the one next to the bench folder.
+// and after in one run); by default it is the one next to the bench folder. The ride's peak runs
+// in a child of this bench program itself: for a before and after, run the older bench program.
+//
+// Figures (VmHWM, MiB; Mesa 22.3 llvmpipe on 15 cores under Xvfb; before -> after the heap
+// work of text textures a byte a pixel, clips in 16 bits, the shader compiler released once the
+// programs are built, large blocks mmapped and freed pages trimmed a few frames into a scene):
+//   20 s, lp_threads 0: 140.1-140.3 -> 127.0-127.4; lp_threads 2: 139.7-139.8 -> 126.5-126.7
+//   (load 15-33, the two programs run alternately)
+//   3 minutes, lp_threads 0: 141.2 (load 10-14) -> 127.4 (load 23-24)
+// VmHWM comes from the kernel's per-CPU counters and wanders by 1-2 MiB; smaps_rollup's Rss
+// (exact) of the same ride reads 125-126 where VmHWM says 127-129.
+// Where it goes (smaps Rss at the peak, MiB; menu = `tiltride --frames 900`, ride = this child):
+//                                                 menu before  ride before  menu after  ride after
+//   LLVM code (libLLVM's text, file pages)              45.7        45.5        45.7        45.7
+//   LLVM relocated data (private)                        8.2         8.2         8.2         8.2
+//   LLVM's libraries (z3, xml2, icu, ...)                2.3         2.3         2.3         2.3
+//   Mesa, GL and X libraries                            13.4        13.3        13.4        13.4
+//   heap (brk)                                          17.4        34.3        11.6        18.9
+//   anonymous mappings (malloc's mmaps, stacks)          8.2         7.6         6.2        10.5
+//   X shared memory (the window's image)                 3.5         3.5         3.5         3.5
+//   other libraries (SDL, mixer, ttf, curl, ...)        16.7        18.1        16.6        18.3
+//   C/C++ runtime                                        4.3         4.2         4.3         4.2
+//   the program                                          3.1         2.5         3.0         2.3
+//   total                                              122.9       139.5       115.0       127.3
+// Of the heap and mappings at the ride's peak (heaptrack, 34 MiB after, 43.5 before) the driver
+// holds nearly all: the context and window buffers 7.8, the 7 programs' compiled forms 6.5,
+// the merged scenery's vertex buffers 6.3, state variants compiled at draw time ~7, the text
+// textures 1.2; the game's own objects, physics and sounds under 2.5. LLVM's code is touched
+// only while shaders compile: dropped from the mapping after the start, the ride goes on at
+// 92 MiB without faulting it back.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -51,6 +80,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "app/heap_settler.h"
 #include "engine/audio.h"
 #include "engine/box_collider.h"
 #include "engine/camera_system.h"
@@ -185,6 +215,8 @@ long long peakKiB() {
 // The ride itself, in the child process: the window as the window runner opens it, the ride
 // at full throttle, every frame drawn; VmHWM goes to the file the parent named.
 int rideInThisProcess(long long frames, const std::string& out) {
+    app::HeapSettler::tuneForWindow();
+    app::HeapSettler heap;
     auto world = std::make_unique<engine::World>();
     app::setUpGame(*world);
     world->random().setSeed(11);
@@ -215,6 +247,7 @@ int rideInThisProcess(long long frames, const std::string& out) {
     for (long long i = 0; i < frames; ++i) {
         world->step(kFrame);
         opened.window->present();
+        heap.afterFrame(world->sceneName());
     }
     std::ofstream(out) << peakKiB() << "\n";
     world->setRenderer(nullptr);

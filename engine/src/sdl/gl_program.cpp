@@ -62,6 +62,11 @@ bool GlProgram::build(const char* name, const std::string& defines, const char* 
     return true;
 }
 
+void GlProgram::releaseCompiler() {
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+}
+
 bool GlProgram::bindBlock(const char* block, GLuint binding) const {
     const GLuint index = glGetUniformBlockIndex(id_, block);
     if (index == GL_INVALID_INDEX) return false;

@@ -31,6 +31,10 @@ public:
     // Ties the named uniform block to a binding point; false if the program has no such block.
     bool bindBlock(const char* block, GLuint binding) const;
 
+    // Once every program is built: lets the driver drop what its compiler keeps between
+    // compiles (Mesa keeps its whole library of built-in functions, some 6 MB). A later build
+    // still works, paying for that library again.
+    static void releaseCompiler();
     static void set(GLint u, float v) { glUniform1f(u, v); }
     static void set(GLint u, int v) { glUniform1i(u, v); }
     static void set(GLint u, const glm::vec2& v) { glUniform2f(u, v.x, v.y); }

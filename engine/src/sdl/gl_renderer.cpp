@@ -480,6 +480,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
             s.screenAt[t][f] = {p.at("uRect"),  p.at("uScreen"),   p.at("uUvRect"),
                                 p.at("uColor"), p.at("uFillMode"), p.at("uFill")};
         }
+    GlProgram::releaseCompiler();  // [Memory] every program is built
     s.meshPlain.bindBlock("Frame", 0);
     s.meshTextured.bindBlock("Frame", 0);
     s.meshTextured.use();

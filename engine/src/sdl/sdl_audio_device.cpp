@@ -67,12 +67,28 @@ int mixVolume(float v) {
     return static_cast<int>(std::lround(unit(v) * MIX_MAX_VOLUME));
 }
 
+// A clip as the device keeps it: the card's own sample format, half the bytes of the
+// synthesiser's floats (which go once converted).
+struct Pcm {
+    int sampleRate = kRate;
+    std::vector<Sint16> samples;  // mono
+
+    explicit Pcm(const SynthClip& clip) : sampleRate(clip.sampleRate) {
+        samples.reserve(clip.samples.size());
+        for (float v : clip.samples)
+            samples.push_back(static_cast<Sint16>(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    }
+    float length() const {
+        return static_cast<float>(samples.size()) / static_cast<float>(sampleRate);
+    }
+};
+
 // What one channel plays. The main thread fills it while the channel is silent; afterwards the
 // audio thread owns `position` and only the atomics cross over.
 struct Channel {
     VoiceId voice = 0;  // 0: free
     std::string clipName;
-    const SynthClip* clip = nullptr;
+    const Pcm* clip = nullptr;
     double position = 0;  // in clip samples
     bool loop = false;
     std::atomic<double> step{1.0};  // clip samples per output frame: pitch x clip rate / card rate
@@ -82,7 +98,7 @@ struct Channel {
 }  // namespace
 
 struct SdlAudioDevice::Impl {
-    std::unordered_map<std::string, SynthClip> sounds;     // by synthesised name
+    std::unordered_map<std::string, Pcm> sounds;           // by synthesised name
     std::unordered_map<std::string, std::string> soundOf;  // game clip name -> synthesised name
     std::array<Channel, kChannels> channels;
     std::unordered_map<VoiceId, int> channelOf;
@@ -96,7 +112,7 @@ struct SdlAudioDevice::Impl {
         auto& c = *static_cast<Channel*>(data);
         auto* out = static_cast<Sint16*>(stream);
         const int frames = length / static_cast<int>(2 * sizeof(Sint16));
-        const SynthClip* clip = c.clip;
+        const Pcm* clip = c.clip;
         const double size = clip ? static_cast<double>(clip->samples.size()) : 0.0;
         const double step = c.step.load(std::memory_order_relaxed);
         for (int i = 0; i < frames; ++i) {
@@ -116,11 +132,11 @@ struct SdlAudioDevice::Impl {
                     const float b = at + 1 < clip->samples.size() ? clip->samples[at + 1]
                                     : c.loop                      ? clip->samples[0]
                                                                   : 0.0f;
-                    v = a + (b - a) * frac;
+                    v = a + (b - a) * frac;  // in steps of the card's samples
                     c.position += step;
                 }
             }
-            const auto s = static_cast<Sint16>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+            const auto s = static_cast<Sint16>(std::clamp(v, -32767.0f, 32767.0f));
             out[2 * i] = s;
             out[2 * i + 1] = s;
         }
@@ -191,9 +207,11 @@ SdlAudioDevice::OpenResult SdlAudioDevice::open(std::vector<NamedClip> clips) {
     auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
     Impl& m = *device->impl_;
     mixer().Mix_AllocateChannels(kChannels);
-    for (NamedClip& c : clips)
+    for (NamedClip& c : clips) {
         if (c.clip.sampleRate == kRate && !c.clip.samples.empty())
-            m.sounds.emplace(std::move(c.name), std::move(c.clip));
+            m.sounds.emplace(std::move(c.name), Pcm(c.clip));
+        c.clip.samples = {};
+    }
     m.silence.assign(static_cast<std::size_t>(kRate) * 2, 0);  // one second of stereo silence
     m.carrier = mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m.silence.data()),
                                           static_cast<Uint32>(m.silence.size() * sizeof(Sint16)));
@@ -235,7 +253,7 @@ void SdlAudioDevice::play(VoiceId voice, const AudioClip& clip, float volume, fl
     m.reclaim();
     auto sound = m.soundOf.find(clip.name);
     if (sound == m.soundOf.end()) return;
-    const SynthClip& pcm = m.sounds.at(sound->second);
+    const Pcm& pcm = m.sounds.at(sound->second);
     int ch = -1;
     for (int i = 0; i < kChannels; ++i)
         if (!m.channels[static_cast<std::size_t>(i)].voice) {

@@ -20,7 +20,7 @@ constexpr std::int64_t kKeepFrames = 300;  // about five seconds at 60 frames a 
 // Texts that change every frame (a score, a speed) would otherwise keep five seconds of their
 // old values: past this many bytes of pixels the least recently drawn go first, down to three
 // quarters of it, so that the sorting is rare. Texts drawn in the frame always stay.
-constexpr std::size_t kBudgetBytes = 3u << 20;
+constexpr std::size_t kBudgetBytes = 768u << 10;  // a byte a pixel
 constexpr int kMinPixels = 4, kMaxPixels = 400;
 
 // Asks fontconfig where DejaVu Sans lives; the command line is fixed, nothing from outside.
@@ -109,26 +109,39 @@ const TextCache::Texture* TextCache::get(const std::string& text, int pixelSize,
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
         f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
     if (!rendered) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    // The text is white throughout (SDL2_ttf fills the whole surface with the colour and
+    // draws the glyphs in its alpha): the driver keeps only the alpha, a byte a pixel, and
+    // hands the shader white for the colour, the very values an RGBA copy would give.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
-    if (!rgba) return nullptr;
+    if (!argb) return nullptr;
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(argb->w) *
+                                    static_cast<std::size_t>(argb->h));
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w) +
+                  static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(argb);
 
     Entry e;
     e.lastUsed = frame_;
-    e.texture.width = rgba->w;
-    e.texture.height = rgba->h;
-    e.bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;
+    e.texture.width = argb->w;
+    e.texture.height = argb->h;
+    SDL_FreeSurface(argb);
+    e.bytes = alpha.size();
     bytes_ += e.bytes;
     glGenTextures(1, &e.texture.id);
     glBindTexture(GL_TEXTURE_2D, e.texture.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    SDL_LockSurface(rgba);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba->pixels);
-    SDL_UnlockSurface(rgba);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    SDL_FreeSurface(rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, e.texture.width, e.texture.height, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, alpha.data());
+    const GLint white[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -1,7 +1,8 @@
 #pragma once
 // Text drawn with SDL2_ttf and DejaVu Sans: each distinct string is rendered once, white, at
-// the pixel size it is shown at (so it stays crisp at any window size), kept as a texture and
-// tinted when drawn. Textures not used for a while are freed.
+// the pixel size it is shown at (so it stays crisp at any window size), kept as a texture of
+// its coverage alone (a byte a pixel, read back as white with that alpha) and tinted when
+// drawn. Textures not used for a while are freed.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -41,7 +42,7 @@ public:
     // Called once a frame: frees the textures that were not drawn for a few seconds.
     void endFrame();
     std::size_t size() const { return entries_.size(); }
-    std::size_t bytes() const { return bytes_; }  // pixels of the textures kept
+    std::size_t bytes() const { return bytes_; }  // bytes of the textures kept
 
 private:
     _TTF_Font* font(int pixelSize);
