@@ -2,11 +2,13 @@
 // A part of a game object. Engine parts (colliders, cameras, renderers, screen elements)
 // and the game's behaviours all derive from it.
 #include <string_view>
+#include <type_traits>
 
 #include "engine/object.h"
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class World;
@@ -51,6 +53,21 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // between engineEnable and engineDisable
+    // A behaviour whose class has its own onBecameInvisible: the visibility pass follows only
+    // the objects that carry one (set where the component is made, from its class).
+    bool hearsInvisible_ = false;
 };
+
+// Whether a component class handles onBecameInvisible itself rather than inheriting the empty
+// hook: the hook's member pointer names the class that declares it last.
+template <class T>
+constexpr bool hearsInvisible() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>)
+        return false;
+    else if constexpr (requires { &T::onBecameInvisible; })
+        return !std::is_same_v<decltype(&T::onBecameInvisible), void (Behaviour::*)()>;
+    else
+        return true;  // overloaded or otherwise unclear: followed, to be safe
+}
 
 }  // namespace engine
