@@ -44,11 +44,14 @@ protected:
     // Set by MeshRenderer: the per-frame passes over every component pick out the renderers
     // by this rather than by a cast that fails for nearly all of them.
     bool meshRenderer_ = false;
+    // Set by Rigidbody, for the same reason: colliders look for theirs at every contact.
+    bool rigidbody_ = false;
 
 private:
     friend class GameObject;
     friend class World;
     friend class CameraSystem;
+    friend class Collider;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
