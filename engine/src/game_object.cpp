@@ -38,7 +38,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
         auto& r = static_cast<MeshRenderer&>(*c);
         r.visiblePass_ = world_->cameras().pass_;
     }
-    if (c->hearsInvisible_) world_->cameras().watch(*this);
+    if (c->hooks_ & kHookBecameInvisible) world_->cameras().watch(*this);
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_->componentAttached(ref);

@@ -180,6 +180,9 @@ void World::wake(Component& c) {
         c.awoken_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(&c)) {
             behaviours_.push_back(b);
+            if (b->hooks_ & kHookUpdate) updaters_.push_back(b);
+            if (b->hooks_ & kHookLateUpdate) lateUpdaters_.push_back(b);
+            if (b->hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(b);
             pendingStart_.push_back(Ref<Behaviour>(b));
         }
         c.engineAwake();
@@ -307,7 +310,9 @@ void World::flushDestroyed() {
 
 void World::sweep() {
     destroyedThisFrame_ = false;
-    std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyRequested() && !b->live_; });
+    auto gone = [](Behaviour* b) { return b->destroyRequested() && !b->live_; };
+    for (auto* list : {&behaviours_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
+        std::erase_if(*list, gone);
     for (auto& o : objects_)
         if (!o->destroyRequested_)
             std::erase_if(o->components_,
@@ -667,8 +672,8 @@ void World::step(float dt) {
             fixedAccumulator_ = 0;
             break;
         }
-        for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested())
+        for (std::size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i)
+            if (Behaviour* b = fixedUpdaters_[i]; b->live_ && b->started_ && !b->destroyRequested())
                 b->fixedUpdate();
         physics_->step(time_.fixedDeltaTime);
         fixedAccumulator_ -= time_.fixedDeltaTime;
@@ -676,11 +681,11 @@ void World::step(float dt) {
     time_.deltaTime = frameDelta;
 
     // 5. Update, then late update. Behaviours added meanwhile wait for the next frame.
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested())
+    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i)
+        if (Behaviour* b = updaters_[i]; b->live_ && b->started_ && !b->destroyRequested())
             b->update();
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested())
+    for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i)
+        if (Behaviour* b = lateUpdaters_[i]; b->live_ && b->started_ && !b->destroyRequested())
             b->lateUpdate();
 
     // 6. Timed invocations, routines, tweens, then sound.

@@ -39,7 +39,7 @@ public:
     T* addComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
-        raw->hearsInvisible_ = hearsInvisible<T>();
+        raw->hooks_ = hooksOf<T>();
         attach(std::move(owned));
         return raw;
     }
