@@ -155,7 +155,13 @@ struct PhysicsWorld::Impl {
         return (std::uint64_t{a->serial} << 32) | b->serial;
     }
 
-    explicit Impl(PhysicsWorld& owner) : owner(owner) {}
+    explicit Impl(PhysicsWorld& owner) : owner(owner) {
+        // A moving collider's broad-phase box reaches half its size ahead in the direction it
+        // moves, so that traffic and the bike (which move every step) are put back into the
+        // tree and searched against it every few steps rather than at every one. The broad
+        // phase only proposes pairs: overlaps are still decided by the exact shapes.
+        broadphase.m_prediction = 0.5f;
+    }
     ~Impl() {
         for (Proxy* p : live) {
             world.removeCollisionObject(&p->object);
