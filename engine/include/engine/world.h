@@ -220,6 +220,7 @@ private:
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<std::shared_ptr<Object*>> destroyQueue_;
+    std::vector<Ref<GameObject>> componentsGoFrom_;  // objects a component of which was destroyed
     std::vector<Routine::Handle> running_;  // routines being stepped right now, innermost last
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<Invocation> invocations_;
