@@ -59,76 +59,82 @@ std::vector<Camera*> CameraSystem::camerasByDepth() const {
     return out;
 }
 
-MeshRenderer* CameraSystem::asRenderer(Component& c) {
-    return c.meshRenderer_ ? static_cast<MeshRenderer*>(&c) : nullptr;
+void CameraSystem::watch(GameObject& o) {
+    if (o.watchedForView_) return;
+    o.watchedForView_ = true;
+    // Ids grow with creation, and behaviours are nearly always added to new objects: the list
+    // stays in id order with an append; an older object is put in its place.
+    const Watched entry{o.id(), Ref<GameObject>(&o), false};
+    auto at = watched_.end();
+    if (!watched_.empty() && watched_.back().id > o.id())
+        at = std::upper_bound(watched_.begin(), watched_.end(), o.id(),
+                              [](std::uint64_t id, const Watched& w) { return id < w.id; });
+    watched_.insert(at, entry);
 }
 
-void CameraSystem::updateVisibility() {
-    struct View {
-        Frustum frustum;
-        std::uint32_t mask;
-    };
-    std::vector<View> views;
-    views.reserve(cameras_.size());
-    for (const Camera* c : cameras_) {
-        const ViewportRect r = c->pixelRectFraction();
-        if (r.width <= 0.0f || r.height <= 0.0f || c->cullingMask == 0) continue;
-        const glm::mat4 vp = c->viewProjectionMatrix();
-        if (finite(vp)) views.push_back({Frustum::fromMatrix(vp), c->cullingMask});
+bool CameraSystem::visibleNow(const MeshRenderer& r) const {
+    const GameObject& o = r.gameObject();
+    if (!r.enabled() || r.destroyRequested() || !o.activeInHierarchy()) return false;
+    const int layer = o.layer;
+    const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    for (const View& v : views_) {
+        if (!(v.mask & bit)) continue;
+        if (v.frustum.intersects(r.worldBounds())) return true;
     }
+    return false;
+}
 
-    // [Pass] Every renderer gets its flag; an object with a visible one is marked in view, and
-    // so are its ancestors. The walk up stops at the first one already marked in this pass, so
-    // each object is marked at most once.
-    const std::uint32_t pass = ++pass_;
-    bool marked = false;
-    for (const auto& owned : world_.objects()) {
-        GameObject& o = *owned;
-        if (!o.hadMeshRenderer_) continue;
-        int active = -1;  // looked up at the first renderer: most objects have none
-        bool anyVisible = false;
+bool CameraSystem::inView(GameObject& o) {
+    if (o.hadMeshRenderer_) {
+        const int layer = o.layer;
+        const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
         for (const auto& component : o.components()) {
-            MeshRenderer* r = asRenderer(*component);
-            if (!r) continue;
-            if (active < 0) active = o.activeInHierarchy() ? 1 : 0;
+            if (!component->meshRenderer_) continue;
+            auto& r = static_cast<MeshRenderer&>(*component);
             bool visible = false;
-            if (active && r->enabled() && !r->destroyRequested()) {
-                const int layer = o.layer;
-                const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
-                for (const View& v : views) {
+            if (r.enabled() && !r.destroyRequested())
+                for (const View& v : views_) {
                     if (!(v.mask & bit)) continue;
-                    if (v.frustum.intersects(r->worldBounds())) {
+                    if (v.frustum.intersects(r.worldBounds())) {
                         visible = true;
                         break;
                     }
                 }
-            }
-            r->visible_ = visible;
-            anyVisible = anyVisible || visible;
+            r.visible_ = visible;
+            r.visiblePass_ = pass_;
+            if (visible) return true;
         }
-        if (!anyVisible) continue;
-        marked = true;
-        for (Transform* t = &o.transform(); t && t->gameObject().inViewPass_ != pass;
-             t = t->parent())
-            t->gameObject().inViewPass_ = pass;
     }
-    seenNow_.clear();
-    if (marked)
-        for (const auto& owned : world_.objects())
-            if (owned->inViewPass_ == pass) seenNow_.push_back({owned->id(), owned.get()});
-    auto byId = [](const Seen& a, const Seen& b) { return a.id < b.id; };
-    if (!std::is_sorted(seenNow_.begin(), seenNow_.end(), byId))
-        std::sort(seenNow_.begin(), seenNow_.end(), byId);
+    for (Transform* child : o.transform().children())
+        if (GameObject& c = child->gameObject(); c.activeSelf() && inView(c)) return true;
+    return false;
+}
 
-    // [Leaving] Seen last pass, not now.
-    leaving_.clear();
-    std::size_t j = 0;
-    for (const Seen& before : seen_) {
-        while (j < seenNow_.size() && seenNow_[j].id < before.id) ++j;
-        if (j < seenNow_.size() && seenNow_[j].id == before.id) continue;
-        leaving_.push_back(before.object);
+void CameraSystem::updateVisibility() {
+    views_.clear();
+    for (const Camera* c : cameras_) {
+        const ViewportRect r = c->pixelRectFraction();
+        if (r.width <= 0.0f || r.height <= 0.0f || c->cullingMask == 0) continue;
+        const glm::mat4 vp = c->viewProjectionMatrix();
+        if (finite(vp)) views_.push_back({Frustum::fromMatrix(vp), c->cullingMask});
     }
-    seen_.swap(seenNow_);
+    // Every renderer's flag of the last pass is stale from here on (see MeshRenderer).
+    ++pass_;
+
+    // [Pass] The followed objects, in id order; the ones gone leave the list.
+    leaving_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < watched_.size(); ++i) {
+        Watched& w = watched_[i];
+        GameObject* o = w.object.get();
+        if (!o) continue;
+        const bool now = !views_.empty() && o->activeInHierarchy() && inView(*o);
+        if (w.inView && !now) leaving_.push_back(w.object);
+        w.inView = now;
+        if (kept != i) watched_[kept] = std::move(w);
+        ++kept;
+    }
+    watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(kept), watched_.end());
 
     // [Messages] After the pass, so that handlers may create, move or destroy freely.
     for (const Ref<GameObject>& ref : leaving_) {

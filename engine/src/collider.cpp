@@ -23,7 +23,11 @@ void Collider::engineDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject().getComponentInParent<Rigidbody>();
+    // getComponentInParent<Rigidbody> without a cast of every component on the way.
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (c->rigidbody_ && !c->destroyRequested()) return static_cast<Rigidbody*>(c.get());
+    return nullptr;
 }
 
 Bounds Collider::bounds() const {

@@ -2,6 +2,8 @@
 
 #include "engine/assert.h"
 #include "engine/behaviour.h"
+#include "engine/camera_system.h"
+#include "engine/mesh_renderer.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -30,7 +32,13 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     TILTRIDE_ASSERT(!destroyRequested(),
                     "addComponent on an object whose destruction was already requested");
     c->gameObject_ = this;
-    if (c->meshRenderer_) hadMeshRenderer_ = true;
+    if (c->meshRenderer_) {
+        hadMeshRenderer_ = true;
+        // Not seen by any pass yet: invisible until the next one.
+        auto& r = static_cast<MeshRenderer&>(*c);
+        r.visiblePass_ = world_->cameras().pass_;
+    }
+    if (c->hooks_ & kHookBecameInvisible) world_->cameras().watch(*this);
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_->componentAttached(ref);

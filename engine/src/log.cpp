@@ -47,17 +47,27 @@ int CaptureSink::count(std::string_view exact) const {
     return static_cast<int>(std::count(lines.begin(), lines.end(), exact));
 }
 
+void Log::recount() {
+    const auto& all = sinks();
+    sinkCount_ = static_cast<int>(all.size());
+    least_ = LogLevel::Error;
+    for (const auto& sink : all) least_ = std::min(least_, sink->least());
+}
+
 void Log::addSink(std::shared_ptr<LogSink> sink) {
     sinks().push_back(std::move(sink));
+    recount();
 }
 
 void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
     auto& all = sinks();
     all.erase(std::remove(all.begin(), all.end(), sink), all.end());
+    recount();
 }
 
 void Log::clearSinks() {
     sinks().clear();
+    recount();
 }
 
 void Log::write(std::string_view line, LogLevel level) {

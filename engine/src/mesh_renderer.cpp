@@ -1,6 +1,9 @@
 #include "engine/mesh_renderer.h"
 
+#include "engine/camera_system.h"
+#include "engine/game_object.h"
 #include "engine/transform.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -33,6 +36,15 @@ glm::vec3 MeshRenderer::localBoundsMax() const {
         default:
             return glm::vec3(0.5f);
     }
+}
+
+bool MeshRenderer::isVisible() const {
+    const CameraSystem& cameras = world().cameras();
+    if (visiblePass_ != cameras.pass_) {
+        visible_ = cameras.visibleNow(*this);
+        visiblePass_ = cameras.pass_;
+    }
+    return visible_;
 }
 
 const Bounds& MeshRenderer::worldBounds() const {

@@ -76,6 +76,17 @@ struct PhysicsWorld::Impl {
         glm::mat4 placedMatrix{0.0f};  // the object's world matrix when last placed
         glm::vec3 placedCenter{0.0f};
         bool badPlacementLogged = false;
+        // The attached rigid body, looked up once a step: no game code runs while pairs are
+        // tested, so it cannot change meanwhile.
+        Rigidbody* body = nullptr;
+        std::uint64_t bodyStep = 0;
+        Rigidbody* bodyAt(std::uint64_t step) {
+            if (bodyStep != step) {
+                body = collider->attachedRigidbody();
+                bodyStep = step;
+            }
+            return body;
+        }
     };
 
     // Skips the narrow phase of pairs in which neither side moved since it was last tested (the
@@ -93,10 +104,14 @@ struct PhysicsWorld::Impl {
         static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                                  const btDispatcherInfo& info) {
             auto& self = static_cast<Dispatcher&>(d);
+            Proxy* a = proxyOf(pair.m_pProxy0);
+            Proxy* b = proxyOf(pair.m_pProxy1);
+            if (pair.m_algorithm && a->testStep < self.step && b->testStep < self.step) return;
+            // Colliders moved by one rigid body never report each other, and move together:
+            // a vehicle's volumes inside its own box would be tested at every step for nothing.
+            if (Rigidbody* body = a->bodyAt(self.step); body && body == b->bodyAt(self.step))
+                return;
             if (pair.m_algorithm) {
-                const Proxy* a = proxyOf(pair.m_pProxy0);
-                const Proxy* b = proxyOf(pair.m_pProxy1);
-                if (a->testStep < self.step && b->testStep < self.step) return;
                 self.scratch.resizeNoInitialize(0);
                 pair.m_algorithm->getAllContactManifolds(self.scratch);
                 for (int i = 0; i < self.scratch.size(); ++i) self.scratch[i]->clearManifold();
@@ -140,7 +155,13 @@ struct PhysicsWorld::Impl {
         return (std::uint64_t{a->serial} << 32) | b->serial;
     }
 
-    explicit Impl(PhysicsWorld& owner) : owner(owner) {}
+    explicit Impl(PhysicsWorld& owner) : owner(owner) {
+        // A moving collider's broad-phase box reaches half its size ahead in the direction it
+        // moves, so that traffic and the bike (which move every step) are put back into the
+        // tree and searched against it every few steps rather than at every one. The broad
+        // phase only proposes pairs: overlaps are still decided by the exact shapes.
+        broadphase.m_prediction = 0.5f;
+    }
     ~Impl() {
         for (Proxy* p : live) {
             world.removeCollisionObject(&p->object);

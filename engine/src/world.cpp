@@ -110,6 +110,8 @@ void World::destroy(Object* object, float delay) {
     }
     object->destroyRequested_ = true;
     destroyQueue_.push_back(object->lifeToken());
+    if (auto* c = dynamic_cast<Component*>(object))
+        componentsGoFrom_.emplace_back(&c->gameObject());
 }
 
 bool World::searchable(const GameObject& o) const {
@@ -132,9 +134,11 @@ GameObject* World::findIncludingHidden(std::string_view name) const {
     return nullptr;
 }
 
+// The tag is compared first: it is what rules out nearly every object, and it lies apart from
+// the object's other fields, so a search reads one place of most objects rather than two.
 GameObject* World::findWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (!o->destroyRequested() && o->tag == tag && searchable(*o) && o->activeInHierarchy())
+        if (o->tag == tag && !o->destroyRequested() && searchable(*o) && o->activeInHierarchy())
             return o.get();
     return nullptr;
 }
@@ -142,7 +146,7 @@ GameObject* World::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->destroyRequested() && o->tag == tag && searchable(*o) && o->activeInHierarchy())
+        if (o->tag == tag && !o->destroyRequested() && searchable(*o) && o->activeInHierarchy())
             out.push_back(o.get());
     return out;
 }
@@ -180,6 +184,9 @@ void World::wake(Component& c) {
         c.awoken_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(&c)) {
             behaviours_.push_back(b);
+            if (b->hooks_ & kHookUpdate) updaters_.push_back(b);
+            if (b->hooks_ & kHookLateUpdate) lateUpdaters_.push_back(b);
+            if (b->hooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(b);
             pendingStart_.push_back(Ref<Behaviour>(b));
         }
         c.engineAwake();
@@ -307,11 +314,15 @@ void World::flushDestroyed() {
 
 void World::sweep() {
     destroyedThisFrame_ = false;
-    std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyRequested() && !b->live_; });
-    for (auto& o : objects_)
-        if (!o->destroyRequested_)
+    auto gone = [](Behaviour* b) { return b->destroyRequested() && !b->live_; };
+    for (auto* list : {&behaviours_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
+        std::erase_if(*list, gone);
+    // Components go one by one only through destroy(); the rest go with their objects.
+    for (const Ref<GameObject>& ref : componentsGoFrom_)
+        if (GameObject* o = ref.get(); o && !o->destroyRequested_)
             std::erase_if(o->components_,
                           [](const std::unique_ptr<Component>& c) { return c->destroyRequested_; });
+    componentsGoFrom_.clear();
     // Children go before their parents' destructors could look at them.
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) {
         if (!o->destroyRequested_) return false;
@@ -667,8 +678,8 @@ void World::step(float dt) {
             fixedAccumulator_ = 0;
             break;
         }
-        for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested())
+        for (std::size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i)
+            if (Behaviour* b = fixedUpdaters_[i]; b->live_ && b->started_ && !b->destroyRequested())
                 b->fixedUpdate();
         physics_->step(time_.fixedDeltaTime);
         fixedAccumulator_ -= time_.fixedDeltaTime;
@@ -676,11 +687,11 @@ void World::step(float dt) {
     time_.deltaTime = frameDelta;
 
     // 5. Update, then late update. Behaviours added meanwhile wait for the next frame.
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested())
+    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i)
+        if (Behaviour* b = updaters_[i]; b->live_ && b->started_ && !b->destroyRequested())
             b->update();
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b->live_ && b->started_ && !b->destroyRequested())
+    for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i)
+        if (Behaviour* b = lateUpdaters_[i]; b->live_ && b->started_ && !b->destroyRequested())
             b->lateUpdate();
 
     // 6. Timed invocations, routines, tweens, then sound.

@@ -416,3 +416,107 @@ TEST(Visibility, HandlersMayCreateAndDestroyObjects) {
     EXPECT_EQ(w.findObjectsOfType<MeshRenderer>().size(), 3u);
     for (MeshRenderer* r : w.findObjectsOfType<MeshRenderer>()) EXPECT_TRUE(r->isVisible());
 }
+
+namespace {
+
+// Hears through the class it derives from, without an override of its own.
+class InheritedCounter : public InvisibleCounter {
+public:
+    TILT_TYPE(InheritedCounter)
+    using InvisibleCounter::InvisibleCounter;
+};
+
+// Writes its object's name to a shared list when it hears.
+class NameLogger : public Behaviour {
+public:
+    TILT_TYPE(NameLogger)
+    explicit NameLogger(std::vector<std::string>* log) : log_(log) {}
+    void onBecameInvisible() override { log_->push_back(gameObject().name); }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+}  // namespace
+
+// Only objects with a handler are followed from pass to pass: one whose handler comes from a
+// base class, and objects that get theirs after some frames (the later one first), hear as
+// objects that had theirs from the start, in the order the objects were made.
+TEST(Visibility, HandlersAddedLaterOrInheritedAreHeard) {
+    World w;
+    makeCamera(w, "cam", {});
+    GameObject* first = w.createObject("first");
+    GameObject* second = w.createObject("second");
+    GameObject* heir = w.createObject("heir");
+    for (GameObject* o : {first, second, heir}) {
+        o->transform().localPosition = {0, 0, 10};
+        o->addComponent<MeshRenderer>();
+    }
+    auto* inherited = heir->addComponent<InheritedCounter>();
+    w.runFrames(2);
+    std::vector<std::string> heard;
+    second->addComponent<NameLogger>(&heard);
+    w.step(kStep);
+    first->addComponent<NameLogger>(&heard);
+    w.step(kStep);
+    for (GameObject* o : {first, second, heir}) o->transform().localPosition.z = -10;
+    w.runFrames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(inherited->count, 1);
+}
+
+// The flags of renderers that no handler follows, read after frames of every kind: moved in
+// and out of view, disabled, deactivated and back, and one added since the last pass.
+TEST(Visibility, RenderersNobodyFollowsStillReportWhatTheCamerasSee) {
+    World w;
+    makeCamera(w, "cam", {});
+    GameObject* o = w.createObject("plain");
+    o->transform().localPosition = {0, 0, 10};
+    auto* r = o->addComponent<MeshRenderer>();
+    GameObject* child = w.createObject("child", &o->transform());
+    auto* childRenderer = child->addComponent<MeshRenderer>();
+    enum class Change { None, Behind, Back, DisableRenderer, EnableRenderer, Deactivate, Activate };
+    const struct {
+        Change change;
+        bool visible;
+    } frames[] = {
+        {Change::None, true},           {Change::Behind, false},
+        {Change::Back, true},           {Change::DisableRenderer, false},
+        {Change::EnableRenderer, true}, {Change::Deactivate, false},
+        {Change::Activate, true},
+    };
+    for (const auto& f : frames) {
+        switch (f.change) {
+            case Change::None:
+                break;
+            case Change::Behind:
+                o->transform().localPosition.z = -10;
+                break;
+            case Change::Back:
+                o->transform().localPosition.z = 10;
+                break;
+            case Change::DisableRenderer:
+                r->setEnabled(false);
+                childRenderer->setEnabled(false);
+                break;
+            case Change::EnableRenderer:
+                r->setEnabled(true);
+                childRenderer->setEnabled(true);
+                break;
+            case Change::Deactivate:
+                o->setActive(false);
+                break;
+            case Change::Activate:
+                o->setActive(true);
+                break;
+        }
+        w.step(kStep);
+        EXPECT_EQ(r->isVisible(), f.visible) << static_cast<int>(f.change);
+        EXPECT_EQ(childRenderer->isVisible(), f.visible) << static_cast<int>(f.change);
+        EXPECT_EQ(r->isVisible(), f.visible) << static_cast<int>(f.change);  // read twice
+    }
+    auto* late = o->addComponent<MeshRenderer>();
+    EXPECT_FALSE(late->isVisible());  // no pass has seen it yet
+    w.step(kStep);
+    EXPECT_TRUE(late->isVisible());
+}

@@ -354,6 +354,28 @@ TEST(Contacts, ChildCollidersReportToTheirBodysObjectTooButNotToEachOther) {
     EXPECT_EQ(log, (Log{"front:enter:ramp", "bike:enter:ramp", "ramp:enter:front"}));
 }
 
+// Colliders of one body are never tested against each other; the body is looked up afresh at
+// every step, so a volume handed over to another body while it overlaps its old one's box
+// enters then.
+TEST(Contacts, AVolumeHandedToAnotherBodyMeetsItsOldOneAfresh) {
+    World w;
+    Log log;
+    GameObject* car = makeBox(w, log, "car", {0, 0, 0}, {.rigidbody = true, .kinematic = true});
+    GameObject* side = w.createObject("side", &car->transform());
+    side->transform().localPosition = {0.5f, 0, 0};
+    side->addComponent<BoxCollider>(glm::vec3(1.0f), true);
+    side->addComponent<ContactLog>(&log);
+    GameObject* truck =
+        makeBox(w, log, "truck", {0, 0, 10}, {.rigidbody = true, .kinematic = true});
+    w.runFrames(3);
+    EXPECT_EQ(log, Log{});
+    side->transform().setParent(&truck->transform());  // stays where it is, beside the car
+    w.runFrames(3);
+    EXPECT_EQ(log, (Log{"car:enter:side", "side:enter:car", "truck:enter:car"}));
+    EXPECT_EQ(side->getComponent<BoxCollider>()->attachedRigidbody(),
+              truck->getComponent<Rigidbody>());
+}
+
 TEST(Contacts, WorldScaleAndSizeChangesShapeTheOverlap) {
     World w;
     Log log;

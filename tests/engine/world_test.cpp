@@ -66,6 +66,47 @@ TEST(Lifecycle, HooksRunInOrderAndStartOnlyOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"r:disable", "r:enable", "r:update", "r:late"}));
 }
 
+namespace {
+
+// Only some hooks of their own, or hooks through the class they derive from: the frame runs
+// each hook of every behaviour that has it, in the order the behaviours woke.
+class FixedOnly : public Behaviour {
+public:
+    TILT_TYPE(FixedOnly)
+    explicit FixedOnly(std::vector<std::string>* log) : log_(log) {}
+    void fixedUpdate() override { log_->push_back("f:fixed"); }
+
+private:
+    std::vector<std::string>* log_;
+};
+class Marker : public Behaviour {
+public:
+    TILT_TYPE(Marker)
+};
+class HeirOfRecorder : public Recorder {
+public:
+    TILT_TYPE(HeirOfRecorder)
+    using Recorder::Recorder;
+};
+
+}  // namespace
+
+TEST(Lifecycle, EachHookReachesTheBehavioursWithItInWakeOrder) {
+    std::vector<std::string> log;
+    World w;
+    GameObject* o = w.createObject("thing");
+    o->addComponent<Recorder>(&log, "a");
+    o->addComponent<Marker>();
+    o->addComponent<FixedOnly>(&log);
+    w.createObject("other")->addComponent<HeirOfRecorder>(&log, "h");
+    o->addComponent<Recorder>(&log, "b");
+    w.step(kStep);
+    log.clear();
+    w.step(kStep);  // one fixed step a frame at 60 frames a second
+    EXPECT_EQ(log, (std::vector<std::string>{"f:fixed", "a:update", "h:update", "b:update",
+                                             "a:late", "h:late", "b:late"}));
+}
+
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
     std::vector<std::string> log;  // outlives the world, whose end still records
     World w;

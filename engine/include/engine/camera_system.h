@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/frustum.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -32,6 +33,11 @@ public:
     // view in the last pass and is not now hears onBecameInvisible once, on each of its
     // behaviours (disabled ones too, as with contacts), after the pass. Objects that are
     // inactive or being destroyed hear nothing.
+    //
+    // Only objects with a behaviour that handles onBecameInvisible are followed from pass to
+    // pass (from the first pass after that behaviour is added); a renderer's own flag is worked
+    // out when MeshRenderer::isVisible asks, from the cameras of the last pass, so a run with
+    // nothing drawn does not test the many renderers nobody asks about.
     void updateVisibility();
 
     // The first enabled camera whose object's tag is "MainCamera", or none.
@@ -48,21 +54,35 @@ public:
 
 private:
     friend class Camera;
+    friend class GameObject;
+    friend class MeshRenderer;
     void addCamera(Camera& c);
     void removeCamera(Camera& c);
-    MeshRenderer* asRenderer(Component& c);
+    // Follows this object's visibility from the next pass on.
+    void watch(GameObject& o);
+    // The renderer's flag against the cameras of the last pass.
+    bool visibleNow(const MeshRenderer& r) const;
+    // Whether a renderer of `o` (active) or of its active descendants is visible; the flags of
+    // the renderers looked at are set on the way.
+    bool inView(GameObject& o);
 
     World& world_;
     std::vector<Camera*> cameras_;
     glm::vec2 screenSize_;
-    // Objects in view after the last pass, by object id.
-    struct Seen {
+    struct View {
+        Frustum frustum;
+        std::uint32_t mask;
+    };
+    std::vector<View> views_;  // the cameras of the last pass
+    // The objects followed, by object id, and whether each was in view at the last pass.
+    struct Watched {
         std::uint64_t id;
         Ref<GameObject> object;
+        bool inView;
     };
-    std::vector<Seen> seen_, seenNow_;
+    std::vector<Watched> watched_;
     std::vector<Ref<GameObject>> leaving_;
-    std::uint32_t pass_ = 0;  // numbers the passes; an object marked with it is in view
+    std::uint32_t pass_ = 0;  // numbers the passes
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ public:
     T* addComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
+        raw->hooks_ = hooksOf<T>();
         attach(std::move(owned));
         return raw;
     }
@@ -107,6 +108,8 @@ private:
     // A mesh renderer was attached at some time (it may be gone since): the visibility pass
     // skips the components of the many objects that never had one.
     bool hadMeshRenderer_ = false;
+    // Followed by the visibility pass: a behaviour of it handles onBecameInvisible.
+    bool watchedForView_ = false;
 };
 
 }  // namespace engine

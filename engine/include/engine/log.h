@@ -22,6 +22,8 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void write(std::string_view line, LogLevel level) = 0;
+    // The lowest level this sink writes: lines below every sink's are not even composed.
+    virtual LogLevel least() const { return LogLevel::Debug; }
 };
 
 // Writes the lines of at least `least` to standard error.
@@ -29,6 +31,7 @@ class StderrSink final : public LogSink {
 public:
     explicit StderrSink(LogLevel least = LogLevel::Debug) : least_(least) {}
     void write(std::string_view line, LogLevel level) override;
+    LogLevel least() const override { return least_; }
 
 private:
     LogLevel least_;
@@ -70,21 +73,29 @@ public:
 
     // Log::line("Bike Speed", 120) writes the debug line "Bike Speed120": parts are joined
     // without separators, the way the game's messages are composed.
+    // Some of the game's debug lines are written every frame (a speed at its cap); composing
+    // one costs a stream and a number's formatting, so nothing is composed that no sink takes.
     template <class... Parts>
     static void line(const Parts&... parts) {
-        write(join(parts...), LogLevel::Debug);
+        if (wanted(LogLevel::Debug)) write(join(parts...), LogLevel::Debug);
     }
     // A fact of the start that a player's terminal shows.
     template <class... Parts>
     static void notice(const Parts&... parts) {
-        write(join(parts...), LogLevel::Notice);
+        if (wanted(LogLevel::Notice)) write(join(parts...), LogLevel::Notice);
     }
     template <class... Parts>
     static void error(const Parts&... parts) {
-        write(join(parts...), LogLevel::Error);
+        if (wanted(LogLevel::Error)) write(join(parts...), LogLevel::Error);
     }
+    // Whether some sink writes lines of this level.
+    static bool wanted(LogLevel level) { return sinkCount_ > 0 && level >= least_; }
 
 private:
+    static void recount();
+    static inline int sinkCount_ = 0;
+    static inline LogLevel least_ = LogLevel::Debug;  // the lowest of the sinks'
+
     template <class... Parts>
     static std::string join(const Parts&... parts) {
         std::ostringstream out;

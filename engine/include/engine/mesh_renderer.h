@@ -1,6 +1,8 @@
 #pragma once
 // Draws a primitive mesh with a material. Visibility is computed every frame (also headless)
 // from the mesh's bounds and every enabled camera.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/bounds.h"
@@ -33,13 +35,20 @@ public:
     glm::vec3 localBoundsMin() const;
     glm::vec3 localBoundsMax() const;
 
-    bool isVisible() const { return visible_; }
+    // Whether the cameras of the last visibility pass see it (false before its first pass).
+    // Worked out at the first reading after a pass, where the renderer is then: the window
+    // reads every flag right after the pass, and a headless run reads few or none.
+    bool isVisible() const;
     // The local box in world space; remembered while the object's matrix and the mesh stay.
     const Bounds& worldBounds() const;
 
 private:
     friend class CameraSystem;
-    bool visible_ = false;
+    friend class GameObject;
+    // The flag, and the pass it was worked out for: the pass leaves most flags to be worked
+    // out here when asked.
+    mutable bool visible_ = false;
+    mutable std::uint32_t visiblePass_ = 0;
     mutable Bounds worldBounds_;
     mutable std::uint64_t boundsStamp_ = 0;
     mutable MeshKind boundsMesh_ = MeshKind::Box;

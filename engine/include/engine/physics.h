@@ -6,7 +6,8 @@
 // - A pair of colliders is in contact while their shapes overlap. Bodies are not pushed apart.
 // - A pair reports only if at least one side has a rigid body (on the collider's object or a
 //   parent): the bike carries one; coins, road segments and other static volumes need none.
-//   Colliders moved by the same rigid body, or on the same object, never report each other.
+//   Colliders moved by the same rigid body, or on the same object, never report each other
+//   (those moved by one body are not even tested against each other, nor counted as a contact).
 // - If either side is a trigger, both sides get onTriggerEnter when the overlap begins and
 //   onTriggerExit when it ends. Otherwise both get onCollisionEnter when it begins, provided at
 //   least one side's rigid body is not kinematic (a kinematic body touching a static or another
@@ -95,7 +96,8 @@ public:
 
     int colliderCount() const;
     int rigidbodyCount() const { return static_cast<int>(bodies_.size()); }
-    // Pairs of colliders overlapping at the end of the last step (reporting or not).
+    // Pairs of colliders overlapping at the end of the last step (reporting or not; pairs moved
+    // by one rigid body are never tested, so never counted).
     int contactCount() const;
 
 private:

@@ -43,7 +43,7 @@ struct RigidbodyConstraints {
 class Rigidbody : public Component {
 public:
     TILT_TYPE(Rigidbody)
-    Rigidbody() = default;
+    Rigidbody() { rigidbody_ = true; }
     ~Rigidbody() override;
 
     glm::vec3 velocity{0.0f};         // world units per second

@@ -214,9 +214,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;                // every woken behaviour, in wake order
+    // The same, of the classes that declare the hook (most of a ride's behaviours are markers
+    // with none), each in wake order.
+    std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> pendingWake_;
     std::vector<std::shared_ptr<Object*>> destroyQueue_;
+    std::vector<Ref<GameObject>> componentsGoFrom_;  // objects a component of which was destroyed
     std::vector<Routine::Handle> running_;  // routines being stepped right now, innermost last
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<Invocation> invocations_;
