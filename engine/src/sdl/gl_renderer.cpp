@@ -1181,7 +1181,7 @@ InstanceData GlRenderer::State::instanceOf(const MeshItem& item) const {
 
 void GlRenderer::State::drawInstances(const GlMesh& m, GLuint texture, glm::vec4 uv,
                                       std::size_t first, std::size_t count) {
-    if (texture) {
+    if (texture && !textures.plainWhite(texture)) {
         use(meshTextured);
         GlProgram::set(texturedUv, uv);
         glActiveTexture(GL_TEXTURE0);
@@ -1212,11 +1212,12 @@ void GlRenderer::State::drawBatchGroup(const StaticBatch& b, BatchGroup& g) {
         end = first + count;
         stats.triangles += count / 3;
     }
-    if (!g.texture.empty()) {
+    const GLuint texture = g.texture.empty() ? 0 : textures.get(g.texture);
+    if (texture && !textures.plainWhite(texture)) {
         use(meshTextured);
         GlProgram::set(texturedUv, g.uv);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures.get(g.texture));
+        glBindTexture(GL_TEXTURE_2D, texture);
     } else {
         use(meshPlain);
     }
@@ -1415,6 +1416,7 @@ void GlRenderer::State::drawElement(GameObject& o) {
 void GlRenderer::State::drawRect(const PixelRect& r, const glm::vec4& color, GLuint texture,
                                  glm::vec4 uv, int fillMode, float fill) {
     if (r.w <= 0.0f || r.h <= 0.0f) return;
+    if (textures.plainWhite(texture)) texture = 0;
     const int t = texture ? 1 : 0, f = fillMode ? 1 : 0;
     use(screen[t][f]);
     const ScreenUniforms& at = screenAt[t][f];

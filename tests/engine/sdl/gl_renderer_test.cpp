@@ -278,6 +278,16 @@ XVFB_TEST(GlRenderer, MaterialsEmissionTextureOffsetsTransparencyAndFog) {
     engine::MeshRenderer* glass = unlitBox(s, {1, 1, 1, 0.5f}, {0, 0, 5}, 3.0f);
     c = draw(s).at(320, 180);
     EXPECT_NEAR(c.g, 128, 12) << c;
+    // The plain white picture leaves the colour and the see-through as they are, lit or glowing.
+    glass->material().texture = "white";
+    c = draw(s).at(320, 180);
+    EXPECT_NEAR(c.g, 128, 12) << c;
+    glass->material().color = {1, 0, 0, 1};
+    glass->material().unlit = false;
+    glass->material().emissive = {0, 0, 1};
+    c = draw(s).at(320, 180);
+    EXPECT_GT(c.b, 240) << c;
+    EXPECT_GT(c.r, 20) << c;  // lit a little by the default sun
     glass->gameObject().setActive(false);
 
     // Deep in the fog a red box takes the fog's colour.
