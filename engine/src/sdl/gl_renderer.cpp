@@ -986,9 +986,6 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
     }
     for (BatchGroup* g : used) g->runs.clear();
     if (camera.clearFlags == CameraClearFlags::Skybox && !skyIsFog) drawSky(camera);
-    // A software rasteriser's threads start on the draws so far at a flush: they fill the opaque
-    // scene while this thread goes on with the rest of the frame.
-    if (!sorted.empty()) glFlush();
 
     // [Transparent] back to front, without writing depth.
     sorted.clear();
