@@ -98,6 +98,18 @@ BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()-
 // 51); frame 35-40 ms became 29-39 ms, and the CPU time of all threads a frame 42-50 ms became
 // 35-42 ms. What is left is llvmpipe's filling of the screen, not the submission.
 //
+// Then, in one run before and after cutting the fill work (the fully fogged sky painted by the
+// clear instead of a pass that depth-tests every pixel, the interface camera's depth cleared
+// only under its controls, screen text and plain white surfaces without a filtered fetch), the
+// six cases alternating, load 7 to 8: 2 threads, mean frame 14.9-21.0 ms became 12.5-17.5 ms,
+// p99 18-27 ms became 15-23 ms, the CPU time of all threads a frame 25-35 ms became 21-29 ms,
+// draws 49 (at most 51) became 48 (at most 50); all threads (15), load 10 to 18, the mean frame
+// stayed within the noise (6-14 ms before, 7-17 ms after) and the CPU time went from 35-42 ms
+// to 30-38 ms. The pictures are the same pixel for pixel. Single-threaded under callgrind
+// (load-independent) a frame took 317 M instructions before and 280 M after: about 60% of
+// them fill the road and scenery, 20% the sky backdrop (the "Sky" quad, textured, 35-40% of
+// the screen), 11% the HUD, 5% the transparent meshes, the rest the clear and the present.
+//
 // With TILTRIDE_BENCH_SHOTS=DIR each case also saves its first timed frame as
 // DIR/ride-ENV-MODE.png: the steps are fixed, so two builds give comparable pictures
 // (`compare -metric AE a.png b.png null:` counts the pixels that differ).

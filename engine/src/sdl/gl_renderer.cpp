@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -354,6 +355,7 @@ struct GlRenderer::State {
     std::array<MeshData, 5> fineData, coarseData;   // by MeshKind, for merging
     std::unique_ptr<GlMesh> screenQuad;
     GLuint emptyVao = 0, frameBlock = 0, instanceBuffer = 0;
+    GLuint exactSampler = 0;  // nearest texels, for pictures shown at their own size
     // Uniform locations, looked up once.
     GLint texturedUv = -1;
     struct ScreenUniforms {
@@ -386,6 +388,9 @@ struct GlRenderer::State {
     std::vector<std::pair<float, std::size_t>> sorted;
     std::vector<InstanceGroup> groups;
     std::vector<InstanceData> instances;
+    std::vector<InstanceData> textInstances;  // the camera's world texts, placed
+    std::vector<GLuint> textTextures;
+    std::vector<glm::ivec4> depthRects;  // x0, y0, x1, y1 in window pixels from the bottom left
     std::vector<const GameObject*> roots;
     std::unordered_map<std::uint64_t, StaticBatch> batches;  // by root object id
     // The camera being drawn: pixels a world unit covers at a view depth of one (perspective)
@@ -429,7 +434,10 @@ struct GlRenderer::State {
                        std::size_t count);
     void drawBatchGroup(const StaticBatch& b, BatchGroup& g);
     bool drawnCoarse(const MeshItem& item, float depth) const;
-    void drawWorldTexts(const Camera& camera, int viewportHeight);
+    void placeWorldTexts(const Camera& camera, int viewportHeight);
+    void drawWorldTexts();
+    void clearDepthUnder(const Camera& camera, const glm::ivec4& viewport);
+    float farFog(const Camera& camera) const;
     void drawScreen(World& world);
     void drawElement(GameObject& o);
     void drawFocus(const ScreenRect& r);
@@ -437,6 +445,7 @@ struct GlRenderer::State {
                   int fillMode = 0, float fill = 1.0f);
     void drawScreenText(const std::string& s, const PixelRect& r, int pixels, TextAlignment align,
                         const glm::vec4& color, bool wrap);
+    void bindExactSampler();
     void screenProgramsForDrawable();
     void drawOverlay();
     void drawBanner();
@@ -453,6 +462,7 @@ GlRenderer::~GlRenderer() {
     if (s_->frameBlock) glDeleteBuffers(1, &s_->frameBlock);
     if (s_->instanceBuffer) glDeleteBuffers(1, &s_->instanceBuffer);
     if (s_->warm.instance) glDeleteBuffers(1, &s_->warm.instance);
+    if (s_->exactSampler) glDeleteSamplers(1, &s_->exactSampler);
 }
 
 // [Resources] The programs and meshes are made with the renderer; the pictures are uploaded
@@ -539,7 +549,7 @@ bool GlRenderer::prepare() {
 // for one compile at most. A frame sets all the state it draws with; the draws here leave the
 // switches off, the depth writes on and the viewport whole.
 bool GlRenderer::State::warmUpOne() {
-    enum class Pass { Opaque, Transparent, Sky, Screen, ScreenFilled };
+    enum class Pass { Opaque, Transparent, Sky, Screen, ScreenFilled, Text };
     struct Draw {
         Pass pass;
         bool merged;
@@ -555,6 +565,8 @@ bool GlRenderer::State::warmUpOne() {
                 for (int t = pass == Pass::Sky ? 0 : -1; t < textures; ++t)
                     d.push_back({pass, merged, t});
             }
+        // Text: its one-channel pictures through the exact sampler make variants of their own.
+        d.push_back({Pass::Text, false, -1});
         return d;
     }();
     if (warm.next >= kDraws.size()) return false;
@@ -580,7 +592,17 @@ bool GlRenderer::State::warmUpOne() {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    if (d.pass == Pass::Screen || d.pass == Pass::ScreenFilled) {
+    if (d.pass == Pass::Text) {
+        const TextCache::Texture* tex = textOk ? text.get("0", 16, 0, TextAlign::Left) : nullptr;
+        if (tex) {
+            glBindTexture(GL_TEXTURE_2D, tex->id);
+            bindExactSampler();
+            use(screen[1][0]);
+            GlProgram::set(screenAt[1][0].rect, glm::vec4(0.0f));
+            screenQuad->draw();
+            glBindSampler(0, 0);
+        }
+    } else if (d.pass == Pass::Screen || d.pass == Pass::ScreenFilled) {
         const int f = d.pass == Pass::ScreenFilled ? 1 : 0;
         use(screen[texture ? 1 : 0][f]);
         GlProgram::set(screenAt[texture ? 1 : 0][f].rect, glm::vec4(0.0f));
@@ -935,23 +957,6 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
     glScissor(x0, y0, x1 - x0, y1 - y0);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
-            // The sky is drawn after the opaque meshes, only where they left the far depth.
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::SolidColor: {
-            const glm::vec4 c = camera.backgroundColor;
-            glClearColor(c.r, c.g, c.b, c.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        }
-        case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Nothing:
-            break;
-    }
 
     const Frustum frustum = camera.frustum();
     const glm::vec3 eye = camera.transform().position();
@@ -964,7 +969,6 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
     auto depthOf = [&](const MeshItem& it) {
         return glm::dot(glm::vec3(it.model[3]) - eye, forward);
     };
-
     orthographic = camera.orthographic;
     pixelsPerUnit =
         orthographic
@@ -972,6 +976,37 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
             : (y1 - y0) /
                   (2.0f *
                    std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f));
+    textInstances.clear();
+    textTextures.clear();
+    if (textOk) placeWorldTexts(camera, y1 - y0);
+
+    // A sky that the fog hides completely is the fog's colour: the clear paints it, and the
+    // sky pass is left out.
+    const bool skyIsFog = camera.clearFlags == CameraClearFlags::Skybox && farFog(camera) >= 1.0f;
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            // Otherwise the sky is drawn after the opaque meshes, only where they left the far
+            // depth.
+            if (skyIsFog) {
+                glClearColor(settings->fogColor.r, settings->fogColor.g, settings->fogColor.b,
+                             1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            break;
+        case CameraClearFlags::SolidColor: {
+            const glm::vec4 c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            clearDepthUnder(camera, {x0, y0, x1, y1});
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
     setSceneUniforms(camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -1064,7 +1099,7 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
         }
     }
     for (BatchGroup* g : used) g->runs.clear();
-    if (camera.clearFlags == CameraClearFlags::Skybox) drawSky(camera);
+    if (camera.clearFlags == CameraClearFlags::Skybox && !skyIsFog) drawSky(camera);
 
     // [Transparent] back to front, without writing depth.
     sorted.clear();
@@ -1096,7 +1131,7 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
 
     // [World texts] readable from both sides, after the transparent meshes.
     glDisable(GL_CULL_FACE);
-    if (textOk) drawWorldTexts(camera, y1 - y0);
+    drawWorldTexts();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -1117,13 +1152,7 @@ void GlRenderer::State::drawSky(const Camera& camera) {
     GlProgram::set(skyAt.rayY, up);
     GlProgram::set(skyAt.rayZ, t.forward());
     // The mesh shader's fog at the far plane's depth.
-    float fog = 0.0f;
-    if (settings->fog) {
-        const float start = std::max(settings->fogStartDistance, 0.0f);
-        const float end = std::max(settings->fogEndDistance, start + 0.001f);
-        fog = std::clamp((camera.farClipPlane - start) / (end - start), 0.0f, 1.0f);
-    }
-    GlProgram::set(skyAt.fog, fog);
+    GlProgram::set(skyAt.fog, farFog(camera));
     GlProgram::set(skyAt.fogColor, settings->fogColor);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures.get(settings->skyTexture));
@@ -1135,6 +1164,96 @@ void GlRenderer::State::drawSky(const Camera& camera) {
     glEnable(GL_CULL_FACE);
     ++stats.drawCalls;
     ++stats.triangles;
+}
+
+// How much fog lies between the camera and its far plane: the sky's share of the fog colour.
+float GlRenderer::State::farFog(const Camera& camera) const {
+    if (!settings->fog) return 0.0f;
+    const float start = std::max(settings->fogStartDistance, 0.0f);
+    const float end = std::max(settings->fogEndDistance, start + 0.001f);
+    return std::clamp((camera.farClipPlane - start) / (end - start), 0.0f, 1.0f);
+}
+
+// [Depth-only clears] A camera drawn over another (an interface camera over the world) needs
+// cleared depth only where its own meshes and texts can land: the depth is cleared in their
+// screen rectangles, each a small scissored clear, which costs a software rasteriser far less
+// than clearing the whole screen. Nothing to draw, nothing cleared; a shape that reaches behind
+// the camera (no bounded rectangle) clears the viewport.
+void GlRenderer::State::clearDepthUnder(const Camera& camera, const glm::ivec4& viewport) {
+    const glm::mat4 viewProjection = camera.viewProjectionMatrix();
+    const Frustum frustum = camera.frustum();
+    const glm::vec2 origin(viewport.x, viewport.y),
+        size(viewport.z - viewport.x, viewport.w - viewport.y);
+    depthRects.clear();
+    bool whole = false;
+    // The pixels a box (its corners under `model`) can cover, 1 pixel wider all round.
+    auto cover = [&](const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi) {
+        glm::vec2 a(std::numeric_limits<float>::max()), b(std::numeric_limits<float>::lowest());
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 corner((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y,
+                                   (c & 4) ? hi.z : lo.z);
+            const glm::vec4 clip = viewProjection * model * glm::vec4(corner, 1.0f);
+            if (!(clip.w > 1e-6f)) {
+                whole = true;
+                return;
+            }
+            const glm::vec2 pixel = origin + (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+            a = glm::min(a, pixel);
+            b = glm::max(b, pixel);
+        }
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) ||
+            !std::isfinite(b.y)) {
+            whole = true;
+            return;
+        }
+        const glm::ivec4 r(std::max(viewport.x, static_cast<int>(std::floor(a.x)) - 1),
+                           std::max(viewport.y, static_cast<int>(std::floor(a.y)) - 1),
+                           std::min(viewport.z, static_cast<int>(std::ceil(b.x)) + 1),
+                           std::min(viewport.w, static_cast<int>(std::ceil(b.y)) + 1));
+        if (r.x < r.z && r.y < r.w) depthRects.push_back(r);
+    };
+    for (const MeshItem& it : items) {
+        if (whole) break;
+        if (!camera.drawsLayer(it.layer)) continue;
+        const glm::vec3 lo = it.renderer->localBoundsMin(), hi = it.renderer->localBoundsMax();
+        if (frustum.intersects(Bounds::transformed(it.model, lo, hi))) cover(it.model, lo, hi);
+    }
+    for (const InstanceData& t : textInstances) {
+        if (whole) break;
+        cover(t.model, glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f));
+    }
+    if (whole) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    // Overlapping rectangles become one; a great many become their bounding rectangle.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < depthRects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < depthRects.size(); ++j) {
+                glm::ivec4& p = depthRects[i];
+                const glm::ivec4& q = depthRects[j];
+                if (p.x > q.z || q.x > p.z || p.y > q.w || q.y > p.w) continue;
+                p = glm::ivec4(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.z, q.z),
+                               std::max(p.w, q.w));
+                depthRects.erase(depthRects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+    }
+    constexpr std::size_t kMostClears = 12;
+    if (depthRects.size() > kMostClears) {
+        glm::ivec4 all = depthRects.front();
+        for (const glm::ivec4& r : depthRects)
+            all = glm::ivec4(glm::min(glm::ivec2(all), glm::ivec2(r)),
+                             glm::max(glm::ivec2(all.z, all.w), glm::ivec2(r.z, r.w)));
+        depthRects.assign(1, all);
+    }
+    for (const glm::ivec4& r : depthRects) {
+        glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glScissor(viewport.x, viewport.y, viewport.z - viewport.x, viewport.w - viewport.y);
 }
 
 // The frame's figures for the mesh programs: one small upload per camera.
@@ -1173,7 +1292,7 @@ InstanceData GlRenderer::State::instanceOf(const MeshItem& item) const {
 
 void GlRenderer::State::drawInstances(const GlMesh& m, GLuint texture, glm::vec4 uv,
                                       std::size_t first, std::size_t count) {
-    if (texture) {
+    if (texture && !textures.plainWhite(texture)) {
         use(meshTextured);
         GlProgram::set(texturedUv, uv);
         glActiveTexture(GL_TEXTURE0);
@@ -1204,11 +1323,12 @@ void GlRenderer::State::drawBatchGroup(const StaticBatch& b, BatchGroup& g) {
         end = first + count;
         stats.triangles += count / 3;
     }
-    if (!g.texture.empty()) {
+    const GLuint texture = g.texture.empty() ? 0 : textures.get(g.texture);
+    if (texture && !textures.plainWhite(texture)) {
         use(meshTextured);
         GlProgram::set(texturedUv, g.uv);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures.get(g.texture));
+        glBindTexture(GL_TEXTURE_2D, texture);
     } else {
         use(meshPlain);
     }
@@ -1234,9 +1354,8 @@ bool GlRenderer::State::drawnCoarse(const MeshItem& item, float depth) const {
     return std::isfinite(onScreen) && onScreen < kCoarseBelowPixels;
 }
 
-void GlRenderer::State::drawWorldTexts(const Camera& camera, int viewportHeight) {
-    std::vector<GLuint> ids;
-    instances.clear();
+// The camera's world texts: each one's quad and texture, ready to draw.
+void GlRenderer::State::placeWorldTexts(const Camera& camera, int viewportHeight) {
     for (const TextItem& item : texts) {
         if (!camera.drawsLayer(item.layer)) continue;
         const TextMesh& t = *item.text;
@@ -1275,16 +1394,22 @@ void GlRenderer::State::drawWorldTexts(const Camera& camera, int viewportHeight)
         const float cy = va == 0 ? -h * 0.5f : va == 2 ? h * 0.5f : 0.0f;
         const glm::mat4 model =
             glm::scale(glm::translate(item.model, glm::vec3(cx, cy, 0.0f)), glm::vec3(w, h, 1.0f));
-        instances.push_back({model, glm::mat3(1.0f), t.color, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)});
-        ids.push_back(tex->id);
+        textInstances.push_back(
+            {model, glm::mat3(1.0f), t.color, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)});
+        textTextures.push_back(tex->id);
     }
-    if (instances.empty()) return;
+}
+
+void GlRenderer::State::drawWorldTexts() {
+    if (textInstances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
-                 instances.data(), GL_STREAM_DRAW);
-    for (std::size_t n = 0; n < ids.size(); ++n) {
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(textInstances.size() * sizeof(InstanceData)),
+                 textInstances.data(), GL_STREAM_DRAW);
+    for (std::size_t n = 0; n < textTextures.size(); ++n) {
         // Texture rows run from the top.
-        drawInstances(mesh(MeshKind::Quad), ids[n], glm::vec4(1.0f, -1.0f, 0.0f, 1.0f), n, 1);
+        drawInstances(mesh(MeshKind::Quad), textTextures[n], glm::vec4(1.0f, -1.0f, 0.0f, 1.0f), n,
+                      1);
         --stats.meshes;
         ++stats.texts;
     }
@@ -1402,6 +1527,7 @@ void GlRenderer::State::drawElement(GameObject& o) {
 void GlRenderer::State::drawRect(const PixelRect& r, const glm::vec4& color, GLuint texture,
                                  glm::vec4 uv, int fillMode, float fill) {
     if (r.w <= 0.0f || r.h <= 0.0f) return;
+    if (textures.plainWhite(texture)) texture = 0;
     const int t = texture ? 1 : 0, f = fillMode ? 1 : 0;
     use(screen[t][f]);
     const ScreenUniforms& at = screenAt[t][f];
@@ -1431,9 +1557,23 @@ void GlRenderer::State::drawScreenText(const std::string& str, const PixelRect& 
               : ha == TextAlign::Right ? r.x + r.w - w
                                        : r.x + (r.w - w) * 0.5f;
     float y = va == 0 ? r.y : va == 2 ? r.y + r.h - h : r.y + (r.h - h) * 0.5f;
-    // Whole pixels keep the glyphs sharp.
+    // Whole pixels keep the glyphs sharp. Texel and pixel centres then meet, so the nearest
+    // texel is what filtering would give, at a fraction of a software rasteriser's cost.
+    bindExactSampler();
     drawRect({std::round(x), std::round(y), w, h}, color, tex->id, {0, 0, 1, 1});
+    glBindSampler(0, 0);
     ++stats.texts;
+}
+
+void GlRenderer::State::bindExactSampler() {
+    if (!exactSampler) {
+        glGenSamplers(1, &exactSampler);
+        glSamplerParameteri(exactSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(exactSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(exactSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindSampler(0, exactSampler);
 }
 
 // The screen-element programs told the drawable's size, for text drawn outside the screen pass.

@@ -125,6 +125,9 @@ GLuint TextureStore::add(const std::string& name, const TextureImage& image) {
         }
     const GLuint id = upload(image);
     textures_.emplace(name, id);
+    if (!image.rgba.empty() &&
+        std::all_of(image.rgba.begin(), image.rgba.end(), [](std::uint8_t v) { return v == 255; }))
+        white_.insert(id);
     return id;
 }
 

@@ -34,6 +34,9 @@ public:
     // picture first, so that the answer is right before it was ever drawn.
     bool hasAlpha(const std::string& name);
     int uploaded() const { return static_cast<int>(textures_.size()); }
+    // Whether the texture is white all over: it changes nothing a colour is multiplied by, so a
+    // surface with it can skip the texture fetch.
+    bool plainWhite(GLuint id) const { return white_.contains(id); }
 
     // Uploads an RGBA picture whose rows run from the top; v = 1 is its top row.
     static GLuint upload(const TextureImage& image);
@@ -44,6 +47,7 @@ private:
     std::unordered_map<std::string, GLuint> textures_;
     std::unordered_map<std::string, TextureImage> offered_;
     std::unordered_set<std::string> withAlpha_;
+    std::unordered_set<GLuint> white_;
     std::unordered_set<std::string> reported_;
 };
 

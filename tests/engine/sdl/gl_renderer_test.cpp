@@ -4,6 +4,7 @@
 // screen whatever the window's size.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,58 @@ XVFB_TEST(GlRenderer, CamerasShowOnlyTheLayersInTheirMask) {
     EXPECT_PRED2(near, draw(s).at(160, 180), kBlack);
 }
 
+// A camera that clears only depth draws over the one before it: its meshes show wherever they
+// are, even behind what the first camera drew there, and the rest of the picture stays as it
+// was, whether it has one mesh, several apart or none.
+XVFB_TEST(GlRenderer, ADepthOnlyCameraDrawsItsMeshesOverTheViewBeforeIt) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(640, 360));
+    Camera* world = solidCamera(s, "world", kBlackC, 0);
+    world->cullingMask = ~(1u << 8);
+    unlitBox(s, kRedC, {0, 0, 5}, 8.0f);  // a wall that fills the view
+    GameObject* o = s.world->createObject("overlay");
+    auto* overlay = o->addComponent<Camera>();
+    overlay->clearFlags = CameraClearFlags::Depth;
+    overlay->depth = 1;
+    overlay->cullingMask = 1u << 8;
+    // Farther off than the wall: the world's depth would hide them.
+    engine::MeshRenderer* left = unlitBox(s, kBlueC, {-3, 0, 20}, 4.0f);
+    engine::MeshRenderer* right = unlitBox(s, kBlueC, {4, 1, 20}, 2.0f);
+    left->gameObject().layer = right->gameObject().layer = 8;
+    // Where the boxes' faces fall on the 640x360 view (60 degrees of field of view).
+    const float pixels = 180.0f / std::tan(glm::radians(30.0f));
+    auto column = [&](float x, float z) { return static_cast<int>(320.0f + x / z * pixels); };
+    auto row = [&](float y, float z) { return static_cast<int>(180.0f - y / z * pixels); };
+
+    Frame f = draw(s);
+    EXPECT_PRED2(near, f.at(column(-3, 18), 180), kBlue);
+    // Just inside the nearer face's edges.
+    EXPECT_PRED2(near, f.at(column(-5, 18) + 2, 180), kBlue);
+    EXPECT_PRED2(near, f.at(column(-1, 18) - 2, row(2, 18) + 2), kBlue);
+    EXPECT_PRED2(near, f.at(column(4, 19), row(1, 19)), kBlue);
+    EXPECT_PRED2(near, f.at(320, 300), kRed);  // between and below them, the wall
+    EXPECT_PRED2(near, f.at(column(-5, 18) - 4, 180), kRed);
+    EXPECT_PRED2(near, f.at(column(-1, 18) + 8, 180), kRed);
+
+    right->gameObject().setActive(false);
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(column(-3, 18), 180), kBlue);
+    EXPECT_PRED2(near, f.at(column(4, 19), row(1, 19)), kRed);
+
+    left->gameObject().setActive(false);  // nothing left to draw over the wall
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(column(-3, 18), 180), kRed);
+    EXPECT_PRED2(near, f.at(320, 180), kRed);
+
+    // A mesh that reaches behind the overlay camera: its side shows in front of the wall.
+    left->gameObject().setActive(true);
+    left->gameObject().transform().localPosition = {-3, 0, 0};
+    left->gameObject().transform().localScale = {1, 1, 40};
+    f = draw(s);
+    EXPECT_PRED2(near, f.at(column(-2.5f, 12), 180), kBlue);
+    EXPECT_PRED2(near, f.at(320, 300), kRed);
+}
+
 XVFB_TEST(GlRenderer, MaterialsEmissionTextureOffsetsTransparencyAndFog) {
     WindowStack s;
     ASSERT_TRUE(s.open(640, 360));
@@ -225,6 +278,16 @@ XVFB_TEST(GlRenderer, MaterialsEmissionTextureOffsetsTransparencyAndFog) {
     engine::MeshRenderer* glass = unlitBox(s, {1, 1, 1, 0.5f}, {0, 0, 5}, 3.0f);
     c = draw(s).at(320, 180);
     EXPECT_NEAR(c.g, 128, 12) << c;
+    // The plain white picture leaves the colour and the see-through as they are, lit or glowing.
+    glass->material().texture = "white";
+    c = draw(s).at(320, 180);
+    EXPECT_NEAR(c.g, 128, 12) << c;
+    glass->material().color = {1, 0, 0, 1};
+    glass->material().unlit = false;
+    glass->material().emissive = {0, 0, 1};
+    c = draw(s).at(320, 180);
+    EXPECT_GT(c.b, 240) << c;
+    EXPECT_GT(c.r, 20) << c;  // lit a little by the default sun
     glass->gameObject().setActive(false);
 
     // Deep in the fog a red box takes the fog's colour.
