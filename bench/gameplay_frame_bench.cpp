@@ -10,6 +10,7 @@
 //   before (main):           /0/0 106-157 us, /6/0 84-111 us, /6/1 78-86 us
 //                            (95.6, 84.9 and 72.3 us on an idle machine)
 //   after (this revision):   /0/0  21-37 us,  /6/0 17-24 us,  /6/1 17-28 us
+// and at load 3.0: before 91.0, 78.2 and 71.1 us; after 18.8, 15.2 and 16.4 us.
 // Where a frame of /0/0 goes now (perf, inclusive shares of some 21 us): the physics step 53 %
 // (placing the colliders 25 %, of which Bullet's box updates for the moving ones 10 %; the pairs
 // 22 %: box-box tests of vehicles against each other and against the segments they straddle
