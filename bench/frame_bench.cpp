@@ -6,6 +6,15 @@
 //
 // Aim: 1,000 colliders in under 1 ms a frame on one core, cost growing no faster than the
 // number of colliders (see the BigO line and the per-collider counter).
+//
+// Figures (Release, shared container, load 7 to 11, old and new binaries alternately):
+//   BM_Frame/1000        before 547-735 us   after 576-740 us
+//   BM_PhysicsStep/1000  before 349-368 us   after 384-478 us
+//   BM_Visibility/1000   before 67-99 us     after 0.1 us (no object here follows its visibility)
+//   BM_VisibilityEveryFlagRead/1000: 42-53 us (the pass and every flag read, as the window does)
+// The moving colliders' broad-phase boxes reach ahead of them (physics.cpp), which saves the
+// gameplay frame a third of its physics; here every collider turns back and forth and sits among
+// neighbours, so the longer boxes propose more pairs and the frame is up to a third dearer.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -128,7 +137,8 @@ BENCHMARK(BM_PhysicsStep)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
-// Visibility alone.
+// Visibility alone. The pass follows only objects whose behaviours handle leaving the view
+// (none here), so this is the headless cost; the flags are worked out when read.
 void BM_Visibility(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto w = makeWorld(n);
@@ -136,6 +146,28 @@ void BM_Visibility(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_Visibility)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+// The pass and every renderer's flag read, as the window's renderer reads them each frame.
+void BM_VisibilityEveryFlagRead(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto w = makeWorld(n);
+    const std::vector<engine::MeshRenderer*> renderers =
+        w->findObjectsOfType<engine::MeshRenderer>();
+    long visible = 0;
+    for (auto _ : state) {
+        w->cameras().updateVisibility();
+        for (const engine::MeshRenderer* r : renderers) visible += r->isVisible() ? 1 : 0;
+    }
+    state.SetComplexityN(n);
+    state.counters["visible"] =
+        benchmark::Counter(static_cast<double>(visible), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_VisibilityEveryFlagRead)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)

@@ -6,6 +6,13 @@
 #include "engine/world.h"
 #include "scenes/scene_kit.h"
 
+// GCC 12 reports the short text given to the dashboard's speed readout, once addComponent is
+// inlined before it, as a copy of an impossible length that overlaps itself; a false alarm of
+// its range analysis (the same assignment elsewhere draws none).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 using engine::GameObject;
 using engine::MaterialPtr;
 using engine::MeshKind;

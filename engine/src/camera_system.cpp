@@ -72,10 +72,9 @@ void CameraSystem::watch(GameObject& o) {
     watched_.insert(at, entry);
 }
 
-bool CameraSystem::visibleNow(const MeshRenderer& r) const {
-    const GameObject& o = r.gameObject();
-    if (!r.enabled() || r.destroyRequested() || !o.activeInHierarchy()) return false;
-    const int layer = o.layer;
+bool CameraSystem::seen(const MeshRenderer& r) const {
+    if (!r.enabled() || r.destroyRequested()) return false;
+    const int layer = r.gameObject().layer;
     const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
     for (const View& v : views_) {
         if (!(v.mask & bit)) continue;
@@ -84,27 +83,19 @@ bool CameraSystem::visibleNow(const MeshRenderer& r) const {
     return false;
 }
 
+bool CameraSystem::visibleNow(const MeshRenderer& r) const {
+    return r.gameObject().activeInHierarchy() && seen(r);
+}
+
 bool CameraSystem::inView(GameObject& o) {
-    if (o.hadMeshRenderer_) {
-        const int layer = o.layer;
-        const std::uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    if (o.hadMeshRenderer_)
         for (const auto& component : o.components()) {
             if (!component->meshRenderer_) continue;
             auto& r = static_cast<MeshRenderer&>(*component);
-            bool visible = false;
-            if (r.enabled() && !r.destroyRequested())
-                for (const View& v : views_) {
-                    if (!(v.mask & bit)) continue;
-                    if (v.frustum.intersects(r.worldBounds())) {
-                        visible = true;
-                        break;
-                    }
-                }
-            r.visible_ = visible;
+            r.visible_ = seen(r);
             r.visiblePass_ = pass_;
-            if (visible) return true;
+            if (r.visible_) return true;
         }
-    }
     for (Transform* child : o.transform().children())
         if (GameObject& c = child->gameObject(); c.activeSelf() && inView(c)) return true;
     return false;

@@ -27,11 +27,12 @@ void GameObject::setActive(bool on) {
     if (was != now) world_->activationChanged(*this, now);
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
     // The component would wake on an object that is gone at the end of the frame.
     TILTRIDE_ASSERT(!destroyRequested(),
                     "addComponent on an object whose destruction was already requested");
     c->gameObject_ = this;
+    c->hooks_ = hooks;
     if (c->meshRenderer_) {
         hadMeshRenderer_ = true;
         // Not seen by any pass yet: invisible until the next one.

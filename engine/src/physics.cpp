@@ -111,6 +111,20 @@ struct PhysicsWorld::Impl {
             // a vehicle's volumes inside its own box would be tested at every step for nothing.
             if (Rigidbody* body = a->bodyAt(self.step); body && body == b->bodyAt(self.step))
                 return;
+            // A vehicle inside a road segment's volume: a box wholly inside another overlaps
+            // it, and a pair with a trigger needs no contact points, only that it overlaps.
+            // The box test would clip faces and fill a manifold at every step to say so.
+            if ((a->collider->isTrigger || b->collider->isTrigger) &&
+                (boxWithin(a->object, b->object) || boxWithin(b->object, a->object)) &&
+                d.needsCollision(&a->object, &b->object)) {
+                if (pair.m_algorithm) {
+                    pair.m_algorithm->~btCollisionAlgorithm();
+                    d.freeCollisionAlgorithm(pair.m_algorithm);
+                    pair.m_algorithm = nullptr;
+                }
+                self.within.push_back({a, b});
+                return;
+            }
             if (pair.m_algorithm) {
                 self.scratch.resizeNoInitialize(0);
                 pair.m_algorithm->getAllContactManifolds(self.scratch);
@@ -118,6 +132,34 @@ struct PhysicsWorld::Impl {
             }
             btCollisionDispatcher::defaultNearCallback(pair, d, info);
         }
+        // Whether box `inner` lies wholly inside box `outer` with room to spare (a centimetre,
+        // and more far from the origin, where a float's steps grow), as placed for this step.
+        static bool boxWithin(const btCollisionObject& inner, const btCollisionObject& outer) {
+            const btCollisionShape* si = inner.getCollisionShape();
+            const btCollisionShape* so = outer.getCollisionShape();
+            if (si->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+                so->getShapeType() != BOX_SHAPE_PROXYTYPE)
+                return false;
+            const btVector3 h = static_cast<const btBoxShape*>(si)->getHalfExtentsWithMargin();
+            const btVector3 H = static_cast<const btBoxShape*>(so)->getHalfExtentsWithMargin();
+            const btTransform& ti = inner.getWorldTransform();
+            const btTransform& to = outer.getWorldTransform();
+            const btMatrix3x3 r = to.getBasis().transposeTimes(ti.getBasis());
+            const btVector3 offset = to.getBasis().transpose() * (ti.getOrigin() - to.getOrigin());
+            auto biggest = [](const btVector3& v) {
+                return std::max({std::fabs(v.x()), std::fabs(v.y()), std::fabs(v.z())});
+            };
+            const btScalar far = biggest(ti.getOrigin()) + biggest(to.getOrigin());
+            const btScalar slack = btScalar(0.01) + btScalar(1e-5) * far;
+            for (int i = 0; i < 3; ++i) {
+                const btScalar reach = std::fabs(r[i][0]) * h.x() + std::fabs(r[i][1]) * h.y() +
+                                       std::fabs(r[i][2]) * h.z();
+                if (!(std::fabs(offset[i]) + reach <= H[i] - slack)) return false;
+            }
+            return true;
+        }
+        // Pairs found overlapping without the box test, this step.
+        std::vector<std::pair<Proxy*, Proxy*>> within;
         btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
         std::uint64_t step = 0;
         btManifoldArray scratch;
@@ -296,6 +338,10 @@ void PhysicsWorld::Impl::collectTouching() {
         if (a->serial > b->serial) std::swap(a, b);
         current.push_back({keyOf(a, b), a, b, Report::None, m});
     }
+    for (auto [a, b] : dispatcher.within) {
+        if (a->serial > b->serial) std::swap(a, b);
+        current.push_back({keyOf(a, b), a, b, Report::None, nullptr});
+    }
     std::sort(current.begin(), current.end(),
               [](const Touch& x, const Touch& y) { return x.key < y.key; });
 }
@@ -345,8 +391,9 @@ void PhysicsWorld::Impl::compareWithLastStep() {
                 Message msg{Kind::CollisionEnter, began.a->collider, began.b->collider,
                             began.a->serial,      began.b->serial,   {}};
                 // Bullet's normal on body 1 points towards body 0.
-                const bool aIsBody0 = proxyOf(began.manifold->getBody0()) == began.a;
-                for (int k = 0; k < began.manifold->getNumContacts(); ++k) {
+                const bool aIsBody0 =
+                    began.manifold && proxyOf(began.manifold->getBody0()) == began.a;
+                for (int k = 0; began.manifold && k < began.manifold->getNumContacts(); ++k) {
                     const btManifoldPoint& pt = began.manifold->getContactPoint(k);
                     if (pt.getDistance() >= 0) continue;
                     const glm::vec3 normal = toGlm(pt.m_normalWorldOnB);
@@ -527,6 +574,7 @@ void PhysicsWorld::step(float dt) {
     for (Impl::Proxy* p : s.live) s.place(*p, s.dispatcher.step);
 
     // [Detection] Bullet's broad and narrow phases; the narrow phase skips pairs at rest.
+    s.dispatcher.within.clear();
     s.world.computeOverlappingPairs();
     s.dispatcher.dispatchAllCollisionPairs(s.broadphase.getOverlappingPairCache(),
                                            s.world.getDispatchInfo(), &s.dispatcher);

@@ -60,8 +60,10 @@ private:
     void removeCamera(Camera& c);
     // Follows this object's visibility from the next pass on.
     void watch(GameObject& o);
-    // The renderer's flag against the cameras of the last pass.
+    // The renderer's flag against the cameras of the last pass; `seen` leaves out whether its
+    // object is active (the pass walks active objects only).
     bool visibleNow(const MeshRenderer& r) const;
+    bool seen(const MeshRenderer& r) const;
     // Whether a renderer of `o` (active) or of its active descendants is visible; the flags of
     // the renderers looked at are set on the way.
     bool inView(GameObject& o);

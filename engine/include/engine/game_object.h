@@ -39,8 +39,7 @@ public:
     T* addComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
-        raw->hooks_ = hooksOf<T>();
-        attach(std::move(owned));
+        attach(std::move(owned), hooksOf<T>());
         return raw;
     }
 
@@ -89,7 +88,7 @@ private:
     friend class World;
     friend class Transform;
     friend class CameraSystem;
-    void attach(std::unique_ptr<Component> c);
+    void attach(std::unique_ptr<Component> c, std::uint8_t hooks);
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
