@@ -74,8 +74,7 @@ BikeModel buildBikeModel(World& w, Transform& parent, const Palette& p, const Bi
     GameObject* speedText = node(w, d, "DashSpeed", {0.0f, -0.05f, -0.015f}, {0.0f, 180.0f, 0.0f});
     m.dashSpeed = speedText->addComponent<engine::TextMesh>();
     m.dashSpeed->characterSize = 0.03f;
-    m.dashSpeed->text =
-        std::string(1, '0');  // not a literal: GCC 12 misreads its inlined copy (-Wrestrict)
+    m.dashSpeed->text = "0";
     m.dashLeft = part(w, d, "DashIndicatorLeft", MeshKind::Box, p.indicatorLamp,
                       {-0.15f, 0.06f, -0.015f}, {0.03f, 0.03f, 0.01f});
     m.dashRight = part(w, d, "DashIndicatorRight", MeshKind::Box, p.indicatorLamp,
