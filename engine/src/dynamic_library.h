@@ -5,18 +5,23 @@
 // the rest of the process.
 #include <dlfcn.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace engine {
 
-// The library's handle, or null with `error` saying why it could not be loaded.
-inline void* openLibrary(const char* file, const char* shownName, std::string& error) {
-    void* lib = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
+// The handle of the first of `files` that loads (builds of one library under other names), or
+// null with `error` saying why the first could not be loaded.
+inline void* openLibrary(std::initializer_list<const char*> files, const char* shownName,
+                         std::string& error) {
+    std::string firstWhy;
+    for (const char* file : files) {
+        if (void* lib = dlopen(file, RTLD_NOW | RTLD_LOCAL)) return lib;
         const char* why = dlerror();
-        error = std::string("cannot load ") + shownName + ": " + (why ? why : "not found");
+        if (firstWhy.empty()) firstWhy = why ? why : "not found";
     }
-    return lib;
+    error = std::string("cannot load ") + shownName + ": " + firstWhy;
+    return nullptr;
 }
 
 // Looks a function up by name; the first one missing is named in `error`.

@@ -42,14 +42,9 @@ const CurlApi& curl() {
     static const CurlApi api = [] {
         CurlApi a;
         const char* shown = "libcurl";
-        void* lib = openLibrary("libcurl.so.4", shown, a.error);
-        if (!lib) {
-            // Debian's GnuTLS build of the same library, for a program built against it.
-            std::string ignored;
-            lib = openLibrary("libcurl-gnutls.so.4", shown, ignored);
-            if (!lib) return a;  // the first name's error is the one worth showing
-            a.error.clear();
-        }
+        // The OpenSSL build, or Debian's GnuTLS build of the same library.
+        void* lib = openLibrary({"libcurl.so.4", "libcurl-gnutls.so.4"}, shown, a.error);
+        if (!lib) return a;
         TILTRIDE_CURL_FUNCTIONS(TILTRIDE_LIBRARY_LOOKUP)
         if (a.error.empty() && a.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             a.error = "libcurl did not start";

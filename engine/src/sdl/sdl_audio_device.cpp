@@ -48,7 +48,7 @@ const MixerApi& mixer() {
     static const MixerApi api = [] {
         MixerApi a;
         const char* shown = "SDL2_mixer";
-        void* lib = openLibrary("libSDL2_mixer-2.0.so.0", shown, a.error);
+        void* lib = openLibrary({"libSDL2_mixer-2.0.so.0"}, shown, a.error);
         if (!lib) return a;
         TILTRIDE_MIXER_FUNCTIONS(TILTRIDE_LIBRARY_LOOKUP)
         return a;  // the library stays loaded for the process
