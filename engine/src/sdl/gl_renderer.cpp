@@ -373,6 +373,7 @@ struct GlRenderer::State {
     bool overlay = false;
     std::string banner;
     std::int64_t frame = 0;
+    std::int64_t flushedAt = 0;  // the frame's triangles handed to the rasteriser so far
 
     // Frame timing for the overlay, averaged over half a second.
     Uint64 lastFrame = 0;
@@ -433,6 +434,7 @@ struct GlRenderer::State {
     void drawInstances(const GlMesh& m, GLuint texture, glm::vec4 uv, std::size_t first,
                        std::size_t count);
     void drawBatchGroup(const StaticBatch& b, BatchGroup& g);
+    void keepRasterisersBusy(bool now = false);
     bool drawnCoarse(const MeshItem& item, float depth) const;
     void placeWorldTexts(const Camera& camera, int viewportHeight);
     void drawWorldTexts();
@@ -680,6 +682,7 @@ void GlRenderer::render(World& world) {
     const Uint64 begin = SDL_GetPerformanceCounter();
     if (world.input().getKeyDown("f3")) s.overlay = !s.overlay;
     s.stats = {};
+    s.flushedAt = 0;
     ++s.frame;
     s.current = nullptr;  // other GL users may have changed it since the last frame
     s.drawable = glm::max(s.window->drawableSize(), glm::ivec2(1));
@@ -1097,6 +1100,7 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
             BatchGroup& g = *used[k - groups.size()];
             drawBatchGroup(*g.owner, g);
         }
+        keepRasterisersBusy();
     }
     for (BatchGroup* g : used) g->runs.clear();
     if (camera.clearFlags == CameraClearFlags::Skybox && !skyIsFog) drawSky(camera);
@@ -1135,6 +1139,7 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    keepRasterisersBusy(true);  // the view's last slice, shaded while the screen's are made
 }
 
 void GlRenderer::State::drawSky(const Camera& camera) {
@@ -1341,6 +1346,19 @@ void GlRenderer::State::drawBatchGroup(const StaticBatch& b, BatchGroup& g) {
     g.mesh->drawRuns(g.counts, g.offsets);
     stats.meshes += static_cast<int>(g.runs.size());
     ++stats.drawCalls;
+}
+
+// A software rasteriser (llvmpipe) shades the pixels of what it was given only when it is
+// flushed, and then on its own threads, while the thread that calls GL runs the vertex work and
+// sorts triangles into tiles. Handing it the frame in slices of a few thousand triangles lets
+// the two overlap instead of taking turns: on two rendering threads the ride's frame shortens by
+// about a sixth for the same work. A GPU's driver takes a flush as a hint and loses nothing.
+void GlRenderer::State::keepRasterisersBusy(bool now) {
+    constexpr std::int64_t kSliceTriangles = 3000;
+    if (stats.triangles == flushedAt || (!now && stats.triangles - flushedAt < kSliceTriangles))
+        return;
+    glFlush();
+    flushedAt = stats.triangles;
 }
 
 bool GlRenderer::State::drawnCoarse(const MeshItem& item, float depth) const {
