@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -320,6 +321,13 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
                                   std::lround(startedAt), ", window ", std::lround(windowAt),
                                   ", renderer ", std::lround(rendererAt), ", scene ",
                                   std::lround(sceneAt), ", first frame ", std::lround(*ms));
+                // To the microsecond, for a program that started this one and read the same
+                // clock (the kernel tells the process's start only to a hundredth of a second).
+                char at[48];
+                std::snprintf(at, sizeof at, "%.6f",
+                              engine::StartClock::firstFramePresentedMonotonic().value_or(0.0));
+                engine::Log::line("Window: first frame presented at ", at,
+                                  " s on the monotonic clock");
             }
             input.openDevices();
         }

@@ -77,6 +77,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -89,6 +90,7 @@
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_input_source.h"
 #include "engine/sdl/sdl_window.h"
+#include "engine/start_clock.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
@@ -113,9 +115,9 @@ std::string here() {
 }
 
 // Starts a program with these arguments and LP_NUM_THREADS (0: unset), output to /dev/null;
-// its exit status, or -1.
+// its exit status, or -1. `spawnedAt`, if given, is CLOCK_MONOTONIC just before the spawn.
 int spawnAndWait(const std::vector<std::string>& args, int lpThreads,
-                 const std::vector<std::string>& extraEnv = {}) {
+                 const std::vector<std::string>& extraEnv = {}, double* spawnedAt = nullptr) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("LP_NUM_THREADS=", 0) != 0) env.emplace_back(*e);
@@ -134,6 +136,7 @@ int spawnAndWait(const std::vector<std::string>& args, int lpThreads,
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int status = 0;
+    if (spawnedAt) *spawnedAt = engine::StartClock::monotonicSeconds();
     const bool started =
         posix_spawn(&pid, a[0].c_str(), &quiet, nullptr, argv.data(), envp.data()) == 0;
     if (started) waitpid(pid, &status, 0);
@@ -161,19 +164,27 @@ void BM_StartToFirstFrame(benchmark::State& state, const char* scene) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::string log = (dir / "log.txt").string();
-    double total = 0;
+    double total = 0, kernelTotal = 0;
     for (auto _ : state) {
         std::filesystem::remove(log, ec);
         std::vector<std::string> args{program,      "--frames",   "1",     "--size", "1280x720",
                                       "--data-dir", dir.string(), "--log", log};
         if (*scene) args.insert(args.end(), {"--scene", scene});
-        const int code = spawnAndWait(args, static_cast<int>(state.range(0)));
+        double spawnedAt = 0;
+        const int code = spawnAndWait(args, static_cast<int>(state.range(0)), {}, &spawnedAt);
         std::ifstream in(log);
         std::string line;
-        double ms = -1;
+        double ms = -1, exactMs = -1;
+        constexpr std::string_view kExact = "first frame presented at ";
         while (std::getline(in, line))
-            if (auto at = line.find("first frame presented "); at != std::string::npos)
+            if (auto at = line.find(kExact); at != std::string::npos)
+                exactMs = (std::atof(line.c_str() + at + kExact.size()) - spawnedAt) * 1000.0;
+            else if (at = line.find("first frame presented "); at != std::string::npos)
                 ms = std::atof(line.c_str() + at + 22);
+        // The exact figure where the program logs one; older builds give only the kernel's,
+        // which runs 0 to 10 ms (5 on average) long.
+        kernelTotal += ms;
+        if (exactMs > 0) ms = exactMs;
         if (code != 0 || ms < 0) {
             state.SkipWithError("tiltride did not report its first frame");
             break;
@@ -181,8 +192,9 @@ void BM_StartToFirstFrame(benchmark::State& state, const char* scene) {
         state.SetIterationTime(ms / 1000.0);
         total += ms;
     }
-    state.counters["first_frame_ms"] =
-        total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const auto n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["first_frame_ms"] = total / n;
+    state.counters["kernel_clock_ms"] = kernelTotal / n;  // what the program itself logs
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, menu, "")

@@ -28,7 +28,16 @@ SdlWindow::OpenResult SdlWindow::open(const WindowConfig& config) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER,
                     runtime && *runtime ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The game takes no typed text (it never starts SDL's text input), so what Xlib's input
+    // method composes is never read; yet opening it parses the locale's whole Compose table, a
+    // tenth of the time to the first frame. Unless the player names a table of their own, SDL's
+    // start is given an empty one. The variable is gone again before anything the game starts
+    // (a browser for a store page) could inherit it.
+    const bool composeSkipped = !std::getenv("XCOMPOSEFILE");
+    if (composeSkipped) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (composeSkipped) unsetenv("XCOMPOSEFILE");
+    if (started != 0) {
         result.failure = Failure::NoDisplay;
         result.message = SDL_GetError();
         return result;
