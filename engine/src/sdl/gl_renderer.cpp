@@ -345,7 +345,8 @@ struct InstanceGroup {
 
 struct GlRenderer::State {
     SdlWindow* window = nullptr;
-    GlProgram meshPlain, meshTextured, skyProgram;
+    GlProgram meshPlain, meshTextured, skyProgram;  // the world's, see worldProgramsReady
+    enum class WorldPrograms { NotBuilt, Built, Failed } worldPrograms = WorldPrograms::NotBuilt;
     // Screen elements by [textured][filled]: most are plain rectangles or text, and a software
     // rasteriser runs every branch of a shader, so the variants leave out what is not needed.
     GlProgram screen[2][2];
@@ -410,6 +411,7 @@ struct GlRenderer::State {
         std::unique_ptr<GlMesh> batch;  // a merged mesh of one collapsed triangle
     } warm;
     bool warmUpOne();
+    bool worldProgramsReady();
 
     GlMesh& mesh(MeshKind k) { return *meshes[static_cast<std::size_t>(k)]; }
     GlProgram& use(GlProgram& p) {
@@ -475,12 +477,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
     State& s = *r->s_;
     s.window = &window;
-    const std::string plain = "#define TEXTURED 0\n", textured = "#define TEXTURED 1\n";
-    if (!s.meshPlain.build("mesh", plain + kFrameBlock, kMeshVertex, kMeshFragment, error) ||
-        !s.meshTextured.build("textured mesh", textured + kFrameBlock, kMeshVertex, kMeshFragment,
-                              error) ||
-        !s.skyProgram.build("sky", plain, kSkyVertex, kSkyFragment, error))
-        return nullptr;
+    // Only the screen's programs are built here: the first frame (the loader's title over its
+    // backdrop) needs nothing else, and the world's programs follow between frames.
     for (int t = 0; t < 2; ++t)
         for (int f = 0; f < 2; ++f) {
             const std::string defines = std::string("#define TEXTURED ") + char('0' + t) +
@@ -492,16 +490,6 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
             s.screenAt[t][f] = {p.at("uRect"),  p.at("uScreen"),   p.at("uUvRect"),
                                 p.at("uColor"), p.at("uFillMode"), p.at("uFill")};
         }
-    GlProgram::releaseCompiler();  // [Memory] every program is built
-    s.meshPlain.bindBlock("Frame", 0);
-    s.meshTextured.bindBlock("Frame", 0);
-    s.meshTextured.use();
-    GlProgram::set(s.meshTextured.at("uTexture"), 0);
-    s.texturedUv = s.meshTextured.at("uUvTransform");
-    s.skyProgram.use();
-    GlProgram::set(s.skyProgram.at("uTexture"), 0);
-    s.skyAt = {s.skyProgram.at("uRayX"), s.skyProgram.at("uRayY"), s.skyProgram.at("uRayZ"),
-               s.skyProgram.at("uSkyFog"), s.skyProgram.at("uFogColor")};
     for (MeshKind k :
          {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad, MeshKind::Sphere}) {
         const auto i = static_cast<std::size_t>(k);
@@ -533,12 +521,47 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     return r;
 }
 
+// The world's programs: made by prepare() after the first frame, or by the first view that has
+// something to draw if that comes sooner. A driver that refuses them leaves the world undrawn,
+// which is said once, while the screen's elements go on being drawn.
+bool GlRenderer::State::worldProgramsReady() {
+    if (worldPrograms != WorldPrograms::NotBuilt) return worldPrograms == WorldPrograms::Built;
+    const std::string plain = "#define TEXTURED 0\n", textured = "#define TEXTURED 1\n";
+    std::string error;
+    if (!meshPlain.build("mesh", plain + kFrameBlock, kMeshVertex, kMeshFragment, error) ||
+        !meshTextured.build("textured mesh", textured + kFrameBlock, kMeshVertex, kMeshFragment,
+                            error) ||
+        !skyProgram.build("sky", plain, kSkyVertex, kSkyFragment, error)) {
+        Log::error("Renderer: the driver refused the world's programs; the world is not drawn: ",
+                   error);
+        worldPrograms = WorldPrograms::Failed;
+        return false;
+    }
+    GlProgram::releaseCompiler();  // [Memory] every program is built
+    meshPlain.bindBlock("Frame", 0);
+    meshTextured.bindBlock("Frame", 0);
+    meshTextured.use();
+    GlProgram::set(meshTextured.at("uTexture"), 0);
+    texturedUv = meshTextured.at("uUvTransform");
+    skyProgram.use();
+    GlProgram::set(skyProgram.at("uTexture"), 0);
+    skyAt = {skyProgram.at("uRayX"), skyProgram.at("uRayY"), skyProgram.at("uRayZ"),
+             skyProgram.at("uSkyFog"), skyProgram.at("uFogColor")};
+    current = nullptr;
+    worldPrograms = WorldPrograms::Built;
+    return true;
+}
+
 void GlRenderer::offerPictures(std::vector<NamedTexture> pictures) {
     s_->textures.offer(std::move(pictures));
 }
 
 bool GlRenderer::prepare() {
     State& s = *s_;
+    if (s.worldPrograms == State::WorldPrograms::NotBuilt) {
+        s.worldProgramsReady();
+        return true;
+    }
     return s.textures.uploadOne() || s.textures.makeOne() || s.warmUpOne();
 }
 
@@ -571,7 +594,7 @@ bool GlRenderer::State::warmUpOne() {
         d.push_back({Pass::Text, false, -1});
         return d;
     }();
-    if (warm.next >= kDraws.size()) return false;
+    if (warm.next >= kDraws.size() || !worldProgramsReady()) return false;
     const Draw& d = kDraws[warm.next++];
     if (!warm.instance) {
         const InstanceData collapsed{glm::mat4(0.0f), glm::mat3(0.0f), glm::vec4(0.0f),
@@ -1010,6 +1033,11 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
         case CameraClearFlags::Nothing:
             break;
     }
+    // A view with nothing of its own to draw (the loader's first frame has one) needs none of
+    // the world's programs.
+    const bool drawsSky = camera.clearFlags == CameraClearFlags::Skybox && !skyIsFog;
+    if (items.empty() && textInstances.empty() && !drawsSky) return;
+    if (!worldProgramsReady()) return;
     setSceneUniforms(camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -438,11 +438,12 @@ XVFB_TEST(GlRenderer, TextOnTheScreenAndInTheWorld) {
 XVFB_TEST(GlRenderer, PreparesThePicturesBetweenFrames) {
     WindowStack s;
     ASSERT_TRUE(s.open(320, 240));
-    EXPECT_EQ(s.renderer->resources().programs, 7);
+    EXPECT_EQ(s.renderer->resources().programs, 4);  // the screen's
     EXPECT_EQ(s.renderer->resources().pictures, 0);
     int calls = 0;
     while (s.renderer->prepare()) ASSERT_LT(++calls, 100);
     EXPECT_GE(calls, 7);
+    EXPECT_EQ(s.renderer->resources().programs, 7);  // and the world's
     EXPECT_GE(s.renderer->resources().pictures, 7);  // every known picture
     EXPECT_FALSE(s.renderer->prepare());
     solidCamera(s, "cam", kBlackC, 0);
