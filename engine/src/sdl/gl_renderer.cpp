@@ -349,10 +349,10 @@ struct GlRenderer::State {
     // Screen elements by [textured][filled]: most are plain rectangles or text, and a software
     // rasteriser runs every branch of a shader, so the variants leave out what is not needed.
     GlProgram screen[2][2];
-    GlProgram* current = nullptr;                   // the program in use
-    std::array<std::unique_ptr<GlMesh>, 5> meshes;  // by MeshKind
-    std::array<std::unique_ptr<GlMesh>, 5> coarse;  // by MeshKind, only for round shapes
-    std::array<MeshData, 5> fineData, coarseData;   // by MeshKind, for merging
+    GlProgram* current = nullptr;                            // the program in use
+    std::array<std::unique_ptr<GlMesh>, kMeshKinds> meshes;  // by MeshKind
+    std::array<std::unique_ptr<GlMesh>, kMeshKinds> coarse;  // by MeshKind, only for round shapes
+    std::array<MeshData, kMeshKinds> fineData, coarseData;   // by MeshKind, for merging
     std::unique_ptr<GlMesh> screenQuad;
     GLuint emptyVao = 0, frameBlock = 0, instanceBuffer = 0;
     GLuint exactSampler = 0;  // nearest texels, for pictures shown at their own size
@@ -502,8 +502,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
     GlProgram::set(s.skyProgram.at("uTexture"), 0);
     s.skyAt = {s.skyProgram.at("uRayX"), s.skyProgram.at("uRayY"), s.skyProgram.at("uRayZ"),
                s.skyProgram.at("uSkyFog"), s.skyProgram.at("uFogColor")};
-    for (MeshKind k :
-         {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad, MeshKind::Sphere}) {
+    for (int kind = 0; kind < kMeshKinds; ++kind) {
+        const auto k = static_cast<MeshKind>(kind);
         const auto i = static_cast<std::size_t>(k);
         s.fineData[i] = buildMesh(k);
         s.coarseData[i] = buildCoarseMesh(k);
@@ -923,9 +923,12 @@ void GlRenderer::State::bake(StaticBatch& b) {
             const glm::vec4 emissive(m.emissive, m.unlit ? 1.0f : 0.0f);
             const auto base = static_cast<std::uint32_t>(into.vertices.size());
             const auto first = static_cast<GLsizei>(into.indices.size());
-            for (const MeshVertex& v : shape.vertices)
-                into.vertices.push_back({glm::vec3(p.relative * glm::vec4(v.position, 1.0f)),
-                                         normals * v.normal, v.uv, m.color, emissive});
+            for (std::size_t v = 0; v < shape.vertices.size(); ++v) {
+                const MeshVertex& at = shape.vertices[v];
+                into.vertices.push_back(
+                    {glm::vec3(p.relative * glm::vec4(at.position, 1.0f)), normals * at.normal,
+                     at.uv, shape.colors.empty() ? m.color : m.color * shape.colors[v], emissive});
+            }
             for (std::uint32_t i : shape.indices) into.indices.push_back(base + i);
             const auto count = static_cast<GLsizei>(shape.indices.size());
             if (pass == 0) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/procedural_textures.h"
+
 namespace engine {
 
 namespace {
@@ -13,6 +15,9 @@ constexpr int kSegments = 24;
 constexpr int kStacks = 16;
 constexpr int kCoarseSegments = 12;
 constexpr int kCoarseStacks = 8;
+// The sky quad's rows: linear steps between them follow the gradient's curve to well within a
+// colour level wherever the sky is more than a few hundredths above its bottom edge.
+constexpr int kSkyRows = 32;
 
 void addQuad(MeshData& m, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
              const MeshVertex& d) {
@@ -49,6 +54,25 @@ MeshData plane() {
 MeshData quad() {
     MeshData m;
     addFace(m, {0, 0, 0}, {0, 0, -1}, {0.5f, 0, 0}, {0, 0.5f, 0});
+    return m;
+}
+
+// Rows across the quad, each vertex coloured by the sky's gradient at its height, so that
+// colours interpolated between the rows draw what the "sky" picture would without reading it.
+MeshData skyQuad() {
+    MeshData m;
+    const glm::vec3 n{0, 0, -1};
+    for (int j = 0; j <= kSkyRows; ++j) {
+        const float v = static_cast<float>(j) / kSkyRows;
+        m.vertices.push_back({{-0.5f, v - 0.5f, 0}, n, {0, v}});
+        m.vertices.push_back({{0.5f, v - 0.5f, 0}, n, {1, v}});
+        const glm::vec4 colour(skyGradient(v), 1.0f);
+        m.colors.insert(m.colors.end(), {colour, colour});
+    }
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(kSkyRows); ++j) {
+        const std::uint32_t a = 2 * j, b = a + 1, c = a + 3, d = a + 2;  // as addFace winds them
+        m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+    }
     return m;
 }
 
@@ -122,6 +146,8 @@ MeshData buildMesh(MeshKind kind) {
             return quad();
         case MeshKind::Sphere:
             return sphere(kSegments, kStacks);
+        case MeshKind::SkyQuad:
+            return skyQuad();
     }
     return box();
 }
