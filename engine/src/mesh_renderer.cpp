@@ -23,6 +23,8 @@ glm::vec3 MeshRenderer::localBoundsMin() const {
         case MeshKind::Quad:
         case MeshKind::SkyQuad:
             return {-0.5f, -0.5f, 0.0f};
+        case MeshKind::Dome:
+            return {-0.5f, 0.0f, -0.5f};
         default:
             return glm::vec3(-0.5f);
     }

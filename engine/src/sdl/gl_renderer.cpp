@@ -509,7 +509,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
         s.coarseData[i] = buildCoarseMesh(k);
         s.meshes[i] = std::make_unique<GlMesh>(s.fineData[i]);
     }
-    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere}) {
+    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Dome}) {
         const auto i = static_cast<std::size_t>(k);
         s.coarse[i] = std::make_unique<GlMesh>(s.coarseData[i]);
     }
@@ -1366,7 +1366,7 @@ void GlRenderer::State::keepRasterisersBusy(bool now) {
 
 bool GlRenderer::State::drawnCoarse(const MeshItem& item, float depth) const {
     const MeshKind kind = item.renderer->mesh;
-    if (kind != MeshKind::Sphere && kind != MeshKind::Cylinder) return false;
+    if (!coarse[static_cast<std::size_t>(kind)]) return false;  // not a round shape
     if (!orthographic && depth <= 1e-3f) return false;
     const Bounds b = Bounds::transformed(item.model, item.renderer->localBoundsMin(),
                                          item.renderer->localBoundsMax());

@@ -110,10 +110,12 @@ MeshData cylinder(int segments) {
     return m;
 }
 
-MeshData sphere(int segments, int stacks) {
+// The sphere from the stack `first` (0: the south pole) up; a dome starts at the equator with
+// the very vertices the whole sphere has there, so the two look the same above it.
+MeshData sphere(int segments, int stacks, int first = 0) {
     MeshData m;
     const float r = 0.5f;
-    for (int j = 0; j <= stacks; ++j) {
+    for (int j = first; j <= stacks; ++j) {
         const float phi = -kPi / 2 + kPi * j / stacks;
         for (int i = 0; i <= segments; ++i) {
             const float theta = 2 * kPi * i / segments;
@@ -124,7 +126,7 @@ MeshData sphere(int segments, int stacks) {
         }
     }
     const auto row = static_cast<std::uint32_t>(segments + 1);
-    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(stacks); ++j)
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(stacks - first); ++j)
         for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
             const std::uint32_t p0 = j * row + i, p1 = p0 + 1, p2 = p1 + row, p3 = p0 + row;
             m.indices.insert(m.indices.end(), {p0, p1, p2, p0, p2, p3});
@@ -148,6 +150,8 @@ MeshData buildMesh(MeshKind kind) {
             return sphere(kSegments, kStacks);
         case MeshKind::SkyQuad:
             return skyQuad();
+        case MeshKind::Dome:
+            return sphere(kSegments, kStacks, kStacks / 2);
     }
     return box();
 }
@@ -158,6 +162,8 @@ MeshData buildCoarseMesh(MeshKind kind) {
             return cylinder(kCoarseSegments);
         case MeshKind::Sphere:
             return sphere(kCoarseSegments, kCoarseStacks);
+        case MeshKind::Dome:
+            return sphere(kCoarseSegments, kCoarseStacks, kCoarseStacks / 2);
         default:
             return buildMesh(kind);
     }
