@@ -32,8 +32,9 @@ struct Palette {
         facade(0.7f, 0.5f, 0.45f)};
     engine::MaterialPtr windowLight = lamp(0.95f, 0.85f, 0.5f);
     engine::MaterialPtr lampPost = colour(0.25f, 0.25f, 0.28f);
+    // The sky quad's vertices carry the gradient of the "sky" picture.
     engine::MaterialPtr sky = [] {
-        engine::MaterialPtr m = colour(1.0f, 1.0f, 1.0f, "sky");
+        engine::MaterialPtr m = colour(1.0f, 1.0f, 1.0f);
         m->unlit = true;
         return m;
     }();

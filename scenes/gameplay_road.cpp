@@ -94,7 +94,8 @@ void hillProps(World& w, const Palette& p, Transform* seg, int salt) {
         for (float side : {-1.0f, 1.0f}) {
             const int k = i * 2 + (side > 0 ? 1 : 0);
             const float size = 60.0f + 60.0f * scatter(k, salt + 5);
-            GameObject* hill = part(w, seg, "Hill", MeshKind::Sphere, p.hill,
+            // Sunk below its middle: the ground hides the lower half, which is left out.
+            GameObject* hill = part(w, seg, "Hill", MeshKind::Dome, p.hill,
                                     {side * (120.0f + size * 0.4f), -size * 0.15f,
                                      60.0f + 125.0f * static_cast<float>(i)},
                                     {size * 1.4f, size * 0.6f, size});

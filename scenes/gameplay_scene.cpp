@@ -16,6 +16,7 @@
 #include "engine/rect_transform.h"
 #include "engine/render_settings.h"
 #include "engine/screen_text.h"
+#include "engine/static_batch_root.h"
 #include "engine/world.h"
 #include "ride/bike_camera.h"
 #include "ride/game_play_controller.h"
@@ -102,8 +103,11 @@ void buildHoldersAndCamera(World& w, GameplayParts& g) {
     chase->camRotations = {
         {10.0f, 0.0f, 0.0f}, {kFirstPersonPitch, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}};
 
-    GameObject* sky = part(w, nullptr, "Sky", MeshKind::Quad, p.sky, {0.0f, 150.0f, 950.0f},
-                           {3200.0f, 900.0f, 1.0f});
+    // The backdrop's gradient is in its vertices: merged, it is drawn without a texture read
+    // for each of the many pixels it covers.
+    GameObject* sky = node(w, nullptr, "Sky", {0.0f, 150.0f, 950.0f});
+    sky->addComponent<engine::StaticBatchRoot>();
+    part(w, &sky->transform(), "Gradient", MeshKind::SkyQuad, p.sky, {}, {3200.0f, 900.0f, 1.0f});
     auto* follow = sky->addComponent<skyFollow>();
     follow->targetTrans = cameraObject;
     follow->offset = {0.0f, 150.0f, 950.0f};

@@ -21,7 +21,10 @@ glm::vec3 MeshRenderer::localBoundsMin() const {
         case MeshKind::Plane:
             return {-5.0f, 0.0f, -5.0f};
         case MeshKind::Quad:
+        case MeshKind::SkyQuad:
             return {-0.5f, -0.5f, 0.0f};
+        case MeshKind::Dome:
+            return {-0.5f, 0.0f, -0.5f};
         default:
             return glm::vec3(-0.5f);
     }
@@ -32,6 +35,7 @@ glm::vec3 MeshRenderer::localBoundsMax() const {
         case MeshKind::Plane:
             return {5.0f, 0.0f, 5.0f};
         case MeshKind::Quad:
+        case MeshKind::SkyQuad:
             return {0.5f, 0.5f, 0.0f};
         default:
             return glm::vec3(0.5f);

@@ -190,10 +190,8 @@ TextureImage sky() {
     constexpr int kW = 4, kH = 256;
     Canvas c(kW, kH, false);
     for (int y = 0; y < kH; ++y) {
-        const float t = 1.0f - (y + 0.5f) / kH;  // 0 at the horizon (bottom), 1 at the zenith
-        const float s = std::pow(t, 0.6f);
-        for (int x = 0; x < kW; ++x)
-            c.set(x, y, 196 + (38 - 196) * s, 220 + (92 - 220) * s, 238 + (178 - 238) * s);
+        const glm::vec3 colour = skyGradient(1.0f - (y + 0.5f) / kH) * 255.0f;
+        for (int x = 0; x < kW; ++x) c.set(x, y, colour.r, colour.g, colour.b);
     }
     return std::move(c.image);
 }
@@ -235,6 +233,12 @@ TextureImage keyFace(bool pressed) {
 }
 
 }  // namespace
+
+glm::vec3 skyGradient(float height) {
+    // Most of the change is near the horizon, where the sky pales quickly.
+    const float s = std::pow(std::clamp(height, 0.0f, 1.0f), 0.6f);
+    return glm::mix(glm::vec3(196.0f, 220.0f, 238.0f), glm::vec3(38.0f, 92.0f, 178.0f), s) / 255.0f;
+}
 
 const std::vector<std::string_view>& proceduralTextureNames() {
     static const std::vector<std::string_view> names{"road",  "kerb",   "grass", "windows",   "sky",

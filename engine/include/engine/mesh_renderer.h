@@ -11,7 +11,15 @@
 
 namespace engine {
 
-enum class MeshKind { Box, Cylinder, Plane, Quad, Sphere };
+// SkyQuad: the quad with the "sky" picture's gradient in its vertices' colours, from the horizon
+// at its bottom edge to the zenith at its top (times the material's colour). Where it is merged
+// (under a StaticBatchRoot) the window renderer draws it untextured, which looks the same as the
+// quad textured with that picture at far less cost to a software rasteriser; drawn on its own,
+// it takes the material's colour alone.
+// Dome: the sphere's upper half (y from 0 up), open below, for a round shape sunk to at least
+// its middle in the ground (a hill): what the ground hides is not drawn.
+enum class MeshKind { Box, Cylinder, Plane, Quad, Sphere, SkyQuad, Dome };
+inline constexpr int kMeshKinds = 7;
 
 class MeshRenderer : public Component {
 public:
@@ -31,7 +39,8 @@ public:
     Material& material();
 
     // Unit-sized meshes centred on the origin, in local space: a box of 1x1x1, a cylinder of
-    // diameter 1 and height 1 along y, a plane of 10x10 in xz, a quad of 1x1 in xy.
+    // diameter 1 and height 1 along y, a plane of 10x10 in xz, a quad (and a sky quad) of 1x1
+    // in xy, a dome of diameter 1 and height 0.5 on the xz plane.
     glm::vec3 localBoundsMin() const;
     glm::vec3 localBoundsMax() const;
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 struct TextureImage {
@@ -36,6 +38,10 @@ struct TextureImage {
 //   "key"      a raised key face: grey with a bevel lit from the top left (3D buttons)
 //   "keyPressed" the same key pushed in: darker, the bevel lit from the bottom right
 const std::vector<std::string_view>& proceduralTextureNames();
+
+// The "sky" picture's colour (0..1) at a height up it, from 0 (the horizon) to 1 (the zenith):
+// for a sky drawn with colours of its own rather than the picture.
+glm::vec3 skyGradient(float height);
 
 // The picture of that name, or none for a name that is not known.
 std::optional<TextureImage> makeProceduralTexture(std::string_view name);

@@ -350,10 +350,10 @@ struct GlRenderer::State {
     // Screen elements by [textured][filled]: most are plain rectangles or text, and a software
     // rasteriser runs every branch of a shader, so the variants leave out what is not needed.
     GlProgram screen[2][2];
-    GlProgram* current = nullptr;                   // the program in use
-    std::array<std::unique_ptr<GlMesh>, 5> meshes;  // by MeshKind
-    std::array<std::unique_ptr<GlMesh>, 5> coarse;  // by MeshKind, only for round shapes
-    std::array<MeshData, 5> fineData, coarseData;   // by MeshKind, for merging
+    GlProgram* current = nullptr;                            // the program in use
+    std::array<std::unique_ptr<GlMesh>, kMeshKinds> meshes;  // by MeshKind
+    std::array<std::unique_ptr<GlMesh>, kMeshKinds> coarse;  // by MeshKind, only for round shapes
+    std::array<MeshData, kMeshKinds> fineData, coarseData;   // by MeshKind, for merging
     std::unique_ptr<GlMesh> screenQuad;
     GLuint emptyVao = 0, frameBlock = 0, instanceBuffer = 0;
     GLuint exactSampler = 0;  // nearest texels, for pictures shown at their own size
@@ -490,14 +490,14 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
             s.screenAt[t][f] = {p.at("uRect"),  p.at("uScreen"),   p.at("uUvRect"),
                                 p.at("uColor"), p.at("uFillMode"), p.at("uFill")};
         }
-    for (MeshKind k :
-         {MeshKind::Box, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad, MeshKind::Sphere}) {
+    for (int kind = 0; kind < kMeshKinds; ++kind) {
+        const auto k = static_cast<MeshKind>(kind);
         const auto i = static_cast<std::size_t>(k);
         s.fineData[i] = buildMesh(k);
         s.coarseData[i] = buildCoarseMesh(k);
         s.meshes[i] = std::make_unique<GlMesh>(s.fineData[i]);
     }
-    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere}) {
+    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Dome}) {
         const auto i = static_cast<std::size_t>(k);
         s.coarse[i] = std::make_unique<GlMesh>(s.coarseData[i]);
     }
@@ -946,9 +946,12 @@ void GlRenderer::State::bake(StaticBatch& b) {
             const glm::vec4 emissive(m.emissive, m.unlit ? 1.0f : 0.0f);
             const auto base = static_cast<std::uint32_t>(into.vertices.size());
             const auto first = static_cast<GLsizei>(into.indices.size());
-            for (const MeshVertex& v : shape.vertices)
-                into.vertices.push_back({glm::vec3(p.relative * glm::vec4(v.position, 1.0f)),
-                                         normals * v.normal, v.uv, m.color, emissive});
+            for (std::size_t v = 0; v < shape.vertices.size(); ++v) {
+                const MeshVertex& at = shape.vertices[v];
+                into.vertices.push_back(
+                    {glm::vec3(p.relative * glm::vec4(at.position, 1.0f)), normals * at.normal,
+                     at.uv, shape.colors.empty() ? m.color : m.color * shape.colors[v], emissive});
+            }
             for (std::uint32_t i : shape.indices) into.indices.push_back(base + i);
             const auto count = static_cast<GLsizei>(shape.indices.size());
             if (pass == 0) {
@@ -1391,7 +1394,7 @@ void GlRenderer::State::keepRasterisersBusy(bool now) {
 
 bool GlRenderer::State::drawnCoarse(const MeshItem& item, float depth) const {
     const MeshKind kind = item.renderer->mesh;
-    if (kind != MeshKind::Sphere && kind != MeshKind::Cylinder) return false;
+    if (!coarse[static_cast<std::size_t>(kind)]) return false;  // not a round shape
     if (!orthographic && depth <= 1e-3f) return false;
     const Bounds b = Bounds::transformed(item.model, item.renderer->localBoundsMin(),
                                          item.renderer->localBoundsMax());

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/procedural_textures.h"
+
 namespace engine {
 
 namespace {
@@ -13,6 +15,9 @@ constexpr int kSegments = 24;
 constexpr int kStacks = 16;
 constexpr int kCoarseSegments = 12;
 constexpr int kCoarseStacks = 8;
+// The sky quad's rows: linear steps between them follow the gradient's curve to well within a
+// colour level wherever the sky is more than a few hundredths above its bottom edge.
+constexpr int kSkyRows = 32;
 
 void addQuad(MeshData& m, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
              const MeshVertex& d) {
@@ -52,6 +57,25 @@ MeshData quad() {
     return m;
 }
 
+// Rows across the quad, each vertex coloured by the sky's gradient at its height, so that
+// colours interpolated between the rows draw what the "sky" picture would without reading it.
+MeshData skyQuad() {
+    MeshData m;
+    const glm::vec3 n{0, 0, -1};
+    for (int j = 0; j <= kSkyRows; ++j) {
+        const float v = static_cast<float>(j) / kSkyRows;
+        m.vertices.push_back({{-0.5f, v - 0.5f, 0}, n, {0, v}});
+        m.vertices.push_back({{0.5f, v - 0.5f, 0}, n, {1, v}});
+        const glm::vec4 colour(skyGradient(v), 1.0f);
+        m.colors.insert(m.colors.end(), {colour, colour});
+    }
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(kSkyRows); ++j) {
+        const std::uint32_t a = 2 * j, b = a + 1, c = a + 3, d = a + 2;  // as addFace winds them
+        m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+    }
+    return m;
+}
+
 MeshData cylinder(int segments) {
     MeshData m;
     const float r = 0.5f, h = 0.5f;
@@ -86,10 +110,12 @@ MeshData cylinder(int segments) {
     return m;
 }
 
-MeshData sphere(int segments, int stacks) {
+// The sphere from the stack `first` (0: the south pole) up; a dome starts at the equator with
+// the very vertices the whole sphere has there, so the two look the same above it.
+MeshData sphere(int segments, int stacks, int first = 0) {
     MeshData m;
     const float r = 0.5f;
-    for (int j = 0; j <= stacks; ++j) {
+    for (int j = first; j <= stacks; ++j) {
         const float phi = -kPi / 2 + kPi * j / stacks;
         for (int i = 0; i <= segments; ++i) {
             const float theta = 2 * kPi * i / segments;
@@ -100,7 +126,7 @@ MeshData sphere(int segments, int stacks) {
         }
     }
     const auto row = static_cast<std::uint32_t>(segments + 1);
-    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(stacks); ++j)
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(stacks - first); ++j)
         for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
             const std::uint32_t p0 = j * row + i, p1 = p0 + 1, p2 = p1 + row, p3 = p0 + row;
             m.indices.insert(m.indices.end(), {p0, p1, p2, p0, p2, p3});
@@ -122,6 +148,10 @@ MeshData buildMesh(MeshKind kind) {
             return quad();
         case MeshKind::Sphere:
             return sphere(kSegments, kStacks);
+        case MeshKind::SkyQuad:
+            return skyQuad();
+        case MeshKind::Dome:
+            return sphere(kSegments, kStacks, kStacks / 2);
     }
     return box();
 }
@@ -132,6 +162,8 @@ MeshData buildCoarseMesh(MeshKind kind) {
             return cylinder(kCoarseSegments);
         case MeshKind::Sphere:
             return sphere(kCoarseSegments, kCoarseStacks);
+        case MeshKind::Dome:
+            return sphere(kCoarseSegments, kCoarseStacks, kCoarseStacks / 2);
         default:
             return buildMesh(kind);
     }

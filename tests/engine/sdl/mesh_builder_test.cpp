@@ -2,9 +2,12 @@
 // the surface, and front faces that wind counter-clockwise for a viewer outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "engine/mesh_renderer.h"
+#include "engine/procedural_textures.h"
 #include "engine/sdl/mesh_builder.h"
 
 namespace {
@@ -22,8 +25,10 @@ const Case kCases[] = {
     {MeshKind::Box, "box", true, {}},
     {MeshKind::Cylinder, "cylinder", true, {}},
     {MeshKind::Sphere, "sphere", true, {}},
+    {MeshKind::Dome, "dome", true, {}},
     {MeshKind::Plane, "plane", false, {0, 1, 0}},
     {MeshKind::Quad, "quad", false, {0, 0, -1}},
+    {MeshKind::SkyQuad, "sky quad", false, {0, 0, -1}},
 };
 
 }  // namespace
@@ -74,7 +79,7 @@ TEST(MeshBuilder, MeshesFitTheirBoundsWithOutwardNormalsAndFrontFacesOutside) {
 
 TEST(MeshBuilder, FarAwayRoundShapesHaveFewerTrianglesButTheSameSize) {
     using engine::MeshKind;
-    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Cylinder}) {
+    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Dome}) {
         const auto fine = engine::buildMesh(kind);
         const auto coarse = engine::buildCoarseMesh(kind);
         EXPECT_LE(coarse.indices.size() * 2, fine.indices.size());  // at most half
@@ -85,4 +90,37 @@ TEST(MeshBuilder, FarAwayRoundShapesHaveFewerTrianglesButTheSameSize) {
     }
     const auto box = engine::buildCoarseMesh(MeshKind::Box);
     EXPECT_EQ(box.indices.size(), engine::buildMesh(MeshKind::Box).indices.size());
+}
+
+// The sky quad stands in for the quad textured with the "sky" picture: colours interpolated
+// between its rows must come within a colour level of the picture wherever the sky is seen
+// (a little above its bottom edge, which a backdrop keeps below the horizon), and only it of
+// the shapes has colours of its own.
+TEST(MeshBuilder, SkyQuadColoursFollowTheSkyPictureUpTheQuad) {
+    const engine::MeshData m = engine::buildMesh(MeshKind::SkyQuad);
+    ASSERT_EQ(m.colors.size(), m.vertices.size());
+    const auto sky = *engine::makeProceduralTexture("sky");
+    for (std::size_t i = 0; i < m.indices.size(); i += 3)
+        for (int step = 0; step <= 8; ++step) {
+            // Along an edge of the triangle, between its first two corners.
+            const std::uint32_t a = m.indices[i], b = m.indices[i + 1 + (step % 2)];
+            const float f = static_cast<float>(step) / 8.0f;
+            const float v = glm::mix(m.vertices[a].uv.y, m.vertices[b].uv.y, f);
+            if (v < 0.05f) continue;
+            const glm::vec4 colour = glm::mix(m.colors[a], m.colors[b], f) * 255.0f;
+            const int row =
+                std::clamp(static_cast<int>((1.0f - v) * sky.height), 0, sky.height - 1);
+            const auto texel = sky.at(0, row);
+            SCOPED_TRACE(testing::Message() << "v " << v);
+            // A texel's row spans 1/256 of the height: allow its own change across it.
+            EXPECT_NEAR(colour.r, texel.r, 1.5f);
+            EXPECT_NEAR(colour.g, texel.g, 1.5f);
+            EXPECT_NEAR(colour.b, texel.b, 1.5f);
+            EXPECT_FLOAT_EQ(colour.a, 255.0f);
+        }
+    for (const Case& c : kCases) {
+        if (c.kind != MeshKind::SkyQuad) {
+            EXPECT_TRUE(engine::buildMesh(c.kind).colors.empty()) << c.name;
+        }
+    }
 }
