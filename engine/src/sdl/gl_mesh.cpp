@@ -1,16 +1,38 @@
 #include "sdl/gl_mesh.h"
 
+#include <limits>
+
+#include <glm/gtc/packing.hpp>
+
 namespace engine {
 
 namespace {
 
-void floats(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+void attribute(GLuint location, GLint size, GLenum type, GLsizei stride, std::size_t offset) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(location, size, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride,
                           reinterpret_cast<void*>(offset));
 }
 
+void floats(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+    attribute(location, size, GL_FLOAT, stride, offset);
+}
+
 }  // namespace
+
+std::uint32_t packNormal(glm::vec3 n) {
+    const float length = glm::length(n);
+    return glm::packSnorm3x10_1x2(glm::vec4(length > 0.0f ? n / length : n, 0.0f));
+}
+
+std::uint32_t packUnit(glm::vec4 v) {
+    return glm::packUnorm3x10_1x2(v);
+}
+
+bool fitsUnit(glm::vec4 v) {
+    return glm::all(glm::greaterThanEqual(v, glm::vec4(0.0f))) &&
+           glm::all(glm::lessThanEqual(v, glm::vec4(1.0f)));
+}
 
 GlMesh::~GlMesh() {
     if (ebo_) glDeleteBuffers(1, &ebo_);
@@ -29,20 +51,36 @@ void GlMesh::make() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
 }
 
+void GlMesh::uploadIndices(const std::vector<std::uint32_t>& indices, std::size_t vertexCount) {
+    count_ = static_cast<GLsizei>(indices.size());
+    if (vertexCount <= std::numeric_limits<std::uint16_t>::max() + std::size_t{1}) {
+        const std::vector<std::uint16_t> shorts(indices.begin(), indices.end());
+        indexType_ = GL_UNSIGNED_SHORT;
+        indexBytes_ = sizeof(std::uint16_t);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(shorts.size() * sizeof(std::uint16_t)), shorts.data(),
+                     GL_STATIC_DRAW);
+    } else {
+        indexType_ = GL_UNSIGNED_INT;
+        indexBytes_ = sizeof(std::uint32_t);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+}
+
+// A primitive's vertices stay as they are: a few hundred of them, shared by every instance.
 void GlMesh::upload(const MeshData& data) {
     make();
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    uploadIndices(data.indices, data.vertices.size());
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     floats(0, 3, stride, offsetof(MeshVertex, position));
     floats(1, 3, stride, offsetof(MeshVertex, normal));
     floats(2, 2, stride, offsetof(MeshVertex, uv));
     glBindVertexArray(0);
-    count_ = static_cast<GLsizei>(data.indices.size());
 }
 
 void GlMesh::upload(const std::vector<BatchVertex>& vertices,
@@ -50,22 +88,21 @@ void GlMesh::upload(const std::vector<BatchVertex>& vertices,
     make();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BatchVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    uploadIndices(indices, vertices.size());
     const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
     floats(0, 3, stride, offsetof(BatchVertex, position));
-    floats(1, 3, stride, offsetof(BatchVertex, normal));
+    attribute(1, 4, GL_INT_2_10_10_10_REV, stride, offsetof(BatchVertex, normal));
     floats(2, 2, stride, offsetof(BatchVertex, uv));
-    floats(kColorAttribute, 4, stride, offsetof(BatchVertex, color));
-    floats(kEmissiveAttribute, 4, stride, offsetof(BatchVertex, emissive));
+    attribute(kColorAttribute, 4, GL_UNSIGNED_INT_2_10_10_10_REV, stride,
+              offsetof(BatchVertex, color));
+    attribute(kEmissiveAttribute, 4, GL_UNSIGNED_INT_2_10_10_10_REV, stride,
+              offsetof(BatchVertex, emissive));
     glBindVertexArray(0);
-    count_ = static_cast<GLsizei>(indices.size());
 }
 
 void GlMesh::draw() const {
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, count_, indexType_, nullptr);
 }
 
 void GlMesh::drawInstanced(GLuint buffer, std::size_t first, GLsizei count) const {
@@ -84,13 +121,13 @@ void GlMesh::drawInstanced(GLuint buffer, std::size_t first, GLsizei count) cons
                     offsetof(InstanceData, normalMatrix) + c * sizeof(glm::vec3));
     perInstance(kColorAttribute, 4, offsetof(InstanceData, color));
     perInstance(kEmissiveAttribute, 4, offsetof(InstanceData, emissive));
-    glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(GL_TRIANGLES, count_, indexType_, nullptr, count);
 }
 
 void GlMesh::drawRuns(const std::vector<GLsizei>& counts,
                       const std::vector<const void*>& offsets) const {
     glBindVertexArray(vao_);
-    glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+    glMultiDrawElements(GL_TRIANGLES, counts.data(), indexType_, offsets.data(),
                         static_cast<GLsizei>(counts.size()));
 }
 

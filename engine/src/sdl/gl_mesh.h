@@ -6,6 +6,11 @@
 // columns and 9..11 the normal matrix's. A primitive mesh has 0..2 per vertex and takes 3..11
 // per instance from a buffer of InstanceData; a merged (batch) mesh has 0..4 per vertex and
 // takes the matrices as constant attribute values for the whole draw.
+//
+// [Memory] A software rasteriser keeps buffer storage in the process's own memory, so every
+// byte of a vertex is resident for as long as the mesh lives: the vertices are packed (normals
+// and colours in 10 bits a component) and indices are 16 bits wherever a mesh has
+// few enough vertices.
 #include <epoxy/gl.h>
 
 #include <cstddef>
@@ -30,13 +35,23 @@ struct InstanceData {
     glm::vec4 emissive;  // w: 1 when unlit
 };
 
+// A vertex of a merged mesh, 32 bytes. Colour and emission keep 10 bits a channel (a rounding
+// of a tenth of a screen colour step) and 2 bits of alpha (merged parts are opaque), so only
+// materials whose values lie in 0..1 can be merged (see fitsUnit).
 struct BatchVertex {
     glm::vec3 position;
-    glm::vec3 normal;
+    std::uint32_t normal;  // GL_INT_2_10_10_10_REV, normalized; any length (the shader normalizes)
     glm::vec2 uv;
-    glm::vec4 color;
-    glm::vec4 emissive;  // w: 1 when unlit
+    std::uint32_t color;     // GL_UNSIGNED_INT_2_10_10_10_REV, normalized
+    std::uint32_t emissive;  // the same; w: 1 when unlit
 };
+static_assert(sizeof(BatchVertex) == 32);
+
+// The packed forms of a direction (made unit length first) and of values in 0..1.
+std::uint32_t packNormal(glm::vec3 n);
+std::uint32_t packUnit(glm::vec4 v);
+// Whether these values lie in 0..1, the range packUnit keeps.
+bool fitsUnit(glm::vec4 v);
 
 class GlMesh {
 public:
@@ -53,15 +68,23 @@ public:
     void draw() const;
     // Every triangle, once for each of `count` instances read from `buffer` at `first`.
     void drawInstanced(GLuint buffer, std::size_t first, GLsizei count) const;
-    // Some runs of the index list (counts and byte offsets), in one call.
+    // Some runs of the index list (counts and offsets from indexOffset), in one call.
     void drawRuns(const std::vector<GLsizei>& counts,
                   const std::vector<const void*>& offsets) const;
     GLsizei indexCount() const { return count_; }
+    // Where the index `first` of the list lies in the index buffer, as drawRuns takes it.
+    const void* indexOffset(GLsizei first) const {
+        return reinterpret_cast<const void*>(static_cast<std::size_t>(first) * indexBytes_);
+    }
 
 private:
     void make();
+    // Stores the indices, in 16 bits when every one fits.
+    void uploadIndices(const std::vector<std::uint32_t>& indices, std::size_t vertexCount);
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLsizei count_ = 0;
+    GLenum indexType_ = GL_UNSIGNED_INT;
+    std::size_t indexBytes_ = 4;
 };
 
 }  // namespace engine

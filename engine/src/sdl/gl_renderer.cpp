@@ -893,7 +893,10 @@ void GlRenderer::State::bake(StaticBatch& b) {
             const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
             if (!r || r->destroyRequested()) continue;
             const Material* m = r->sharedMaterial.get();
-            if (isTransparent(m) || b.moves[r] >= 2 || (m && b.materialChanges[m] >= 2)) continue;
+            // A colour or emission outside 0..1 would be clipped by the packed vertex.
+            if (isTransparent(m) || b.moves[r] >= 2 || (m && b.materialChanges[m] >= 2) ||
+                (m && !(fitsUnit(m->color) && fitsUnit(glm::vec4(m->emissive, 1.0f)))))
+                continue;
             found.push_back({&o, r, r->sharedMaterial, relativeTo(*b.rootObject, o)});
         }
     }
@@ -929,7 +932,24 @@ void GlRenderer::State::bake(StaticBatch& b) {
                                        [&](const auto& l) { return l.first == c.material; }))
             b.looks.emplace_back(c.material, lookOf(*c.material));
     }
-    // Each group: the fine shapes of its parts, then the coarse ones of its round parts.
+    // Each group: the fine shapes of its parts, then the coarse ones of its round parts. The
+    // lists are sized first: grown by doubling, they would hold up to twice their vertices (and
+    // the old and new copy at once) at the moment the driver takes its own copy.
+    std::vector<std::pair<std::size_t, std::size_t>> sizes(building.size());  // vertices, indices
+    for (const BatchPart& p : b.parts) {
+        const auto kind = static_cast<std::size_t>(p.kind);
+        auto& [vertices, indices] = sizes[static_cast<std::size_t>(p.group)];
+        vertices += fineData[kind].vertices.size();
+        indices += fineData[kind].indices.size();
+        if (coarse[kind]) {
+            vertices += coarseData[kind].vertices.size();
+            indices += coarseData[kind].indices.size();
+        }
+    }
+    for (std::size_t g = 0; g < building.size(); ++g) {
+        building[g].vertices.reserve(sizes[g].first);
+        building[g].indices.reserve(sizes[g].second);
+    }
     for (int pass = 0; pass < 2; ++pass)
         for (BatchPart& p : b.parts) {
             const auto kind = static_cast<std::size_t>(p.kind);
@@ -943,14 +963,16 @@ void GlRenderer::State::bake(StaticBatch& b) {
             Building& into = building[static_cast<std::size_t>(p.group)];
             const Material& m = p.material ? *p.material : kPlain;
             const glm::mat3 normals = normalMatrixOf(p.relative);
-            const glm::vec4 emissive(m.emissive, m.unlit ? 1.0f : 0.0f);
+            const std::uint32_t color = packUnit(m.color);
+            const std::uint32_t emissive = packUnit(glm::vec4(m.emissive, m.unlit ? 1.0f : 0.0f));
             const auto base = static_cast<std::uint32_t>(into.vertices.size());
             const auto first = static_cast<GLsizei>(into.indices.size());
             for (std::size_t v = 0; v < shape.vertices.size(); ++v) {
                 const MeshVertex& at = shape.vertices[v];
                 into.vertices.push_back(
-                    {glm::vec3(p.relative * glm::vec4(at.position, 1.0f)), normals * at.normal,
-                     at.uv, shape.colors.empty() ? m.color : m.color * shape.colors[v], emissive});
+                    {glm::vec3(p.relative * glm::vec4(at.position, 1.0f)),
+                     packNormal(normals * at.normal), at.uv,
+                     shape.colors.empty() ? color : packUnit(m.color * shape.colors[v]), emissive});
             }
             for (std::uint32_t i : shape.indices) into.indices.push_back(base + i);
             const auto count = static_cast<GLsizei>(shape.indices.size());
@@ -1353,8 +1375,7 @@ void GlRenderer::State::drawBatchGroup(const StaticBatch& b, BatchGroup& g) {
             g.counts.back() += count;  // joins the run before it
         else {
             g.counts.push_back(count);
-            g.offsets.push_back(reinterpret_cast<const void*>(static_cast<std::size_t>(first) *
-                                                              sizeof(std::uint32_t)));
+            g.offsets.push_back(g.mesh->indexOffset(first));
         }
         end = first + count;
         stats.triangles += count / 3;

@@ -4,6 +4,7 @@
 // screen whatever the window's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/camera.h"
 #include "engine/canvas_group.h"
 #include "engine/image.h"
+#include "engine/light.h"
 #include "engine/mesh_renderer.h"
 #include "engine/rect_transform.h"
 #include "engine/render_settings.h"
@@ -595,4 +597,73 @@ XVFB_TEST(GlRenderer, MergedSceneryLooksAndBehavesAsItsSeparateParts) {
     f = draw(s);
     EXPECT_PRED2(near, seen(f, {1, 2, 10}), kBlack);
     EXPECT_PRED2(near, seen(f, {-2, 0, 10}), (Rgb{0, 255, 0}));
+}
+
+// Merged vertices are packed (normals and colours in 10 bits a component): lit, scaled, turned
+// and glowing parts look as they did drawn separately, to a colour step; a material outside
+// 0..1, which the packing would clip, stays out of the merge and keeps its brightness.
+XVFB_TEST(GlRenderer, MergedSceneryKeepsItsShadingAndItsBrightMaterials) {
+    WindowStack s;
+    ASSERT_TRUE(s.open(1280, 720));
+    Camera* camera = solidCamera(s, "camera", kBlackC, 0);
+    GameObject* sun = s.world->createObject("sun");
+    sun->addComponent<engine::Light>()->intensity = 0.3f;
+    sun->transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    GameObject* root = s.world->createObject("segment");
+    root->transform().localPosition = {0.0f, 0.0f, 10.0f};
+    struct Case {
+        MeshKind kind;
+        glm::vec4 colour;
+        glm::vec3 emissive, at, scale, turn;
+    };
+    const std::vector<Case> cases{
+        {MeshKind::Sphere,
+         {0.16f, 0.17f, 0.21f, 1},
+         {0, 0, 0},
+         {-4, 1.5f, 0},
+         {2, 1, 2},
+         {0, 0, 0}},
+        {MeshKind::Box,
+         {0.85f, 0.5f, 0.1f, 1},
+         {0.3f, 0.15f, 0.02f},
+         {0, 1.5f, 0},
+         {1, 2, 1},
+         {20, 35, 10}},
+        {MeshKind::Cylinder,
+         {0.3f, 0.6f, 0.9f, 1},
+         {0, 0, 0},
+         {4, 1.5f, 0},
+         {1.5f, 2, 1.5f},
+         {0, 0, 30}},
+        {MeshKind::Plane, {0.2f, 0.5f, 0.2f, 1}, {0, 0, 0}, {0, -2, 4}, {1, 1, 1}, {0, 0, 0}},
+        // Brighter than white before the light: lit at less than full strength, it shows as
+        // more than the 0..1 packing could carry.
+        {MeshKind::Box, {1.8f, 0.3f, 0.3f, 1}, {0, 0, 0}, {0, -1.5f, 0}, {2, 1, 1}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = s.world->createObject("part", &root->transform());
+        o->transform().localPosition = c.at;
+        o->transform().localScale = c.scale;
+        o->transform().setLocalEulerAngles(c.turn);
+        engine::MaterialPtr m = engine::makeMaterial(c.colour);
+        m->emissive = c.emissive;
+        o->addComponent<engine::MeshRenderer>(c.kind, m);
+    }
+    auto worst = [](const Frame& a, const Frame& b) {
+        int most = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const Rgb p = a.at(x, y), q = b.at(x, y);
+                most =
+                    std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        return most;
+    };
+
+    const Frame separate = draw(s);
+    root->addComponent<engine::StaticBatchRoot>();
+    const Frame merged = draw(s);
+    EXPECT_LE(worst(merged, separate), 1);
+    const glm::vec3 bright = camera->worldToScreenPoint({0.0f, -1.5f, 9.0f});
+    EXPECT_GT(merged.at(static_cast<int>(bright.x), static_cast<int>(bright.y)).r, 250);
 }
