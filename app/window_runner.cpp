@@ -113,13 +113,9 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     // the pictures nor anything else the first scene does not draw: the renderer makes the
     // rest between the frames that follow (prepare), the pictures once they are there.
     auto pictures = std::async(std::launch::async, engine::makeAllProceduralTextures);
-    // The clips are synthesised before the mixer's libraries are loaded: the loading holds the
-    // dynamic loader's lock, which the window's own start (SDL's video libraries, then the GL
-    // driver) also needs, and it comes off worse the earlier the two meet.
+    // The sound device opens after the first frame (see openSound below).
     auto sounds = std::async(std::launch::async, [] {
-        auto clips = engine::synthesizeAllClips(engine::SdlAudioDevice::kSampleRate);
-        engine::SdlAudioDevice::preload();  // the mixer's libraries, off the window's thread
-        return clips;
+        return engine::synthesizeAllClips(engine::SdlAudioDevice::kSampleRate);
     });
     const double startedAt = engine::StartClock::msSinceProcessStart();
     // A replay shows the run at the screen size it was recorded at.
@@ -159,11 +155,29 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     engine::Log::notice("Window: ", window.drawableSize().x, "x", window.drawableSize().y,
                         ", OpenGL ", window.glVersion(), " on ", window.glRenderer());
 
-    engine::SdlAudioDevice::OpenResult sound = engine::SdlAudioDevice::open(sounds.get());
-    if (sound.device)
-        world.audio().setDevice(std::move(sound.device));
-    else
-        engine::Log::notice("Audio: no sound device (", sound.message, "); the game runs silent");
+    // [Sound] The mixer's libraries (some sixty) load on another core once the first frame is
+    // up: the loading holds the dynamic loader's lock, which the window's start (SDL's video,
+    // the GL driver, every GL function's first look-up) needs at every step, so before the
+    // first frame it cost the wait a sixth. The device opens between the frames that follow,
+    // a few milliseconds later; the sounds of the first frames play on it from there (the world
+    // carries a looping sound over, and a clip made before plays by its name).
+    std::future<void> mixerLoaded;
+    bool soundOpen = false;
+    auto openSound = [&](bool wait) {
+        if (soundOpen) return;
+        if (!mixerLoaded.valid())
+            mixerLoaded = std::async(std::launch::async, engine::SdlAudioDevice::preload);
+        if (!wait && mixerLoaded.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        mixerLoaded.get();
+        soundOpen = true;
+        engine::SdlAudioDevice::OpenResult sound = engine::SdlAudioDevice::open(sounds.get());
+        if (sound.device)
+            world.audio().setDevice(std::move(sound.device));
+        else
+            engine::Log::notice("Audio: no sound device (", sound.message,
+                                "); the game runs silent");
+    };
 
     // The gamepads and sensors are opened after the first frame (see below).
     engine::SdlInputSource input(window, /*openDevicesNow=*/false);
@@ -331,6 +345,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             }
             input.openDevices();
         }
+        openSound(false);
         prepareAhead();
         heap.afterFrame(world.sceneName());
         if (o.afterFrame) o.afterFrame(world, window, frame);
@@ -340,6 +355,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         if (held) std::this_thread::sleep_for(std::chrono::milliseconds(15));
         if (budget > Clock::duration::zero()) std::this_thread::sleep_until(start + budget);
     }
+    openSound(true);  // a run shorter than the mixer's loading still says whether it had sound
     if (recording) {
         recorder.finish(world);
         if (!o.recordFile.empty()) {

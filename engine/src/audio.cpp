@@ -98,10 +98,18 @@ void AudioSystem::setListenerVolume(float volume) {
 void AudioSystem::setDevice(std::unique_ptr<AudioDevice> device) {
     if (!device) return;
     for (const auto& v : voices_) device_->stop(v.id);
-    voices_.clear();
+    // The voices go on, on the new device: a sound device that opens a few frames into a scene
+    // (as the window's does) still plays the scene's looping sounds, and what the sources say
+    // of their playing does not change. A sound under way starts again from its beginning; one
+    // that has ended is dropped.
+    std::erase_if(voices_, [&](const Voice& v) { return finished(v); });
     clips_.clear();
     device_ = std::move(device);
     device_->setListenerVolume(listenerVolume_);
+    for (const Voice& v : voices_) {
+        device_->play(v.id, *v.clip, v.sentVolume, v.sentPitch, v.loop);
+        if (v.pausedAt >= 0) device_->pause(v.id);
+    }
 }
 
 HeadlessAudioDevice* AudioSystem::headless() const {

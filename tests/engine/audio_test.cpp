@@ -227,3 +227,37 @@ TEST_F(AudioWorld, DestroyingASourceLetsAShortSoundPlayOutAndStopsTheRest) {
         EXPECT_EQ(audio.playingCount(), 0) << "the system no longer counts it";
     }
 }
+
+// The window's sound device opens a few frames into the first scene: what is under way then
+// goes on, on the new device, and what has ended stays ended.
+TEST_F(AudioWorld, ANewDeviceTakesOverTheVoicesStillSounding) {
+    source->clip = audio.clip("siren");
+    source->loop = true;
+    source->play();
+    auto* shot = world.createObject("shot")->addComponent<AudioSource>();
+    shot->playOnAwake = false;
+    shot->clip = audio.clip("hit");
+    shot->play();
+    auto* paused = world.createObject("paused")->addComponent<AudioSource>();
+    paused->playOnAwake = false;
+    paused->clip = audio.clip("siren");
+    paused->play();
+    world.advanceSeconds(0.25);
+    paused->pause();
+    world.advanceSeconds(0.5);  // the 0.5 s hit has ended, the loop goes on
+
+    auto next = std::make_unique<engine::HeadlessAudioDevice>();
+    engine::HeadlessAudioDevice& now = *next;
+    audio.setDevice(std::move(next));
+    ASSERT_EQ(now.played().size(), 2u);
+    EXPECT_EQ(now.played()[0].clip, "siren");
+    EXPECT_TRUE(now.played()[0].loop);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(shot->isPlaying());
+    EXPECT_FALSE(paused->isPlaying());
+    EXPECT_EQ(now.played()[1].clip, "siren");
+    paused->unPause();
+    EXPECT_TRUE(paused->isPlaying());
+    source->stop();
+    EXPECT_FALSE(now.stopped().empty());
+}

@@ -34,7 +34,8 @@ public:
     void setListenerVolume(float volume);
     float listenerVolume() const { return listenerVolume_; }
 
-    // [Device] Replacing the device stops every voice on the old one.
+    // [Device] Replacing the device moves the voices still sounding (or paused) to the new one,
+    // each from its beginning; clips made before play on it by their names.
     AudioDevice& device() { return *device_; }
     void setDevice(std::unique_ptr<AudioDevice> device);
     HeadlessAudioDevice* headless() const;  // the device when it is the headless one

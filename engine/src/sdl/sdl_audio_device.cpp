@@ -252,7 +252,12 @@ void SdlAudioDevice::play(VoiceId voice, const AudioClip& clip, float volume, fl
     Impl& m = *impl_;
     m.reclaim();
     auto sound = m.soundOf.find(clip.name);
-    if (sound == m.soundOf.end()) return;
+    if (sound == m.soundOf.end()) {
+        // A clip made before this device opened (by the world's first, silent device) plays by
+        // its name, as it would have been loaded here.
+        if (!loadClip(clip.name)) return;
+        sound = m.soundOf.find(clip.name);
+    }
     const Pcm& pcm = m.sounds.at(sound->second);
     int ch = -1;
     for (int i = 0; i < kChannels; ++i)
