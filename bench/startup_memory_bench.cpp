@@ -44,6 +44,18 @@
 //   20 s, lp_threads 0: 140.1-140.3 -> 127.0-127.4; lp_threads 2: 139.7-139.8 -> 126.5-126.7
 //   (load 15-33, the two programs run alternately)
 //   3 minutes, lp_threads 0: 141.2 (load 10-14) -> 127.4 (load 23-24)
+// Merged scenery in packed vertices (32 bytes, not 64: normals, colours and emission in 10 bits
+// a component) and 16-bit indices, before -> after, the two programs run alternately or side by
+// side (the before a build of the commit the change starts from); the three merged roads'
+// 84,000 vertices take 2.7 MB rather than 5.4, their indices half as much as before:
+//   20 s, lp_threads 2: 129.1-129.5 -> 125.8-127.1 (load 7-12)
+//   3 minutes, lp_threads 0: 132.1 -> 129.0 (load 21-22, side by side)
+//   The ride's frame (BM_WindowRideFrame, lp_threads 2, the mean of its 6 cases, load 2-15):
+//   12.5-13.4 ms before, 13.2-13.6 after. Left out, measured: glibc's arenas capped at one take
+//   0.4-1.4 MiB off with a thread a core (nothing with 2) but the frame 0.3-1.3 ms longer; the
+//   warm-up draws of every program's states cost ~2 MiB in all (most share compiled states).
+//   The frame's slices (glFlush every 3,000 triangles) hold 2-4 MiB of the rasteriser's queued
+//   work: 126.3 with slices of 3,000, 124.8 of 8,000, 124.1 of 15,000, 122.2 unsliced.
 // VmHWM comes from the kernel's per-CPU counters and wanders by 1-2 MiB; smaps_rollup's Rss
 // (exact) of the same ride reads 125-126 where VmHWM says 127-129.
 // Where it goes (smaps Rss at the peak, MiB; menu = `tiltride --frames 900`, ride = this child):
