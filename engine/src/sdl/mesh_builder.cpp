@@ -76,7 +76,7 @@ MeshData skyQuad() {
     return m;
 }
 
-MeshData cylinder(int segments) {
+MeshData cylinder(int segments, bool caps = true) {
     MeshData m;
     const float r = 0.5f, h = 0.5f;
     for (int i = 0; i < segments; ++i) {
@@ -90,7 +90,7 @@ MeshData cylinder(int segments) {
                 {n0 * r + glm::vec3(0, h, 0), n0, {u0, 1}});
     }
     // Caps as fans around their centres.
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; caps && side < 2; ++side) {
         const float y = side == 0 ? h : -h;
         const glm::vec3 n{0, side == 0 ? 1.0f : -1.0f, 0};
         const auto center = static_cast<std::uint32_t>(m.vertices.size());
@@ -152,6 +152,8 @@ MeshData buildMesh(MeshKind kind) {
             return skyQuad();
         case MeshKind::Dome:
             return sphere(kSegments, kStacks, kStacks / 2);
+        case MeshKind::Tube:
+            return cylinder(kSegments, false);
     }
     return box();
 }
@@ -164,6 +166,8 @@ MeshData buildCoarseMesh(MeshKind kind) {
             return sphere(kCoarseSegments, kCoarseStacks);
         case MeshKind::Dome:
             return sphere(kCoarseSegments, kCoarseStacks, kCoarseStacks / 2);
+        case MeshKind::Tube:
+            return cylinder(kCoarseSegments, false);
         default:
             return buildMesh(kind);
     }

@@ -26,6 +26,7 @@ const Case kCases[] = {
     {MeshKind::Cylinder, "cylinder", true, {}},
     {MeshKind::Sphere, "sphere", true, {}},
     {MeshKind::Dome, "dome", true, {}},
+    {MeshKind::Tube, "tube", true, {}},
     {MeshKind::Plane, "plane", false, {0, 1, 0}},
     {MeshKind::Quad, "quad", false, {0, 0, -1}},
     {MeshKind::SkyQuad, "sky quad", false, {0, 0, -1}},
@@ -79,7 +80,7 @@ TEST(MeshBuilder, MeshesFitTheirBoundsWithOutwardNormalsAndFrontFacesOutside) {
 
 TEST(MeshBuilder, FarAwayRoundShapesHaveFewerTrianglesButTheSameSize) {
     using engine::MeshKind;
-    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Dome}) {
+    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Dome, MeshKind::Tube}) {
         const auto fine = engine::buildMesh(kind);
         const auto coarse = engine::buildCoarseMesh(kind);
         EXPECT_LE(coarse.indices.size() * 2, fine.indices.size());  // at most half
