@@ -15,9 +15,11 @@ constexpr int kSegments = 24;
 constexpr int kStacks = 16;
 constexpr int kCoarseSegments = 12;
 constexpr int kCoarseStacks = 8;
-// The sky quad's rows: linear steps between them follow the gradient's curve to well within a
-// colour level wherever the sky is more than a few hundredths above its bottom edge.
-constexpr int kSkyRows = 32;
+// The sky quad's rows: few, as a software rasteriser shades the pixels along every edge twice
+// (once for each triangle), closer together near the bottom where the gradient bends most.
+// Linear steps between them then keep within half a colour level of the gradient above the
+// lowest tenth, and about one level below it.
+constexpr int kSkyRows = 8;
 
 void addQuad(MeshData& m, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
              const MeshVertex& d) {
@@ -63,7 +65,8 @@ MeshData skyQuad() {
     MeshData m;
     const glm::vec3 n{0, 0, -1};
     for (int j = 0; j <= kSkyRows; ++j) {
-        const float v = static_cast<float>(j) / kSkyRows;
+        const float step = static_cast<float>(j) / kSkyRows;
+        const float v = step * step;
         m.vertices.push_back({{-0.5f, v - 0.5f, 0}, n, {0, v}});
         m.vertices.push_back({{0.5f, v - 0.5f, 0}, n, {1, v}});
         const glm::vec4 colour(skyGradient(v), 1.0f);
