@@ -15,11 +15,11 @@ constexpr int kSegments = 24;
 constexpr int kStacks = 16;
 constexpr int kCoarseSegments = 12;
 constexpr int kCoarseStacks = 8;
-// The sky quad's rows: few, as a software rasteriser shades the pixels along every edge twice
-// (once for each triangle), closer together near the bottom where the gradient bends most.
-// Linear steps between them then keep within half a colour level of the gradient above the
-// lowest tenth, and about one level below it.
-constexpr int kSkyRows = 8;
+// The sky quad's rows: few, as a software rasteriser shades every pixel along an edge once for
+// each triangle beside it and cannot fill a tile that an edge crosses in one go, and closer
+// together near the bottom where the gradient bends most. Linear steps between them stay
+// within two colour levels of the gradient above the lowest tenth, about three below it.
+constexpr int kSkyRows = 4;
 
 void addQuad(MeshData& m, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
              const MeshVertex& d) {
