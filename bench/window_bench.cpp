@@ -110,6 +110,23 @@ BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()-
 // them fill the road and scenery, 20% the sky backdrop (the "Sky" quad, textured, 35-40% of
 // the screen), 11% the HUD, 5% the transparent meshes, the rest the clear and the present.
 //
+// Then the scene's content, against main with the frame handed over in slices and the build
+// before that, in one run alternating the three, three rounds of the six cases, load 2 to 8,
+// 2 threads: hills drawn as domes (the ground hides their lower half), tree trunks as tubes
+// without the caps nobody sees, and the sky backdrop's gradient in the colours of a four-row
+// strip instead of a texture read a pixel. Hills: triangles 21-25k became 17-19k, the mean
+// frame 14.2-19.5 ms (mean 16.8; the build before slicing 17.1-23.6, mean 20.4) became
+// 13.2-17.8 ms (mean 15.9), p99 17-23 ms became 15-22 ms, the CPU time of all threads 27-38 ms
+// became 25-34 ms; city: unchanged within the noise (mean 15.4 ms both, 10-13k triangles).
+// Frame over CPU time stayed 0.50-0.55 (0.58-0.61 before slicing). The pictures differ from
+// main's by at most one colour level, in 0.5-5% of the pixels (the sky). Single-threaded under
+// callgrind (LP_NUM_THREADS=0, 20 frames after the warm-up, llvmpipe's shader compiles left
+// out), the hills chase frame took 151 M instructions before and 137 M after (domes and tubes
+// 10 M, the sky 3 M), the city chase 137 M before and 138 M after. Where the sky shows, the
+// strip saves the texture read (5 M), but every edge of it costs the rasteriser nearly as much
+// (tiles an edge crosses are filled block by block): with 32 rows it cost more than the
+// texture; 8 rows came out even.
+//
 // With TILTRIDE_BENCH_SHOTS=DIR each case also saves its first timed frame as
 // DIR/ride-ENV-MODE.png: the steps are fixed, so two builds give comparable pictures
 // (`compare -metric AE a.png b.png null:` counts the pixels that differ).

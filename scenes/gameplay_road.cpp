@@ -37,7 +37,8 @@ GameObject* buildTree(World& w, const Palette& p, Transform* parent, glm::vec3 a
     GameObject* tree = node(w, parent, "Tree", at);
     tree->addComponent<sideStaticObjects>();
     tree->addComponent<rockRotate>();
-    part(w, &tree->transform(), "Trunk", MeshKind::Cylinder, p.trunk, {0.0f, height * 0.25f, 0.0f},
+    // Its foot on the ground and its top in the crown: no caps to draw.
+    part(w, &tree->transform(), "Trunk", MeshKind::Tube, p.trunk, {0.0f, height * 0.25f, 0.0f},
          {0.4f, height * 0.5f, 0.4f});
     if (pine)
         part(w, &tree->transform(), "Needles", MeshKind::Cylinder, p.pine,

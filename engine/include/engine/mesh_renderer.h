@@ -18,8 +18,10 @@ namespace engine {
 // it takes the material's colour alone.
 // Dome: the sphere's upper half (y from 0 up), open below, for a round shape sunk to at least
 // its middle in the ground (a hill): what the ground hides is not drawn.
-enum class MeshKind { Box, Cylinder, Plane, Quad, Sphere, SkyQuad, Dome };
-inline constexpr int kMeshKinds = 7;
+// Tube: the cylinder's side without its end caps, for one whose ends are hidden (a trunk that
+// stands on the ground with its top in the crown).
+enum class MeshKind { Box, Cylinder, Plane, Quad, Sphere, SkyQuad, Dome, Tube };
+inline constexpr int kMeshKinds = 8;
 
 class MeshRenderer : public Component {
 public:
@@ -38,9 +40,9 @@ public:
     // change (a colour tween, a scrolling offset) must not touch other objects.
     Material& material();
 
-    // Unit-sized meshes centred on the origin, in local space: a box of 1x1x1, a cylinder of
-    // diameter 1 and height 1 along y, a plane of 10x10 in xz, a quad (and a sky quad) of 1x1
-    // in xy, a dome of diameter 1 and height 0.5 on the xz plane.
+    // Unit-sized meshes centred on the origin, in local space: a box of 1x1x1, a cylinder (and a
+    // tube) of diameter 1 and height 1 along y, a plane of 10x10 in xz, a quad (and a sky quad) of
+    // 1x1 in xy, a dome of diameter 1 and height 0.5 on the xz plane.
     glm::vec3 localBoundsMin() const;
     glm::vec3 localBoundsMax() const;
 

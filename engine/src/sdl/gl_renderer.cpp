@@ -497,7 +497,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
         s.coarseData[i] = buildCoarseMesh(k);
         s.meshes[i] = std::make_unique<GlMesh>(s.fineData[i]);
     }
-    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Dome}) {
+    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Dome, MeshKind::Tube}) {
         const auto i = static_cast<std::size_t>(k);
         s.coarse[i] = std::make_unique<GlMesh>(s.coarseData[i]);
     }

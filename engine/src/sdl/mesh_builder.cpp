@@ -15,9 +15,11 @@ constexpr int kSegments = 24;
 constexpr int kStacks = 16;
 constexpr int kCoarseSegments = 12;
 constexpr int kCoarseStacks = 8;
-// The sky quad's rows: linear steps between them follow the gradient's curve to well within a
-// colour level wherever the sky is more than a few hundredths above its bottom edge.
-constexpr int kSkyRows = 32;
+// The sky quad's rows: few, as a software rasteriser shades every pixel along an edge once for
+// each triangle beside it and cannot fill a tile that an edge crosses in one go, and closer
+// together near the bottom where the gradient bends most. Linear steps between them stay
+// within two colour levels of the gradient above the lowest tenth, about three below it.
+constexpr int kSkyRows = 4;
 
 void addQuad(MeshData& m, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
              const MeshVertex& d) {
@@ -63,7 +65,8 @@ MeshData skyQuad() {
     MeshData m;
     const glm::vec3 n{0, 0, -1};
     for (int j = 0; j <= kSkyRows; ++j) {
-        const float v = static_cast<float>(j) / kSkyRows;
+        const float step = static_cast<float>(j) / kSkyRows;
+        const float v = step * step;
         m.vertices.push_back({{-0.5f, v - 0.5f, 0}, n, {0, v}});
         m.vertices.push_back({{0.5f, v - 0.5f, 0}, n, {1, v}});
         const glm::vec4 colour(skyGradient(v), 1.0f);
@@ -76,7 +79,7 @@ MeshData skyQuad() {
     return m;
 }
 
-MeshData cylinder(int segments) {
+MeshData cylinder(int segments, bool caps = true) {
     MeshData m;
     const float r = 0.5f, h = 0.5f;
     for (int i = 0; i < segments; ++i) {
@@ -90,7 +93,7 @@ MeshData cylinder(int segments) {
                 {n0 * r + glm::vec3(0, h, 0), n0, {u0, 1}});
     }
     // Caps as fans around their centres.
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; caps && side < 2; ++side) {
         const float y = side == 0 ? h : -h;
         const glm::vec3 n{0, side == 0 ? 1.0f : -1.0f, 0};
         const auto center = static_cast<std::uint32_t>(m.vertices.size());
@@ -152,6 +155,8 @@ MeshData buildMesh(MeshKind kind) {
             return skyQuad();
         case MeshKind::Dome:
             return sphere(kSegments, kStacks, kStacks / 2);
+        case MeshKind::Tube:
+            return cylinder(kSegments, false);
     }
     return box();
 }
@@ -164,6 +169,8 @@ MeshData buildCoarseMesh(MeshKind kind) {
             return sphere(kCoarseSegments, kCoarseStacks);
         case MeshKind::Dome:
             return sphere(kCoarseSegments, kCoarseStacks, kCoarseStacks / 2);
+        case MeshKind::Tube:
+            return cylinder(kCoarseSegments, false);
         default:
             return buildMesh(kind);
     }

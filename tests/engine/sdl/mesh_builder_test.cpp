@@ -26,6 +26,7 @@ const Case kCases[] = {
     {MeshKind::Cylinder, "cylinder", true, {}},
     {MeshKind::Sphere, "sphere", true, {}},
     {MeshKind::Dome, "dome", true, {}},
+    {MeshKind::Tube, "tube", true, {}},
     {MeshKind::Plane, "plane", false, {0, 1, 0}},
     {MeshKind::Quad, "quad", false, {0, 0, -1}},
     {MeshKind::SkyQuad, "sky quad", false, {0, 0, -1}},
@@ -79,7 +80,7 @@ TEST(MeshBuilder, MeshesFitTheirBoundsWithOutwardNormalsAndFrontFacesOutside) {
 
 TEST(MeshBuilder, FarAwayRoundShapesHaveFewerTrianglesButTheSameSize) {
     using engine::MeshKind;
-    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Dome}) {
+    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Dome, MeshKind::Tube}) {
         const auto fine = engine::buildMesh(kind);
         const auto coarse = engine::buildCoarseMesh(kind);
         EXPECT_LE(coarse.indices.size() * 2, fine.indices.size());  // at most half
@@ -93,9 +94,9 @@ TEST(MeshBuilder, FarAwayRoundShapesHaveFewerTrianglesButTheSameSize) {
 }
 
 // The sky quad stands in for the quad textured with the "sky" picture: colours interpolated
-// between its rows must come within a colour level of the picture wherever the sky is seen
-// (a little above its bottom edge, which a backdrop keeps below the horizon), and only it of
-// the shapes has colours of its own.
+// between its rows must come within a few colour levels of the picture wherever the sky is
+// seen (above the lowest tenth, which a backdrop keeps below the horizon), and only it of the
+// shapes has colours of its own.
 TEST(MeshBuilder, SkyQuadColoursFollowTheSkyPictureUpTheQuad) {
     const engine::MeshData m = engine::buildMesh(MeshKind::SkyQuad);
     ASSERT_EQ(m.colors.size(), m.vertices.size());
@@ -106,16 +107,17 @@ TEST(MeshBuilder, SkyQuadColoursFollowTheSkyPictureUpTheQuad) {
             const std::uint32_t a = m.indices[i], b = m.indices[i + 1 + (step % 2)];
             const float f = static_cast<float>(step) / 8.0f;
             const float v = glm::mix(m.vertices[a].uv.y, m.vertices[b].uv.y, f);
-            if (v < 0.05f) continue;
+            if (v < 0.1f) continue;
             const glm::vec4 colour = glm::mix(m.colors[a], m.colors[b], f) * 255.0f;
             const int row =
                 std::clamp(static_cast<int>((1.0f - v) * sky.height), 0, sky.height - 1);
             const auto texel = sky.at(0, row);
             SCOPED_TRACE(testing::Message() << "v " << v);
-            // A texel's row spans 1/256 of the height: allow its own change across it.
-            EXPECT_NEAR(colour.r, texel.r, 1.5f);
-            EXPECT_NEAR(colour.g, texel.g, 1.5f);
-            EXPECT_NEAR(colour.b, texel.b, 1.5f);
+            // Two levels for the rows' straight steps, one for the texel's own change across
+            // its 1/256 of the height and its rounding.
+            EXPECT_NEAR(colour.r, texel.r, 3.0f);
+            EXPECT_NEAR(colour.g, texel.g, 3.0f);
+            EXPECT_NEAR(colour.b, texel.b, 3.0f);
             EXPECT_FLOAT_EQ(colour.a, 255.0f);
         }
     for (const Case& c : kCases) {

@@ -27,10 +27,11 @@ struct MeshData {
 
 // A box of 1x1x1, a cylinder of diameter 1 and height 1 along y, a 10x10 plane in xz facing
 // +y, a 1x1 quad in xy facing -z (towards a camera looking along +z), a sphere of diameter 1;
-// the sky quad is that quad cut into rows, with colours; the dome is the sphere's upper half.
+// the sky quad is that quad cut into rows, with colours; the dome is the sphere's upper half and
+// the tube the cylinder without its caps.
 MeshData buildMesh(MeshKind kind);
 // The same shape with fewer facets, for drawing it small: round shapes get half the segments
-// (and stacks), domes too; flat shapes are as buildMesh makes them.
+// (and stacks), domes and tubes too; flat shapes are as buildMesh makes them.
 MeshData buildCoarseMesh(MeshKind kind);
 
 }  // namespace engine
