@@ -28,6 +28,19 @@
 //    renderer 10 to 15 ms (nearly all the GLSL compiler's own start on the first program compiled,
 //    the 3D programs after it 1.2 to 1.8 ms); the first frame 12 to 15 ms (the screen programs'
 //    code made at their first draw, the title's glyphs) and its presentation 10 ms.
+//    Then, in one run alternating (load 2 to 4; the after timed from the bench's own spawn on
+//    the monotonic clock, the before by the kernel's start time, which reads 0 to 10 ms long, 5
+//    on average: the after's kernel_clock_ms counter is that reading): Xlib's Compose table
+//    skipped for SDL's start (the game takes no typed text), the world's programs built after
+//    the first frame, and the mixer loaded after it with the sound device opened between the
+//    frames that follow: menu 133-138 ms before, 125-134 ms after (kernel clock 130-139);
+//    with LP_NUM_THREADS=2 139-141 before, 124-129 after. The start's steps (the log's line,
+//    the median of 12 runs each, load 5 to 10): SDL's video and the window 108-113 ms became
+//    76-90, the renderer 13-16 became 9-12; the mixer's loading had cost 17 ms of the window's
+//    start, the Compose table 11-16. Measured and left out: the GL driver loaded on another
+//    thread from the start (SDL's video start then waits on the dynamic loader's lock for as
+//    long as it gains), and a clear flushed before the first frame to fault the buffers in (the
+//    renderer's start then takes as much longer).
 //  - BM_WindowRidePeakMemory: the peak resident memory (VmHWM) of a process that opens the
 //    window, starts a ride and draws every frame at full throttle (the bike's collider a
 //    trigger, so the run never ends) for 20 s of game time, vsync off. Aim for a 3-minute
@@ -56,6 +69,10 @@
 //   warm-up draws of every program's states cost ~2 MiB in all (most share compiled states).
 //   The frame's slices (glFlush every 3,000 triangles) hold 2-4 MiB of the rasteriser's queued
 //   work: 126.3 with slices of 3,000, 124.8 of 8,000, 124.1 of 15,000, 122.2 unsliced.
+//   Together (the build before the slices against the one with slices, packed vertices, the
+//   lighter scene and the later start, alternating, load 2 to 6): 20 s, lp_threads 0:
+//   124.0-124.1 -> 123.8-124.2; lp_threads 2: 124.0 -> 124.0-125.0. The slices are kept for
+//   the frame's sake (a sixth off it on 2 threads).
 // VmHWM comes from the kernel's per-CPU counters and wanders by 1-2 MiB; smaps_rollup's Rss
 // (exact) of the same ride reads 125-126 where VmHWM says 127-129.
 // Where it goes (smaps Rss at the peak, MiB; menu = `tiltride --frames 900`, ride = this child):

@@ -110,6 +110,15 @@ BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()-
 // them fill the road and scenery, 20% the sky backdrop (the "Sky" quad, textured, 35-40% of
 // the screen), 11% the HUD, 5% the transparent meshes, the rest the clear and the present.
 //
+// Then the frame handed to the rasteriser in slices (a flush every 3,000 triangles and at the
+// end of each view, so that llvmpipe's threads shade one slice while the main thread sets up
+// the next): one case (hills, chase), 2 threads, three rounds alternating, load 1 to 9. The
+// frame over the CPU time of all threads a frame went from 0.61 (no flush before the swap) and
+// 0.57 (one at the end of each view only) to 0.50 with slices of 3,000 triangles (0.53 with
+// 6,000; 0.49 with 1,500, which costs more CPU); the mean frame 17.6-19.6 ms became
+// 15.6-17.3 ms. The slices hold 2-4 MiB of the rasteriser's queued work at the peak (see
+// startup_memory_bench.cpp).
+//
 // Then the scene's content, against main with the frame handed over in slices and the build
 // before that, in one run alternating the three, three rounds of the six cases, load 2 to 8,
 // 2 threads: hills drawn as domes (the ground hides their lower half), tree trunks as tubes
