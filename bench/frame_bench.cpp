@@ -93,6 +93,11 @@ std::unique_ptr<World> makeWorld(int colliders) {
     return w;
 }
 
+// Every benchmark here at 100, 1,000 and 10,000 colliders, with the cost's growth fitted.
+void byColliders(benchmark::internal::Benchmark* b) {
+    b->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+}
+
 void BM_Frame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto w = makeWorld(n);
@@ -107,12 +112,7 @@ void BM_Frame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Frame)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Frame)->Apply(byColliders);
 
 // The physics step alone, for the share of the frame it takes; free bodies turn back every
 // second so that the overlaps stay as dense as in the frame above.
@@ -130,12 +130,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_PhysicsStep)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PhysicsStep)->Apply(byColliders);
 
 // Visibility alone. The pass follows only objects whose behaviours handle leaving the view
 // (none here), so this is the headless cost; the flags are worked out when read.
@@ -145,12 +140,7 @@ void BM_Visibility(benchmark::State& state) {
     for (auto _ : state) w->cameras().updateVisibility();
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_Visibility)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Visibility)->Apply(byColliders);
 
 // The pass and every renderer's flag read, as the window's renderer reads them each frame.
 void BM_VisibilityEveryFlagRead(benchmark::State& state) {
@@ -167,11 +157,6 @@ void BM_VisibilityEveryFlagRead(benchmark::State& state) {
     state.counters["visible"] =
         benchmark::Counter(static_cast<double>(visible), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_VisibilityEveryFlagRead)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_VisibilityEveryFlagRead)->Apply(byColliders);
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace engine {
 // Tube: the cylinder's side without its end caps, for one whose ends are hidden (a trunk that
 // stands on the ground with its top in the crown).
 enum class MeshKind { Box, Cylinder, Plane, Quad, Sphere, SkyQuad, Dome, Tube };
-inline constexpr int kMeshKinds = 8;
+inline constexpr int kMeshKinds = static_cast<int>(MeshKind::Tube) + 1;  // Tube is the last
 
 class MeshRenderer : public Component {
 public:

@@ -56,13 +56,11 @@ void GlMesh::uploadIndices(const std::vector<std::uint32_t>& indices, std::size_
     if (vertexCount <= std::numeric_limits<std::uint16_t>::max() + std::size_t{1}) {
         const std::vector<std::uint16_t> shorts(indices.begin(), indices.end());
         indexType_ = GL_UNSIGNED_SHORT;
-        indexBytes_ = sizeof(std::uint16_t);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(shorts.size() * sizeof(std::uint16_t)), shorts.data(),
                      GL_STATIC_DRAW);
     } else {
         indexType_ = GL_UNSIGNED_INT;
-        indexBytes_ = sizeof(std::uint32_t);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                      indices.data(), GL_STATIC_DRAW);

@@ -74,7 +74,8 @@ public:
     GLsizei indexCount() const { return count_; }
     // Where the index `first` of the list lies in the index buffer, as drawRuns takes it.
     const void* indexOffset(GLsizei first) const {
-        return reinterpret_cast<const void*>(static_cast<std::size_t>(first) * indexBytes_);
+        const std::size_t bytes = indexType_ == GL_UNSIGNED_SHORT ? 2 : 4;
+        return reinterpret_cast<const void*>(static_cast<std::size_t>(first) * bytes);
     }
 
 private:
@@ -84,7 +85,6 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLsizei count_ = 0;
     GLenum indexType_ = GL_UNSIGNED_INT;
-    std::size_t indexBytes_ = 4;
 };
 
 }  // namespace engine

@@ -496,10 +496,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, std::string& e
         s.fineData[i] = buildMesh(k);
         s.coarseData[i] = buildCoarseMesh(k);
         s.meshes[i] = std::make_unique<GlMesh>(s.fineData[i]);
-    }
-    for (MeshKind k : {MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Dome, MeshKind::Tube}) {
-        const auto i = static_cast<std::size_t>(k);
-        s.coarse[i] = std::make_unique<GlMesh>(s.coarseData[i]);
+        // Round shapes have a coarser form; flat ones are built the same either way.
+        if (s.coarseData[i].indices.size() < s.fineData[i].indices.size())
+            s.coarse[i] = std::make_unique<GlMesh>(s.coarseData[i]);
     }
     s.screenQuad = std::make_unique<GlMesh>(s.fineData[static_cast<std::size_t>(MeshKind::Quad)]);
     glGenVertexArrays(1, &s.emptyVao);
