@@ -104,13 +104,20 @@ void buildHoldersAndCamera(World& w, GameplayParts& g) {
         {10.0f, 0.0f, 0.0f}, {kFirstPersonPitch, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}};
 
     // The backdrop's gradient is in its vertices: merged, it is drawn without a texture read
-    // for each of the many pixels it covers.
-    GameObject* sky = node(w, nullptr, "Sky", {0.0f, 150.0f, 950.0f});
+    // for each of the many pixels it covers. It reaches only a little below the horizon: the
+    // lowest line of sight that passes over the end of the road (the ground ends 480 or more
+    // ahead, the camera rides at most 9 high) meets it 9 below the horizon, and anything lower
+    // is ground. Below the horizon it would only be shaded to be hidden, a third of the screen.
+    // Where nothing at all is drawn, the clear's fog colour is what it would have shown there.
+    constexpr float kSkyBottom = -40.0f, kSkyTop = 600.0f;
+    const glm::vec3 skyOffset{0.0f, (kSkyBottom + kSkyTop) * 0.5f, 950.0f};
+    GameObject* sky = node(w, nullptr, "Sky", skyOffset);
     sky->addComponent<engine::StaticBatchRoot>();
-    part(w, &sky->transform(), "Gradient", MeshKind::SkyQuad, p.sky, {}, {3200.0f, 900.0f, 1.0f});
+    part(w, &sky->transform(), "Gradient", MeshKind::SkyQuad, p.sky, {},
+         {3200.0f, kSkyTop - kSkyBottom, 1.0f});
     auto* follow = sky->addComponent<skyFollow>();
     follow->targetTrans = cameraObject;
-    follow->offset = {0.0f, 150.0f, 950.0f};
+    follow->offset = skyOffset;
 }
 
 // [Environments] Exactly one is shown, by "SelectedEnv".
