@@ -70,10 +70,11 @@ layout(location = 4) in vec4 aEmissive;  // w: 1 when unlit
 layout(location = 5) in mat4 aModel;
 layout(location = 9) in mat3 aNormalMatrix;
 uniform vec4 uUvTransform;  // scale in xy, offset in zw
-out vec4 vColor;
+out vec3 vColor;
+flat out float vAlpha;  // one value per mesh (a merged mesh's part): not interpolated
 out float vDepth;
 #if TEXTURED
-flat out vec3 vEmissive;  // one value per mesh: not interpolated
+flat out vec3 vEmissive;
 out vec2 vUv;
 #endif
 void main() {
@@ -81,12 +82,13 @@ void main() {
     vec3 n = normalize(aNormalMatrix * aNormal);
     vec3 light = aEmissive.w != 0.0 ? vec3(1.0)
         : uAmbient.rgb + uLightColor.rgb * max(dot(n, -uLightDirection.xyz), 0.0);
+    vAlpha = aColor.a;
 #if TEXTURED
-    vColor = vec4(aColor.rgb * light, aColor.a);
+    vColor = aColor.rgb * light;
     vEmissive = aEmissive.rgb;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #else
-    vColor = vec4(aColor.rgb * light + aEmissive.rgb, aColor.a);
+    vColor = aColor.rgb * light + aEmissive.rgb;
 #endif
     vDepth = dot(world.xyz - uCameraPosition.xyz, uCameraForward.xyz);
     gl_Position = uViewProjection * world;
@@ -94,7 +96,8 @@ void main() {
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec4 vColor;
+in vec3 vColor;
+flat in float vAlpha;
 in float vDepth;
 #if TEXTURED
 flat in vec3 vEmissive;
@@ -105,11 +108,11 @@ out vec4 outColor;
 void main() {
 #if TEXTURED
     vec4 t = texture(uTexture, vUv);
-    vec3 rgb = vColor.rgb * t.rgb + vEmissive;
-    float alpha = vColor.a * t.a;
+    vec3 rgb = vColor * t.rgb + vEmissive;
+    float alpha = vAlpha * t.a;
 #else
-    vec3 rgb = vColor.rgb;
-    float alpha = vColor.a;
+    vec3 rgb = vColor;
+    float alpha = vAlpha;
 #endif
     float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
     outColor = vec4(mix(rgb, uFogColor.rgb, f), alpha);
