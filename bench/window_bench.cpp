@@ -10,6 +10,7 @@
 // on 2 cores (the "budget" counter is the share of 16.7 ms). The program's start to its first
 // frame is in startup_memory_bench.cpp.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -83,14 +84,52 @@ void BM_WindowShowcaseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// The fill work of a frame, in fragments a pixel of the window: those the rasteriser made
+// (before the depth test; llvmpipe counts them as fragment shader invocations) and those that
+// were drawn (passed the depth test). Unlike the time, these do not move with the machine's
+// load: the steps are fixed, so the same build counts the same. Each counted frame waits for
+// its result, so they are counted in frames of their own after the timed ones; a driver
+// without pipeline statistics gives no count (frames 0).
+struct FillCount {
+    int frames = 0;
+    double rasterised = 0, drawn = 0;
+};
+FillCount countFill(WindowRun& run, int frames) {
+    FillCount c;
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return c;
+    GLuint queries[2];
+    glGenQueries(2, queries);
+    const glm::ivec2 size = run.window->drawableSize();
+    const double pixels = static_cast<double>(std::max(size.x * size.y, 1));
+    for (int i = 0; i < frames; ++i) {
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[0]);
+        glBeginQuery(GL_SAMPLES_PASSED, queries[1]);
+        run.world->step(kFrame);
+        glEndQuery(GL_SAMPLES_PASSED);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        run.window->present();
+        GLuint64 rasterised = 0, drawn = 0;
+        glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &rasterised);
+        glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &drawn);
+        c.rasterised += static_cast<double>(rasterised) / pixels;
+        c.drawn += static_cast<double>(drawn) / pixels;
+        ++c.frames;
+    }
+    glDeleteQueries(2, queries);
+    c.rasterised /= frames;
+    c.drawn /= frames;
+    return c;
+}
+
 // One frame of a fast ride in the window, in each environment (0 hills, 1 city) and each
 // camera mode (0 chase, 1 first person, 2 high chase): the bike at full throttle for 20 s first
 // (stepped without drawing, its collider a trigger so that the run never ends), so that the
 // traffic, coins and pickups of a real ride are on the road; then every frame on the fixed
 // step, timed one by one. Counters: the mean, median, 99th percentile and longest frame, the
 // draw calls and triangles a frame (mean and most), and llvmpipe's rendering threads
-// (LP_NUM_THREADS; 0 is all cores), and the CPU time of all threads a frame. Aims: 8 ms mean and 12
-// ms at the 99th percentile on 2 threads, at most 60 draw calls.
+// (LP_NUM_THREADS; 0 is all cores), the CPU time of all threads a frame, and the fill work
+// (frags_px, drawn_px: see countFill). Aims: 8 ms mean and 12 ms at the 99th percentile on 2
+// threads, at most 60 draw calls.
 //
 // Figures on the development container (15 cores shared with other builds, load 50 to 65, so
 // every time here is two to three times an idle machine's), 2 threads, before and after the
@@ -197,6 +236,7 @@ void BM_WindowRideFrame(benchmark::State& state) {
     }
     if (ms.empty()) return;
     const double n = static_cast<double>(ms.size());
+    const FillCount fill = countFill(run, 30);
     // The work of every thread (llvmpipe's too) a frame: on a busy machine this grows less than
     // the frame's wall time does.
     state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / n;
@@ -215,6 +255,10 @@ void BM_WindowRideFrame(benchmark::State& state) {
     state.counters["draws_max"] = drawsMax;
     state.counters["tris"] = triangles / n;
     state.counters["tris_max"] = trianglesMax;
+    if (fill.frames > 0) {
+        state.counters["frags_px"] = fill.rasterised;
+        state.counters["drawn_px"] = fill.drawn;
+    }
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.counters["lp_threads"] = threads ? std::atof(threads) : 0.0;
     state.SetLabel(run.window->glRenderer());
