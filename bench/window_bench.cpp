@@ -88,7 +88,7 @@ BENCHMARK(BM_WindowShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()-
 // (before the depth test; llvmpipe counts them as fragment shader invocations) and those that
 // were drawn (passed the depth test). Unlike the time, these do not move with the machine's
 // load: the steps are fixed, so the same build counts the same. Each counted frame waits for
-// its result, so they are counted in frames of their own after the timed ones; a driver
+// its result, so they are counted in frames of their own before the timed ones; a driver
 // without pipeline statistics gives no count (frames 0).
 struct FillCount {
     int frames = 0;
@@ -220,6 +220,8 @@ void BM_WindowRideFrame(benchmark::State& state) {
         if (!run.renderer->saveScreenshot(file, error)) state.SkipWithError(error.c_str());
         run.window->present();
     }
+    // Before the timed frames, so that the counted frames are the same ones in every run.
+    const FillCount fill = countFill(run, 30);
     using Clock = std::chrono::steady_clock;
     const double cpuStart = processCpuMs();
     std::vector<double> ms;
@@ -236,7 +238,6 @@ void BM_WindowRideFrame(benchmark::State& state) {
     }
     if (ms.empty()) return;
     const double n = static_cast<double>(ms.size());
-    const FillCount fill = countFill(run, 30);
     // The work of every thread (llvmpipe's too) a frame: on a busy machine this grows less than
     // the frame's wall time does.
     state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / n;
