@@ -175,6 +175,26 @@ FillCount countFill(WindowRun& run, int frames) {
 // (tiles an edge crosses are filled block by block): with 32 rows it cost more than the
 // texture; 8 rows came out even.
 //
+// Then the sky backdrop cut off 40 below the horizon (it reached 300 below: a third of the
+// screen shaded only to fail the depth test) and a mesh's alpha passed flat, in one run against
+// the commit before: the fill (frags_px / drawn_px, the six cases; the same in every run)
+// 2.39-2.74 / 1.39-1.51 became 2.15-2.49 / the same. The mean frame on 2 threads, five rounds
+// alternating (load 1.3-4.6, on a day when the same build's frame ranged from 10 to 20 ms by
+// the minute), 15.7, 14.9 and 13.5 ms became 14.9, 14.3 and 12.6 (4-7% shorter); the CPU time
+// of all threads a frame 30.2 and 28.6 ms became 28.6 and 27.5. The sky's colours moved by at
+// most 2 levels (5 in the high chase); the rest is the same pixel for pixel.
+// Where that frame goes (perf, hills chase, 2 threads): llvmpipe's two threads do four fifths
+// of the work; of theirs, two thirds are the shaders' code, an eighth the clears of colour and
+// depth that begin the frame (each writes the whole screen), the rest edges and tiles. The fill
+// by part (hills chase, made / drawn): the road 0.52 / 0.48, the backdrop 0.44 / 0.31, the
+// hills 0.24 / 0.03 (nearer hills hide them), the grass 0.15 / 0.12, the screen's controls and
+// texts 0.31 / 0.27, the interface camera 0.17 / 0.08 (the depth under its controls is cleared
+// by drawing), the trees 0.1; in the city the buildings 0.57 / 0.35 and the backdrop 0.44 /
+// 0.06. Left out: skipping the depth clear by drawing alternate frames into alternate halves of
+// the depth range (6% of the rasterisers' time) would have llvmpipe compile every shader state
+// twice, as the depth test is built into its code; the colour clear cannot be left out while
+// gaps between distant hills or buildings may show nothing at all.
+//
 // With TILTRIDE_BENCH_SHOTS=DIR each case also saves its first timed frame as
 // DIR/ride-ENV-MODE.png: the steps are fixed, so two builds give comparable pictures
 // (`compare -metric AE a.png b.png null:` counts the pixels that differ).
