@@ -1158,7 +1158,7 @@ void GlRenderer::State::drawCamera(const Camera& camera) {
         keepRasterisersBusy();
     }
     for (BatchGroup* g : used) g->runs.clear();
-    if (camera.clearFlags == CameraClearFlags::Skybox && !skyIsFog) drawSky(camera);
+    if (drawsSky) drawSky(camera);
 
     // [Transparent] back to front, without writing depth.
     sorted.clear();
