@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/private_file.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/world.h"
@@ -68,11 +69,11 @@ bool FlurryAnalytics::append(const std::string& line) {
     if (!s.file) {
         if (s.path != path) s.reportedFailure = false;
         s.path = path;
-        s.file = std::fopen(path.c_str(), "ab");
+        s.file = engine::PrivateFile::openStream(path, "ab");
         if (!s.file) {
             if (!s.reportedFailure)
                 engine::Log::line("Analytics file ", path,
-                                  " cannot be written: ", std::strerror(errno));
+                                  " cannot be written: ", engine::PrivateFile::reason(errno));
             s.reportedFailure = true;
             return false;
         }

@@ -18,6 +18,7 @@
 #include "app/shop_prices.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
+#include "engine/private_file.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 
@@ -317,8 +318,7 @@ int run(int argc, char** argv) {
         engine::Log::addSink(fileSink);
     } else if (!isHeadless) {
         logFile = engine::paths::persistent(kWindowLogName);
-        std::error_code ec;
-        std::filesystem::create_directories(engine::paths::persistentDataDir(), ec);
+        engine::PrivateFile::makeFolders(engine::paths::persistentDataDir());
         auto fileSink = std::make_shared<engine::FileSink>(logFile);
         if (fileSink->ok())
             engine::Log::addSink(fileSink);

@@ -11,6 +11,7 @@
 #include "app/run_recorder.h"
 #include "app/run_replayer.h"
 #include "app/store_setup.h"
+#include "engine/private_file.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/world.h"
@@ -104,13 +105,15 @@ int runHeadless(const HeadlessOptions& o) {
         }
     }
     if (!o.dumpFile.empty()) {
-        std::ofstream out(o.dumpFile, std::ios::binary | std::ios::trunc);
         // Stored and downloaded texts need not be UTF-8: bad bytes become U+FFFD rather than
         // aborting the dump.
-        out << world.dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-            << "\n";
-        if (!out) {
-            std::cerr << "tiltride: cannot write the dump to " << o.dumpFile << "\n";
+        std::string error;
+        if (!engine::PrivateFile::write(
+                o.dumpFile,
+                world.dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                    "\n",
+                error)) {
+            std::cerr << "tiltride: cannot write the dump: " << error << "\n";
             return 2;
         }
     }

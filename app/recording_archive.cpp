@@ -11,6 +11,7 @@
 #include "app/run_recording.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/private_file.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -38,7 +39,11 @@ std::optional<std::string> RecordingArchive::add(const RunRecording& recording) 
     if (kept == 0) return std::nullopt;
     const fs::path folder = fs::path(engine::paths::persistent(kFolder));
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    std::string folderError;
+    if (!engine::PrivateFile::makeFolders(folder.string(), &folderError)) {
+        engine::Log::line("Recordings: ", folderError);
+        return std::nullopt;
+    }
     // UTC, so that names sort by time whatever the zone; a second run within the same second
     // gets a number.
     const std::time_t now = std::time(nullptr);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/private_file.h"
 #include "engine/scene.h"
 
 namespace app {
@@ -172,11 +173,9 @@ std::string RunRecording::write() const {
 }
 
 bool RunRecording::save(const std::string& path, std::string& error) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << write();
-    file.flush();
-    if (!file) {
-        error = "cannot write the recording to " + path;
+    std::string why;
+    if (!engine::PrivateFile::write(path, write(), why)) {
+        error = "cannot write the recording: " + why;
         return false;
     }
     return true;
