@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -83,8 +84,17 @@ int runHeadless(const HeadlessOptions& o) {
                                 : o.frames  ? *o.frames
                                 : o.seconds ? static_cast<long long>(*o.seconds * o.fps + 0.5)
                                             : -1;
+    // A long replay says how far it has come now and then, so that it is not taken for a hang.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kProgressEvery = std::chrono::seconds(5);
+    Clock::time_point nextProgress = Clock::now() + kProgressEvery;
     for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         world.step(dt);
+        if (replayer && (frame & 1023) == 0 && Clock::now() >= nextProgress) {
+            nextProgress = Clock::now() + kProgressEvery;
+            std::cerr << "replay: frame " << frame << " of " << maxFrames << " ("
+                      << (100 * frame / maxFrames) << "%)\n";
+        }
         if (script && script->failure()) {
             std::cerr << "tiltride: " << *script->failure() << "\n";
             return 2;

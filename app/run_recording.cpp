@@ -18,6 +18,7 @@ constexpr const char* kMagic = "tiltride-recording";
 constexpr float kMaxTilt = 16.0f;  // g, as the input script allows
 constexpr float kMaxScreenSide = 16384.0f;
 constexpr std::int64_t kMaxFrame = 1'000'000'000'000LL;
+constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;
 
 // Floats are written shortest-exact and read back as floats, so a replay feeds the bits the
 // game saw, not a decimal near them.
@@ -154,6 +155,7 @@ std::string RunRecording::write() const {
     out << "fps " << text(fps) << "\n";
     out << "scene " << scene << "\n";
     out << "screen " << text(screen.x) << " " << text(screen.y) << "\n";
+    if (clock) out << "clock " << clock->text() << "\n";
     if (!adFill.empty()) out << "adfill " << adFill << "\n";
     for (const auto& [key, value] : prefs) {
         nlohmann::json entry = nlohmann::json::array({key});
@@ -243,6 +245,11 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
                     return fail("expected \"screen W H\" in pixels, 1 to 16384");
                 r.screen = {*x, *y};
                 hasScreen = true;
+            } else if (key == "clock") {
+                const auto at = engine::LocalDateTime::parse(restAfter(line, 1));
+                if (!at)
+                    return fail("expected \"clock MM/DD/YYYY HH:MM:SS\", a date on the calendar");
+                r.clock = *at;
             } else if (key == "adfill") {
                 r.adFill = restAfter(line, 1);
             } else if (key == "pref") {
@@ -286,6 +293,11 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
         if (part == Part::Events && w[0] == "end") {
             auto v = w.size() == 2 ? number<std::int64_t>(w[1]) : std::nullopt;
             if (!v || *v < 1 || *v > kMaxFrame) return fail("expected \"end FRAMES\", FRAMES >= 1");
+            // No run the game keeps is that long; replaying one would seem to hang.
+            const double limit = r.fps * kMaxRunSeconds;
+            if (static_cast<double>(*v) > limit)
+                return fail("the run ends at frame " + w[1] + ", more than a week of riding at " +
+                            text(r.fps) + " frames a second: no run is that long");
             if (!r.events.empty() && r.events.back().frame >= *v)
                 return fail("the run ends at frame " + w[1] + ", before its last event");
             r.endFrame = *v;

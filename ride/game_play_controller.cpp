@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/rigidbody.h"
 #include "engine/world.h"
 #include "ride/bike_camera.h"
@@ -152,10 +153,10 @@ void GamePlayController::update() {
     TotalDistance += s * dt;
     float multiplier = 1.0f;
     if (const PowerUpsController* p = powerUpsHandler.get())
-        multiplier = static_cast<float>(p->multiplierValue * p->doubleX);
+        multiplier = static_cast<float>(p->multiplierValue) * static_cast<float>(p->doubleX);
     gpScore += s * dt * multiplier;
-    gameplayScore = static_cast<int>(gpScore);
-    distanceTravelled = static_cast<int>(TotalDistance);
+    gameplayScore = engine::saturatingInt(static_cast<double>(gpScore));
+    distanceTravelled = engine::saturatingInt(static_cast<double>(TotalDistance));
 
     if (distanceText) distanceText->text = std::to_string(distanceTravelled) + " m";
     if (GamePlayScoreText) GamePlayScoreText->text = std::to_string(gameplayScore);

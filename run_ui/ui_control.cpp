@@ -1,6 +1,7 @@
 #include "run_ui/ui_control.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "ride/bike_camera.h"
@@ -54,7 +56,7 @@ void replay(const engine::Ref<engine::GameObject>& popUp) {
 }
 
 int nearestWhole(float v) {
-    return static_cast<int>(std::lround(v));
+    return engine::saturatingInt(static_cast<double>(std::round(v)));
 }
 
 }  // namespace
@@ -399,7 +401,9 @@ void UIControl::changeCoinText(float newValue) {
 
 void UIControl::TotalScoreCount() {
     if (engine::ScreenText* t = finalScoreText.get()) t->text = "0";
-    finalScore = totalScore + GamePlayController::gameplayScore + 2 * totalCoins;
+    finalScore =
+        engine::saturatingInt(std::int64_t{totalScore} + GamePlayController::gameplayScore +
+                              2 * std::int64_t{totalCoins});
     world().tweens().valueTo(gameObject(), 0.0f, static_cast<float>(finalScore),
                              {.time = 1.0f,
                               .ease = engine::Ease::InOutCubic,

@@ -17,10 +17,14 @@ constexpr mode_t kFolderMode = 0700;
 int flagsOf(const char* mode) {
     const bool plus = std::strchr(mode, '+') != nullptr;
     switch (mode[0]) {
-        case 'r': return plus ? O_RDWR : O_RDONLY;
-        case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-        case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-        default: return -1;
+        case 'r':
+            return plus ? O_RDWR : O_RDONLY;
+        case 'w':
+            return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        case 'a':
+            return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        default:
+            return -1;
     }
 }
 

@@ -608,6 +608,11 @@ nlohmann::ordered_json World::dump() const {
     out["timeScale"] = time_.timeScale;
     out["scene"] = sceneName_;
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+    // The store's keys are unique and in order already; an ordered object looks a key up by
+    // walking its entries, so adding them one by one through it would take quadratic time.
+    auto& entries = static_cast<std::vector<std::pair<const std::string, nlohmann::ordered_json>>&>(
+        prefs.get_ref<nlohmann::ordered_json::object_t&>());
+    entries.reserve(prefs_->all().size());
     for (const auto& [key, value] : prefs_->all()) {
         nlohmann::ordered_json v;
         if (auto* i = std::get_if<std::int32_t>(&value))
@@ -616,9 +621,9 @@ nlohmann::ordered_json World::dump() const {
             v = {{"kind", "float"}, {"value", *f}};
         else
             v = {{"kind", "text"}, {"value", std::get<std::string>(value)}};
-        prefs[key] = v;
+        entries.emplace_back(key, std::move(v));
     }
-    out["prefs"] = prefs;
+    out["prefs"] = std::move(prefs);
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     for (auto& o : objects_) {
         if (o->destroyRequested()) continue;
