@@ -140,7 +140,7 @@ void UIControl::update() {
     // The speedometer needle trails its target and jitters by a few degrees.
     if (engine::GameObject* needle = speedoMeterNeedle.get()) {
         if (neddleIndex >= 0 && neddleIndex < static_cast<int>(needleRotations.size())) {
-            const int selected = world().prefs().getInt(keys::SelectedBus);
+            const int selected = riddenBus();
             const int jitter = world().random().range(-3, 2);
             const float target = needleRotations[static_cast<std::size_t>(neddleIndex)] +
                                  static_cast<float>(selected) + static_cast<float>(jitter);
@@ -153,8 +153,13 @@ void UIControl::update() {
 
 // [Score and coins] --------------------------------------------------------------------------
 
+int UIControl::riddenBus() const {
+    if (const GamePlayController* c = gpController.get()) return c->riddenBus;
+    return world().prefs().getInt(keys::SelectedBus);
+}
+
 void UIControl::SetScore(int /*score*/, bool isCloseCall) {
-    const int selected = world().prefs().getInt(keys::SelectedBus);
+    const int selected = riddenBus();
     if (!isCloseCall) return;
     replay(incrementScore);
     int points = kOtherPoints;

@@ -135,6 +135,9 @@ private:
     void playButtonSound();
     void playCrossSound();
     void playCoinTick();
+    // The vehicle being ridden, which the ride controller picked (the stored choice when it is
+    // bought); the stored choice where there is no controller.
+    int riddenBus() const;
 
     engine::Subscription gameEndedSubscription_;
     bool tallyStarted_ = false;
