@@ -125,6 +125,8 @@ public:
 
     // Between a pause (the control, P or a lost focus) and the resume.
     bool isPaused() const { return paused_; }
+    // Once the tally has begun, the run's coins are in the balance.
+    bool tallyStarted() const { return tallyStarted_; }
 
 private:
     enum class Control { PlayAgain, MainMenu, Share, Resume, Pause, Nitrous, Brake, CameraAngle };

@@ -4,7 +4,9 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/world.h"
+#include "run_ui/ui_control.h"
 #include "shell/game_moments.h"
+#include "shell/level_goal.h"
 #include "shell/vexa_application.h"
 #include "shell/vexa_gameplay_settings.h"
 
@@ -50,6 +52,12 @@ void ExitButtonGameplayHandler::start() {
     slowDown();
     moments::announce(GameMoment::GameplayExitDialogue);
     GameplayExitSceneName = VEXAGameplaySettings::getMAIN_MENU_NAME();
+    // A level's goal and the tally after a crash bank the coins; until then leaving loses them.
+    const LevelGoal* goal = world().findObjectOfType<LevelGoal>();
+    const UIControl* hud = UIControl::Static.get();
+    const bool banked = (goal && goal->Reached) || (hud && hud->tallyStarted());
+    if (engine::ScreenText* text = Message.get())
+        text->text = banked ? kCoinsBanked : kCoinsNotBanked;
 }
 
 void ExitButtonGameplayHandler::ExitGameplayNoPressed() {

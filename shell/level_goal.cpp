@@ -34,6 +34,7 @@ void LevelGoal::update() {
     }
     if (static_cast<float>(covered) >= Goal) {
         Ended = true;
+        Reached = true;
         // The ride goes on under the screens, so its coins are banked here; the counter starts
         // again so that nothing banks them twice.
         TotalCoins::addToBalance(world().prefs(), GamePlayController::collectedCoinsCounts);

@@ -18,6 +18,7 @@ public:
     int Level = 0;
     float Goal = 0;
     bool Ended = false;
+    bool Reached = false;  // the goal was reached: the level is complete and its coins banked
 
     void start() override;
     void update() override;
