@@ -27,6 +27,9 @@ void registerAll(engine::SceneRegistry& registry) {
     registry.add(scene_names::kProductPurchase, buildProductScene);
     registry.add(scene_names::kStore, buildStoreScene);
     registry.add("StoreTest", buildStoreTestScene);
+    // A stored or configured scene name that names none (an empty "StoreBackScene", a
+    // main-menu name set to "") leads back to the menu rather than to a loader that never ends.
+    registry.setFallback(scene_names::kMainMenu);
 }
 
 }  // namespace scenes

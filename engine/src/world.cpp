@@ -441,11 +441,8 @@ void World::runRoutines() {
 // [Scenes] ------------------------------------------------------------------------------
 
 void World::loadScene(std::string_view name) {
-    const auto* entry = scenes_.find(name);
-    if (!entry) {
-        Log::line("scene \"", name, "\" is not registered");
-        return;
-    }
+    const auto* entry = scenes_.findOrFallback(name);
+    if (!entry) return;
     pendingScene_ = entry->name;
 }
 
@@ -457,11 +454,8 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
         Log::line("scene \"", name, "\" not loaded: \"", asyncLoad_->scene, "\" is still loading");
         return load;  // never progresses
     }
-    const auto* entry = scenes_.find(name);
-    if (!entry) {
-        Log::line("scene \"", name, "\" is not registered");
-        return load;  // never progresses, like a load that cannot find its scene
-    }
+    const auto* entry = scenes_.findOrFallback(name);
+    if (!entry) return load;  // never progresses, like a load that cannot find its scene
     load->scene = entry->name;
     load->stepCount = static_cast<int>(entry->steps.size());
     asyncLoad_ = load;

@@ -177,6 +177,38 @@ TEST_F(SceneFlow, ThePlainLoadersOpenTheirScenesTheSpinnerAfterASecond) {
     }
 }
 
+TEST_F(SceneFlow, ANameThatNamesNoSceneLeadsToTheMainMenuWithALogLine) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::World&)> leave;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"the store's back with an empty \"StoreBackScene\"",
+         [](engine::World& w) {
+             w.prefs().setString("StoreBackScene", "");
+             VEXAApplication::LoadLevel(w.prefs().getString("StoreBackScene"));
+         },
+         ""},
+        {"a main-menu name configured as nothing",
+         [](engine::World&) { VEXAApplication::LoadLevel(""); }, ""},
+        {"a stored scene name of another build",
+         [](engine::World&) { VEXAApplication::LoadLevel("NoSuchScene"); }, "NoSuchScene"},
+        {"a direct load", [](engine::World& w) { w.loadScene("NoSuchScene"); }, "NoSuchScene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ScopedLogCapture log;
+        ASSERT_TRUE(world.loadSceneNow("GamePlay"));
+        world.runFrames(1, kStep);
+        c.leave(world);
+        for (int i = 0; i < 300 && world.sceneName() != "MainMenu"; ++i) world.runFrames(1, kStep);
+        EXPECT_EQ(world.sceneName(), "MainMenu");
+        EXPECT_TRUE(log.contains("scene \"" + c.name +
+                                 "\" is not registered; loading \"MainMenu\" instead"));
+    }
+}
+
 TEST(KavUiFade, AFadeInFromClearIsOpaqueAfterTwoThirdsOfASecondAtAnyFrameRate) {
     for (int hz : {30, 60, 144}) {
         SCOPED_TRACE(hz);
