@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "ads/ad_initializer.h"
+#include "ads/ad_network_simulation.h"
 #include "engine/screen_text.h"
 #include "ride/ride_fixture.h"
 #include "shell/exit_dialogue.h"
@@ -18,7 +20,12 @@ namespace {
 
 class LevelRide : public RideFixture {
 protected:
-    ~LevelRide() override { level_flow::endLevels(); }
+    ~LevelRide() override {
+        level_flow::endLevels();
+        // A completed level may have left an ad on screen, which holds the next test's clock.
+        AdNetworkSimulation::resetStaticState();
+        AdInitializer::resetStaticState();
+    }
 
     // Level `level` of `total`, `unlocked` of them open, ridden (throttle held, through the
     // traffic) until its goal is reached.
