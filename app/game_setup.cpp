@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/world.h"
-#include "ride/ride_dump.h"
+#include "run_ui/ride_dump.h"
 #include "scenes/scene_catalog.h"
 
 namespace app {
