@@ -10,8 +10,8 @@
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "ads/masked_identifier.h"
-#include "shell/store_keys.h"
-#include "shell/vexa_settings.h"
+#include "common/store_keys.h"
+#include "common/vexa_settings.h"
 
 namespace {
 nlohmann::json masked(const std::string& identifier) {

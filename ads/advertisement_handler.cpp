@@ -19,7 +19,7 @@
 #include "engine/private_file.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 
 namespace {
 

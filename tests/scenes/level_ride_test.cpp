@@ -11,7 +11,7 @@
 #include "ride/ride_fixture.h"
 #include "shell/exit_dialogue.h"
 #include "shell/gameplay_screens_handler.h"
-#include "shell/level_flow.h"
+#include "common/level_flow.h"
 #include "shell/level_goal.h"
 
 using ridetest::RideFixture;

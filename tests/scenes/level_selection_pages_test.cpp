@@ -13,9 +13,9 @@
 #include "engine/prefs.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
-#include "shell/level_flow.h"
+#include "common/level_flow.h"
 #include "shell/selection_scene_buttons.h"
-#include "shell/vexa_gameplay_settings.h"
+#include "common/vexa_gameplay_settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -33,9 +33,9 @@ protected:
     // The level count comes from the gameplay settings, which the ad orchestrator copies into
     // the store as it starts; `stored` is what the store holds before that.
     SelectionSceneButtons* open(int total, int unlocked, std::optional<int> stored = {}) {
-        shipped.write(VEXAGameplaySettings::AssetFile,
-                      R"({"asset": "VEXAGameplaySettings", "TotalLevels": )" +
-                          std::to_string(total) + "}");
+        shipped.write(
+            VEXAGameplaySettings::AssetFile,
+            R"({"asset": "VEXAGameplaySettings", "TotalLevels": )" + std::to_string(total) + "}");
         VEXAGameplaySettings::discardInstance();
         world.prefs().setInt("TotalLevels", stored.value_or(total));
         world.prefs().setInt("UnlockedLevelsCount", unlocked);
