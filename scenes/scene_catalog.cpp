@@ -22,6 +22,7 @@ void registerAll(engine::SceneRegistry& registry) {
     registry.addSteps(scene_names::kGamePlay, gameplaySceneSteps());
     registry.add("Showcase", buildShowcaseScene);
     registry.add(scene_names::kStartLoading, buildStartLoadingScene);
+    registry.add(scene_names::kSplash, buildSplashScene);
     registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);
     registry.add(scene_names::kLevelSelection, buildLevelSelectionScene);
     registry.add(scene_names::kProductPurchase, buildProductScene);

@@ -19,7 +19,7 @@ TEST(HeadlessRunner, RunsFramesAndWritesTheDump) {
     auto dump = nlohmann::json::parse(dir.read("d.json"));
     EXPECT_EQ(dump["frame"], 30);
     EXPECT_NEAR(dump["unscaledTime"].get<double>(), 0.5, 1e-4);
-    EXPECT_EQ(dump["scene"], "VEXAStartLoading");  // the first scene opens the menu after 1.2 s
+    EXPECT_EQ(dump["scene"], "Splash");  // the first scene gives way to the loader after 2 s
     EXPECT_TRUE(dump["prefs"].is_object());
     ASSERT_FALSE(dump["objects"].empty());
     EXPECT_TRUE(dump["objects"][0].contains("position"));

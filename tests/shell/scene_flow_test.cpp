@@ -11,6 +11,8 @@
 #include "engine/canvas_group.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
@@ -122,6 +124,64 @@ TEST_F(SceneFlow, ASecondLoadDuringALoadIsRefusedWithALogLineAndTheFirstGoesOn) 
     EXPECT_EQ(world.prefs().getString("VEXASceneToLoadName"), "GamePlay");
     world.runFrames(10, kStep);
     EXPECT_EQ(world.sceneName(), "GamePlay");
+}
+
+// Input written at the start of the frames that follow, as the devices write it.
+class HeldInput final : public engine::InputSource {
+public:
+    std::function<void(engine::Input&)> each;
+    void poll(engine::World& world) override {
+        if (each) each(world.input());
+    }
+};
+
+TEST_F(SceneFlow, TheSplashFadesItsLogoInAndGivesWayToTheLoaderAfterTwoSeconds) {
+    ASSERT_TRUE(world.loadSceneNow("Splash"));
+    auto* logo = world.find("Logo")->getComponent<engine::CanvasGroup>();
+    world.runFrames(31, kStep);  // half a second of fading
+    EXPECT_NEAR(logo->alpha(), 0.5f, 0.05f);
+    world.runFrames(40, kStep);
+    EXPECT_FLOAT_EQ(logo->alpha(), 1.0f);
+    EXPECT_TRUE(world.platform().keepScreenOn());
+    world.runFrames(120 - 71 - 2, kStep);
+    EXPECT_EQ(world.sceneName(), "Splash");
+    world.runFrames(3, kStep);
+    EXPECT_EQ(world.sceneName(), "VEXAStartLoading");
+    world.runFrames(80, kStep);  // and the loader the menu
+    EXPECT_EQ(world.sceneName(), "MainMenu");
+}
+
+TEST_F(SceneFlow, APressOnTheSplashSkipsItAndBackQuits) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Input&)> hold;
+        const char* scene;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"a tap",
+         [](engine::Input& in) {
+             in.pointerPress({640.0f, 360.0f});
+         },
+         "VEXAStartLoading", false},
+        {"Enter", [](engine::Input& in) { in.keyDown("enter"); }, "VEXAStartLoading", false},
+        {"gamepad A", [](engine::Input& in) { in.keyDown("pad_a"); }, "VEXAStartLoading", false},
+        {"back", [](engine::Input& in) { in.keyDown("escape"); }, "Splash", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World w;
+        app::setUpGame(w);
+        HeldInput input;
+        w.setInputSource(&input);
+        ASSERT_TRUE(w.loadSceneNow("Splash"));
+        w.runFrames(10, kStep);
+        input.each = c.hold;
+        w.runFrames(3, kStep);
+        EXPECT_EQ(w.sceneName(), c.scene);
+        EXPECT_EQ(w.platform().quitRequested(), c.quits);
+        w.setInputSource(nullptr);
+    }
 }
 
 TEST_F(SceneFlow, TheFirstSceneLoaderWaitsItsAnimationTimeAndAFifthOfASecond) {
