@@ -48,6 +48,7 @@ struct Record {
     int made = 0;
     int shown = 0;
     std::optional<AdvertisementEventType> lastEvent;
+    AdvertisementType lastDrawn = AdvertisementType::NONE;
     bool inChain = false;  // the attempts that follow are fallbacks of the event's chain
 };
 
@@ -401,6 +402,7 @@ void AdInitializer::ShowAdWithEventType(AdvertisementEventType eventType) {
     record().inChain = false;
     LogFlurryEvent(std::string(toString(eventType)));
     const A network = AdvertisementHandler::GetInstance().GetAdTypeToShowAtAdEvent(eventType);
+    record().lastDrawn = network;
     ShowAdWithAdEvent(network);
 }
 
@@ -648,6 +650,16 @@ int AdInitializer::adsShown() {
 
 std::optional<AdvertisementEventType> AdInitializer::lastEvent() {
     return record().lastEvent;
+}
+
+AdvertisementType AdInitializer::lastDrawn() {
+    return record().lastDrawn;
+}
+
+double AdInitializer::delayLeft() {
+    const double now = gameTime();
+    const double elapsed = LastTime == -1 ? now : now - LastTime;
+    return std::max(0.0, static_cast<double>(AD_SHOW_DELAY) - elapsed);
 }
 
 void AdInitializer::resetStaticState() {

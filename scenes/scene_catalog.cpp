@@ -1,5 +1,6 @@
 #include "scenes/scene_catalog.h"
 
+#include "scenes/ads_test_scene.h"
 #include "scenes/empty_scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_selection_scene.h"
@@ -23,6 +24,7 @@ void registerAll(engine::SceneRegistry& registry) {
     registry.add("Showcase", buildShowcaseScene);
     registry.add(scene_names::kStartLoading, buildStartLoadingScene);
     registry.add(scene_names::kSplash, buildSplashScene);
+    registry.add(scene_names::kAdsTestScene, buildAdsTestScene);
     registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);
     registry.add(scene_names::kLevelSelection, buildLevelSelectionScene);
     registry.add(scene_names::kProductPurchase, buildProductScene);
