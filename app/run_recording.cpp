@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -188,7 +190,10 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
                                                 const engine::SceneRegistry& scenes,
                                                 std::string& error) {
     RunRecording r;
-    std::istringstream in(textIn);
+    // A byte-order mark that an editor put in front says nothing about the text: passed over.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(
+        textIn.rfind(kByteOrderMark, 0) == 0 ? textIn.substr(kByteOrderMark.size()) : textIn);
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& why) -> std::optional<RunRecording> {
@@ -205,8 +210,8 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
         if (w.empty()) continue;  // white space of other kinds (form feeds, vertical tabs)
         if (part == Part::Magic) {
             if (w.size() != 2 || w[0] != kMagic)
-                return fail("not a tiltride recording (it starts with \"" + std::string(kMagic) +
-                            " " + std::to_string(kFormat) + "\")");
+                return fail("not a tiltride recording: its first line is not \"" +
+                            std::string(kMagic) + " " + std::to_string(kFormat) + "\"");
             if (w[1] != std::to_string(kFormat))
                 return fail("recording format " + w[1] + ", this build reads format " +
                             std::to_string(kFormat));
@@ -397,7 +402,7 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
         r.events.push_back(std::move(e));
     }
     ++lineNo;
-    if (part == Part::Magic) return fail("empty: not a tiltride recording");
+    if (part == Part::Magic) return fail("the file is empty: not a tiltride recording");
     if (part == Part::Header) return fail("the recording has no \"events\" line");
     if (part == Part::Events)
         return fail("the recording has no \"end\" line (cut short, or its run never finished)");
@@ -407,6 +412,12 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
 std::optional<RunRecording> RunRecording::load(const std::string& path,
                                                const engine::SceneRegistry& scenes,
                                                std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error =
+            path + " is a folder, not a recording (the window's runs are the " + "files inside it)";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the recording " + path;

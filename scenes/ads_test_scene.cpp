@@ -51,13 +51,13 @@ void buildAdsTestScene(World& w) {
     panel->Outcome = label(w, *readouts, "AdsTestOutcome", "", {0.0f, 0.0f}, {16.0f, 74.0f},
                            {660.0f, 70.0f}, 19.0f, engine::TextAlignment::MiddleLeft, kGold);
     label(w, *readouts, "AdsTestHistoryTitle", "LATEST ATTEMPTS (GAME TIME, EVENT, NETWORK)",
-          {0.0f, 0.0f}, {16.0f, 150.0f}, {660.0f, 36.0f}, 17.0f,
-          engine::TextAlignment::MiddleLeft, kDim);
+          {0.0f, 0.0f}, {16.0f, 150.0f}, {660.0f, 36.0f}, 17.0f, engine::TextAlignment::MiddleLeft,
+          kDim);
     for (int i = 0; i < 8; ++i)
-        panel->History.push_back(label(w, *readouts, "AdsTestAttempt" + std::to_string(i), "",
-                                       {0.0f, 0.0f}, {16.0f, 190.0f + 35.0f * static_cast<float>(i)},
-                                       {660.0f, 34.0f}, 19.0f, engine::TextAlignment::MiddleLeft,
-                                       kInk));
+        panel->History.push_back(
+            label(w, *readouts, "AdsTestAttempt" + std::to_string(i), "", {0.0f, 0.0f},
+                  {16.0f, 190.0f + 35.0f * static_cast<float>(i)}, {660.0f, 34.0f}, 19.0f,
+                  engine::TextAlignment::MiddleLeft, kInk));
 
     button(w, *canvas, "AdsTestCloseAd", "CLOSE THE AD", {1.0f, 1.0f}, {-40.0f, -30.0f},
            {260.0f, 70.0f}, *controller, "CloseAd");

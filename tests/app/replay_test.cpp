@@ -198,3 +198,34 @@ TEST(Replay, ARunLongerThanAnyTheGameKeepsIsRefusedAtItsEndLine) {
         EXPECT_NE(r.err.find("more than a week of riding"), std::string::npos) << r.err;
     }
 }
+
+TEST(Replay, AByteOrderMarkIsPassedOverAndAFolderOrOtherTextIsNamedForWhatItIs) {
+    TempDir io;
+    ASSERT_EQ(runTiltride({"--headless", "--scene", "GamePlay", "--frames", "30", "--data-dir",
+                           io.file("d"), "--record", io.file("good.rec")})
+                  .exitCode,
+              0);
+    io.write("bom.rec", "\xEF\xBB\xBF" + io.read("good.rec"));
+    auto r =
+        runTiltride({"--headless", "--replay", io.file("bom.rec"), "--data-dir", io.file("e")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("replay: as recorded"), std::string::npos) << r.out;
+
+    std::filesystem::create_directories(io.file("runs"));
+    io.write("notes.txt", "my runs of last week\n");
+    io.write("empty.rec", "");
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"runs", "runs is a folder, not a recording"},
+        {"notes.txt",
+         ":1: not a tiltride recording: its first line is not \"tiltride-recording 1\""},
+        {"empty.rec", "the file is empty: not a tiltride recording"},
+    };
+    for (const auto& c : cases) {
+        r = runTiltride({"--headless", "--replay", io.file(c.file), "--data-dir", io.file("e")});
+        EXPECT_EQ(r.exitCode, 2) << c.file;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}

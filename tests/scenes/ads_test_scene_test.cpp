@@ -43,8 +43,7 @@ TEST_F(AdsTestScreen, ItIsReachedThroughTheLoadingSceneAndShowsWhatEachEventDid)
     ASSERT_TRUE(world.loadSceneNow("MainMenu"));
     world.runFrames(1, kStep);
     VEXAApplication::LoadLevel("AdsTestScene");
-    for (int i = 0; i < 300 && world.sceneName() != "AdsTestScene"; ++i)
-        world.runFrames(1, kStep);
+    for (int i = 0; i < 300 && world.sceneName() != "AdsTestScene"; ++i) world.runFrames(1, kStep);
     ASSERT_EQ(world.sceneName(), "AdsTestScene");
     ASSERT_NE(panel(), nullptr);
     world.runFrames(10, kStep);
