@@ -27,7 +27,8 @@ class Archive : public testing::Test {
 protected:
     Archive() {
         engine::paths::setPersistentDataDir(data.path().string());
-        for (const char* old : {"run-20200101-000000", "run-20200102-000000", "run-20200103-000000"})
+        for (const char* old :
+             {"run-20200101-000000", "run-20200102-000000", "run-20200103-000000"})
             data.write(std::string("recordings/") + old + ".tiltride-run", "old\n");
         recording.version = TILTRIDE_VERSION;
         recording.scene = "GamePlay";

@@ -26,6 +26,13 @@ std::string dumpOf(const TempDir& io, const std::string& file, const std::string
     return dump;
 }
 
+// Half a second of the ride recorded as `file` in io.
+bool recordHalfASecond(const TempDir& io, const std::string& file) {
+    return runTiltride({"--headless", "--scene", "GamePlay", "--frames", "30", "--data-dir",
+                        io.file("d"), "--record", io.file(file)})
+               .exitCode == 0;
+}
+
 }  // namespace
 
 TEST(Replay, AHeadlessRunRecordedAndReplayedEndsInTheSameDump) {
@@ -89,10 +96,7 @@ TEST(Replay, ABotRunReplaysAsItWasRidden) {
 
 TEST(Replay, ABrokenOrForeignRecordingIsRefusedNamingTheLine) {
     TempDir io;
-    ASSERT_EQ(runTiltride({"--headless", "--scene", "GamePlay", "--frames", "30", "--data-dir",
-                           io.file("d"), "--record", io.file("good.rec")})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(recordHalfASecond(io, "good.rec"));
     const std::string good = io.read("good.rec");
     const std::string version = std::string("version ") + TILTRIDE_VERSION;
     std::string foreign = good;
@@ -180,10 +184,7 @@ TEST(Replay, ARunReplaysOnTheClockItStartedAtAndAnOlderRecordingOnTheGivenOne) {
 
 TEST(Replay, ARunLongerThanAnyTheGameKeepsIsRefusedAtItsEndLine) {
     TempDir io;
-    ASSERT_EQ(runTiltride({"--headless", "--scene", "GamePlay", "--frames", "30", "--data-dir",
-                           io.file("d"), "--record", io.file("good.rec")})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(recordHalfASecond(io, "good.rec"));
     const std::string good = io.read("good.rec");
     const std::size_t end = good.find("\nend 30\n");
     ASSERT_NE(end, std::string::npos);
@@ -201,10 +202,7 @@ TEST(Replay, ARunLongerThanAnyTheGameKeepsIsRefusedAtItsEndLine) {
 
 TEST(Replay, AByteOrderMarkIsPassedOverAndAFolderOrOtherTextIsNamedForWhatItIs) {
     TempDir io;
-    ASSERT_EQ(runTiltride({"--headless", "--scene", "GamePlay", "--frames", "30", "--data-dir",
-                           io.file("d"), "--record", io.file("good.rec")})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(recordHalfASecond(io, "good.rec"));
     io.write("bom.rec", "\xEF\xBB\xBF" + io.read("good.rec"));
     auto r =
         runTiltride({"--headless", "--replay", io.file("bom.rec"), "--data-dir", io.file("e")});
