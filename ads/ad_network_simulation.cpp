@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ads/ad_network_tuning.h"
+#include "ads/interstitial_overlay.h"
 #include "engine/layer_stack.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -71,6 +72,8 @@ bool AdNetworkSimulation::show(AdvertisementType type) {
         n.hold = world->layers().hold(0.0f, "Interstitial");
     }
     net.show(now());
+    if (engine::World* world = engine::World::tryGet())
+        if (auto* overlay = world->findObjectOfType<InterstitialOverlay>()) overlay->follow();
     return true;
 }
 

@@ -32,11 +32,14 @@ public:
     void onDestroy() override;
 
     bool isUp() const { return root_.get() != nullptr; }
+    // Covers the screen now for an ad that has just gone up (or uncovers it for one that has
+    // closed), rather than at this behaviour's next update: the ad takes the input from the
+    // moment it shows.
+    void follow();
     // The ad can be closed by the player now.
     bool closable() const;
 
 private:
-    void follow();
     void build();
     void tearDown();
     void holdSounds();

@@ -60,7 +60,7 @@ private:
     friend class UiSystem;
     LayerStack* stack_ = nullptr;  // set while open
     double openedAt_ = 0;
-    int order_ = 0;  // its root's sort order when it opened
+    int order_ = 0;           // its root's sort order when it opened
     Ref<Button> focusBelow_;  // the focus when it opened, given back when it closes
 };
 
