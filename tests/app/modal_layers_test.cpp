@@ -174,7 +174,9 @@ public:
         RatingSystem* rating = RatingSystem::Instance.get();
         return rating ? rating->openDialogue() : nullptr;
     }
-    int heardOf(GameMoment m) { return static_cast<int>(std::count(heard.begin(), heard.end(), m)); }
+    int heardOf(GameMoment m) {
+        return static_cast<int>(std::count(heard.begin(), heard.end(), m));
+    }
     bool isShown(const char* name) {
         engine::GameObject* o = world.findIncludingHidden(name);
         return o && o->activeInHierarchy();
@@ -188,12 +190,12 @@ public:
 private:
     void showAd() {
         SimulatedAdNetwork& net = AdNetworkSimulation::network(A::Vungle);
+        // Whatever the network was doing, a ready ad now.
         net.setTuning(1.0f, 0.0f);
-        if (!net.isInitialized()) net.initialize();
-        if (!net.isReady()) {
-            ASSERT_TRUE(AdNetworkSimulation::load(A::Vungle));
-            net.tick(world.time().unscaledTime);
-        }
+        net.reset();
+        net.initialize();
+        ASSERT_TRUE(AdNetworkSimulation::load(A::Vungle));
+        net.tick(world.time().unscaledTime);
         ASSERT_TRUE(AdNetworkSimulation::show(A::Vungle));
     }
 

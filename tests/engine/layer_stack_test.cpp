@@ -51,7 +51,8 @@ public:
         for (const auto& k : frames.front()) {
             if (k[0] == '@') {
                 const auto comma = k.find(',');
-                const glm::vec2 at{std::stof(k.substr(1, comma - 1)), std::stof(k.substr(comma + 1))};
+                const glm::vec2 at{std::stof(k.substr(1, comma - 1)),
+                                   std::stof(k.substr(comma + 1))};
                 w.input().pointerPress(at);
                 w.input().pointerRelease(at);
             } else {
