@@ -5,9 +5,9 @@
 #include "engine/modal_layer.h"
 #include "engine/platform.h"
 #include "engine/world.h"
-#include "shell/game_moments.h"
-#include "shell/vexa_application.h"
-#include "shell/vexa_gameplay_settings.h"
+#include "common/game_moments.h"
+#include "common/vexa_application.h"
+#include "common/vexa_gameplay_settings.h"
 
 void ExitDialogueButtons::awake() {
     engine::ModalLayer::of(gameObject()).setTimeScaleHold(kOpenTimeScale);
@@ -58,6 +58,11 @@ void ExitButtonGameplayHandler::ExitGameplayYesPressed() {
     Close();
     VEXAApplication::LoadLevel(GameplayExitSceneName);
     moments::announce(GameMoment::BackToMainMenu);
+}
+
+ExitDialogueBackKey::ExitDialogueBackKey() {
+    // By name for the menus below the shell, which hand the back key on when no panel takes it.
+    operation("BackKey", &ExitDialogueBackKey::BackKey);
 }
 
 void ExitDialogueBackKey::update() {

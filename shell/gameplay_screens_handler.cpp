@@ -5,11 +5,11 @@
 #include "engine/modal_layer.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "common/game_moments.h"
+#include "common/scene_names.h"
+#include "common/store_keys.h"
+#include "common/vexa_application.h"
 #include "ride/game_play_controller.h"
-#include "shell/game_moments.h"
-#include "shell/scene_names.h"
-#include "shell/store_keys.h"
-#include "shell/vexa_application.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "run_ui/help_controller.h"
 #include "run_ui/hud_fixture.h"
 #include "scenes/rating_prompt.h"
-#include "shell/game_moments.h"
-#include "shell/level_flow.h"
+#include "common/game_moments.h"
+#include "common/level_flow.h"
 #include "shell/rating_dialogue_handler.h"
 #include "shell/rating_system.h"
 
