@@ -415,8 +415,10 @@ void UIControl::onFocusLost() {
     UIControl* hud = Static.get();
     if (!hud || !hud->isActiveAndEnabled() || hud->paused_ || GamePlayController::isGameEnded)
         return;
-    // A layer already up (a dialogue, the help, an ad) has the run in hand.
-    if (!hud->world().layers().empty()) return;
+    // Something already stands the run still (the help, the prompt, an ad). A layer that only
+    // slows it (an exit dialogue) stays on top of the pause panel, which goes under it: its
+    // answer first, then RESUME.
+    if (hud->world().time().timeScale == 0.0f) return;
     if (hud->world().prefs().getInt(kPauseOnFocusLossKey, 1) == 0) return;
     // As the pause control, but without its click and its ad: the player did not ask for it.
     hud->pauseRun();

@@ -87,6 +87,7 @@ public:
     //   ad+prompt     both in the same moment
     //   notnow        the prompt is answered from outside its keys (a scene's script)
     //   crash         the ride runs into traffic and its game-over screen comes up
+    //   focuslost     the window loses the focus
     //   drain         Escape, a little apart, until no layer is left (at most 12)
     void run(const std::string& line) {
         std::istringstream words(line);
@@ -130,6 +131,9 @@ public:
             input.keyUp("w");
             ASSERT_TRUE(stepUntil([this] { return shown(hud()->GameEndMenu); }, 5.0));
             seconds(1.5);
+        } else if (verb == "focuslost") {
+            UIControl::onFocusLost();
+            step();
         } else if (verb == "drain") {
             for (int i = 0; i < 12 && !world.layers().empty(); ++i) {
                 seconds(0.3);
@@ -256,6 +260,11 @@ const Order kOrders[] = {
     {"P under the ride's exit dialogue does nothing, Escape closes it", "GamePlay",
      "key escape\nkey p\nkey escape", "none", 1.0f,
      [](ModalLayers& t) { EXPECT_FALSE(t.hud()->isPaused()); }},
+    {"the focus lost under the exit dialogue: the pause goes under it", "GamePlay",
+     "key escape\nfocuslost\nkey p", "GameplayExitDialogue(Clone)", 0.0f},
+    {"the dialogue answered, the pause panel is next, then the ride", "GamePlay",
+     "key escape\nfocuslost\nkey escape", "PauseController", 0.0f,
+     [](ModalLayers& t) { EXPECT_TRUE(t.hud()->isPaused()); }},
     {"the pause panel stops the ride, Escape resumes", "GamePlay", "key p\nkey escape", "none",
      1.0f},
     {"pause, then bursts of Escape and P", "GamePlay", "key p\nkey escape 4\nkey p 3\ndrain",
