@@ -125,12 +125,7 @@ public:
             prompt()->NotNowButtonPressed();
             step();
         } else if (verb == "crash") {
-            input.keyDown("w");
-            seconds(1.0);
-            ASSERT_TRUE(crash());
-            input.keyUp("w");
-            ASSERT_TRUE(stepUntil([this] { return shown(hud()->GameEndMenu); }, 5.0));
-            seconds(1.5);
+            toTheEndScreen();
         } else if (verb == "focuslost") {
             UIControl::onFocusLost();
             step();
