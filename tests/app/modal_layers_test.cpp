@@ -32,7 +32,9 @@ using A = AdvertisementType;
 
 struct Order {
     const char* what;
-    const char* scene;  // "MainMenu", "GamePlay" or "Level" (the gameplay scene as a level)
+    // "MainMenu", "GamePlay", "Help" (a first ride ever, with its help panel at 7 s) or "Level"
+    // (the gameplay scene as a level).
+    const char* scene;
     const char* steps;  // one a line, see ModalLayers::run
     const char* top;    // the top layer's object at the end, "none" for no layer
     float timeScale;    // at the end
@@ -63,6 +65,7 @@ public:
         ads->addComponent<InterstitialOverlay>();
         scenes::addRatingSystem(world);
         world.prefs().setInt("TotalCoins", 20000);
+        world.prefs().setInt(HelpController::kShownKey, scene == "Help" ? 0 : 1);
         if (scene == "MainMenu") {
             ASSERT_TRUE(world.loadSceneNow("MainMenu"));
         } else {
@@ -260,6 +263,13 @@ const Order kOrders[] = {
     {"the dialogue answered, the pause panel is next, then the ride", "GamePlay",
      "key escape\nfocuslost\nkey escape", "PauseController", 0.0f,
      [](ModalLayers& t) { EXPECT_TRUE(t.hud()->isPaused()); }},
+    {"the help panel: Space on its CLOSE closes it and the ride runs", "Help",
+     "wait 7.2\nkey p 2\nkey tab 3\nkey space", "none", 1.0f,
+     [](ModalLayers& t) { EXPECT_FALSE(t.hud()->isPaused()); }},
+    {"the help panel: P and Tab under it do nothing", "Help", "wait 7.2\nkey p 2\nkey tab 3",
+     "HelpPanel", 0.0f, [](ModalLayers& t) { EXPECT_FALSE(t.hud()->isPaused()); }},
+    {"the help panel: Escape is its CLOSE", "Help", "wait 7.2\nkey escape\nkey p",
+     "PauseController", 0.0f},
     {"the pause panel stops the ride, Escape resumes", "GamePlay", "key p\nkey escape", "none",
      1.0f},
     {"pause, then bursts of Escape and P", "GamePlay", "key p\nkey escape 4\nkey p 3\ndrain",
