@@ -8,6 +8,7 @@
 #include "ads/ad_initializer.h"
 #include "ads/ad_network_simulation.h"
 #include "engine/screen_text.h"
+#include "scenes/menu_dialogues.h"
 #include "ride/ride_fixture.h"
 #include "shell/exit_dialogue.h"
 #include "shell/gameplay_screens_handler.h"
@@ -59,15 +60,22 @@ protected:
     }
 };
 
-TEST_F(LevelRide, TheGoalOpensTheNextLevelAtOnceAndLeavingSaysTheCoinsAreBanked) {
+TEST_F(LevelRide, TheGoalOpensTheNextLevelAtOnce) {
     rideToTheGoal(0, 10, 1);
     ASSERT_TRUE(screen("RandomCardScreen")->activeSelf());
     EXPECT_FALSE(screen("GameCompleteScreen")->activeSelf());
     // Before any card is picked: a game closed here keeps the level.
     EXPECT_EQ(world.prefs().getInt("UnlockedLevelsCount"), 2);
+}
 
-    // Back, on the card: the dialogue says the coins are banked, as they are.
-    input.press("escape");
+TEST_F(LevelRide, TheRidesExitDialogueOpenedAfterTheGoalSaysTheCoinsAreBanked) {
+    rideToTheGoal(0, 10, 1);
+    // The screens take the back key while they are up; the dialogue, wherever it opens from
+    // after the goal, says what is true.
+    {
+        engine::World::BuildScope build(world);
+        world.instantiate(scenes::gameplayExitDialogueTemplate());
+    }
     step(2);
     ASSERT_NE(exitDialogue(), nullptr);
     EXPECT_EQ(exitDialogue()->Message->text, ExitButtonGameplayHandler::kCoinsBanked);
