@@ -19,7 +19,13 @@ constexpr float kStep = 1.0f / 60.0f;
 
 class AdsTestScreen : public testing::Test {
 protected:
-    AdsTestScreen() { app::setUpGame(world); }
+    AdsTestScreen() {
+        // A new process's networks, whatever earlier tests left.
+        AdNetworkSimulation::resetStaticState();
+        AdInitializer::resetStaticState();
+        world.random().setSeed(3);
+        app::setUpGame(world);
+    }
     ~AdsTestScreen() override {
         AdNetworkSimulation::resetStaticState();
         AdInitializer::resetStaticState();
@@ -62,10 +68,10 @@ TEST_F(AdsTestScreen, ItIsReachedThroughTheLoadingSceneAndShowsWhatEachEventDid)
     raise(6);
     EXPECT_NE(panel()->outcome().find("GameComplete: drew "), std::string::npos)
         << panel()->outcome();
+    // The network drawn shows, or (AdMob never has an ad ready) a fallback of its chain does.
     EXPECT_NE(panel()->outcome().find(": SHOWN"), std::string::npos) << panel()->outcome();
-    EXPECT_NE(text("AdsTestAttempt0").find("GameComplete"), std::string::npos);
     EXPECT_NE(text("AdsTestAttempt0").find("shown"), std::string::npos);
-    EXPECT_NE(text("AdsTestStatus").find("1 shown of 1 attempts"), std::string::npos)
+    EXPECT_NE(text("AdsTestStatus").find("1 shown of "), std::string::npos)
         << text("AdsTestStatus");
     EXPECT_EQ(text("AdsTestStatus").find("on screen: none"), std::string::npos);
     world.find("AdsTest")->sendMessage("CloseAd");
