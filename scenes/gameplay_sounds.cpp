@@ -88,10 +88,10 @@ RideSounds buildRideSounds(World& w, GameObject& canvas) {
     wind->volume = 0.0f;
     out.bike->wind = wind;
     out.bike->boostWhoosh = silentSource(*engineSound, audio.clip(clips::kBoost));
-    out.bike->boostWhoosh->volume = 0.8f;
+    out.bike->boostWhoosh->volume = 0.6f;
     engine::AudioSource* roar = silentSource(*engineSound, audio.clip(clips::kExhaustRoar));
     roar->loop = true;
-    roar->volume = 0.55f;
+    roar->volume = 0.3f;
     out.bike->boostRoar = roar;
     return out;
 }

@@ -102,11 +102,12 @@ GameObject* buildVehicle(World& w, const PalettePtr& pal, int index) {
     closeCallVolume(w, r, "CloseCallRightSide", s.x * 0.5f + 1.5f, s, horn);
     // The engine and tyres, all along the road: a heavy vehicle lower and louder, each kind a
     // little apart from the next, so that the traffic is not one note.
-    engine::AudioSource* hum = placedSound(w, *root, clips::kTrafficHum, kind.heavy ? 0.7f : 0.5f,
+    engine::AudioSource* hum = placedSound(w, *root, clips::kTrafficHum, kind.heavy ? 0.45f : 0.3f,
                                            true);
     hum->pitch = (kind.heavy ? 0.65f : 0.95f) + 0.06f * static_cast<float>(index % 5);
     hum->minDistance = kind.heavy ? 8.0f : 5.0f;
     hum->maxDistance = 140.0f;
+    car->engineSound = hum;
 
     car->speed = kind.speed + 0.5f * static_cast<float>(index % 3);
     car->wheelTurnSpeed = kind.speed * 60.0f / diameter;

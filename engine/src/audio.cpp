@@ -65,7 +65,7 @@ float AudioSystem::pitchOf(const AudioSource& s) {
 float AudioSystem::volumeFor(const Voice& v) const {
     const AudioSource* s = v.source.get();
     if (!s || s->mute) return 0.0f;
-    return unit(s->volume) * unit(v.volumeScale) * v.gain;
+    return unit(unit(s->volume) * unit(v.volumeScale) * v.louder * v.gain);
 }
 
 float AudioSystem::pitchFor(const Voice& v) const {
@@ -207,7 +207,7 @@ VoiceId AudioSystem::startVoice(AudioSource& source, const AudioClipPtr& clip, f
                 continue;
             ++v.merged;
             const float doublings = std::min(kMergedDoublings, std::log2(float(v.merged)));
-            v.volumeScale = v.baseScale * (1.0f + kMergedLouder * doublings);
+            v.louder = 1.0f + kMergedLouder * doublings;
             v.basePitch = pitchOf(source) * std::exp2(doublings / 12.0f);
             return v.id;
         }
@@ -226,7 +226,6 @@ VoiceId AudioSystem::startVoice(AudioSource& source, const AudioClipPtr& clip, f
             .loop = loop,
             .oneShot = oneShot};
     v.basePitch = pitch;
-    v.baseScale = volumeScale;
     v.frame = frame;
     v.bus = source.bus;
     place(v, 0.0f);

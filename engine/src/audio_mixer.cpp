@@ -160,8 +160,8 @@ void AudioMixer::targets(const Slot& s, float& left, float& right) const {
     // centre is as loud as before, one at the left edge is only in the left speaker.
     constexpr float kQuarterPi = 0.785398163f;
     const float angle = (s.params.pan + 1.0f) * kQuarterPi;
-    left = g * std::min(1.0f, std::sqrt(2.0f) * std::cos(angle));
-    right = g * std::min(1.0f, std::sqrt(2.0f) * std::sin(angle));
+    left = s.params.pan >= 1.0f ? 0.0f : g * std::min(1.0f, std::sqrt(2.0f) * std::cos(angle));
+    right = s.params.pan <= -1.0f ? 0.0f : g * std::min(1.0f, std::sqrt(2.0f) * std::sin(angle));
 }
 
 void AudioMixer::mixBlock(float* out, int frames) {
@@ -176,14 +176,19 @@ void AudioMixer::mixBlock(float* out, int frames) {
             if (s.stopping || s.ended) release(s);
             continue;
         }
-        const float dl = (tl - s.left) * inv, dr = (tr - s.right) * inv;
-        float gl = s.left, gr = s.right;
+        // Each gain moves along a straight line to its target over the block, ending on it.
+        const float l0 = s.left, r0 = s.right;
+        float gl = l0, gr = r0;
+        auto ramp = [&](int i) {
+            const float t = static_cast<float>(i + 1) * inv;
+            gl = l0 * (1.0f - t) + tl * t;
+            gr = r0 * (1.0f - t) + tr * t;
+        };
         const MixSound& sound = *s.sound;
         if (s.stream) {
             s.stream->render(streamed_.data(), frames);
             for (int i = 0; i < frames; ++i) {
-                gl += dl;
-                gr += dr;
+                ramp(i);
                 out[2 * i] += gl * streamed_[2 * static_cast<std::size_t>(i)];
                 out[2 * i + 1] += gr * streamed_[2 * static_cast<std::size_t>(i) + 1];
             }
@@ -194,8 +199,7 @@ void AudioMixer::mixBlock(float* out, int frames) {
             const bool stereo = sound.channels == 2;
             const float* data = sound.samples.data();
             for (int i = 0; i < frames; ++i) {
-                gl += dl;
-                gr += dr;
+                ramp(i);
                 if (s.ended) continue;
                 if (s.position >= sizeD) {
                     if (s.params.loop) {
@@ -230,13 +234,14 @@ void AudioMixer::mixBlock(float* out, int frames) {
     // The master: the listener's volume, then the limiter. The limiter's gain drops at once to
     // what keeps a sample under the threshold and recovers slowly, so a pile of sounds is
     // turned down as a whole instead of clipped.
-    const float dm = (master_ - masterNow_) * inv;
+    const float m0 = masterNow_;
     for (int i = 0; i < frames; ++i) {
-        masterNow_ += dm;
+        const float t = static_cast<float>(i + 1) * inv;
+        const float master = m0 * (1.0f - t) + master_ * t;
         float& l = out[2 * i];
         float& r = out[2 * i + 1];
-        l *= masterNow_;
-        r *= masterNow_;
+        l *= master;
+        r *= master;
         const float m = std::max(std::abs(l), std::abs(r));
         const float want = m > kThreshold ? kThreshold / m : 1.0f;
         limiter_ = std::min(limiter_ + (1.0f - limiter_) * release_, want);

@@ -79,7 +79,7 @@ private:
         float radialSpeed = 0.0f; // smoothed, units a second, > 0 going away
         std::int64_t frame = 0;   // the frame it started in
         int merged = 1;           // one-shots of the frame it stands for
-        float baseScale = 1.0f;   // the first one's volume scale
+        float louder = 1.0f;      // for the one-shots it stands for
         AudioBus bus = AudioBus::Effects;
         double started;   // unscaled time, moved on by the time spent paused
         double length;    // seconds at the voice's pitch

@@ -286,8 +286,8 @@ private:
         const float drumsMono = d * (0.75f * kick + 0.3f * snare);
         l = drumsMono + d * 0.12f * hat + bl * bass + pl * padLpL_ + ll * (lead + 0.6f * echoL);
         r = drumsMono + d * 0.2f * hat + bl * bass + pl * padLpR_ + ll * (0.7f * lead + echoR);
-        l *= 0.55f;
-        r *= 0.55f;
+        l *= 0.42f;
+        r *= 0.42f;
     }
 
     struct Pad {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -51,7 +52,7 @@ constexpr int kBufferFrames = 1024;  // about 23 ms
 // How loud each clip plays at volume 1, so that the game's sources can all sit near 1: the
 // clips are made to a common peak, but a chime is heard far more than a hum of the same peak.
 float clipLevel(const std::string& name) {
-    if (name == "coinCollect") return 0.45f;
+    if (name == "coinCollect") return 0.3f;
     if (name == "coinTick" || name == "tallyTick") return 0.5f;
     if (name == "closeCallWhoosh" || name == "nearMiss") return 0.8f;
     return 1.0f;
@@ -202,6 +203,7 @@ void SdlAudioDevice::setPan(VoiceId voice, float pan) {
 }
 
 void SdlAudioDevice::setBusVolume(AudioBus bus, float volume) {
+    if (const char* only = std::getenv("TT_ONLY_BUS"); only && std::atoi(only) != static_cast<int>(bus)) volume = 0; // DIAG
     impl_->mix.setBusVolume(bus, volume);
 }
 
