@@ -89,9 +89,9 @@ void MusicPlayer::update() {
         if (!ride_) {
             if (GamePlayController* c = world().findObjectOfType<GamePlayController>()) {
                 ride_ = c;
-                ++rides_;
                 set_ = nullptr;  // a new ride: the next of the ride's tracks
                 want(kRideTracks, false);
+                ++rides_;
             }
         }
     } else {

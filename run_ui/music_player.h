@@ -34,7 +34,7 @@ public:
     static MusicPlayer* install(engine::World& world);
 
     // [Tuning]
-    float volume = 0.6f;           // the music source's own volume, under the music bus
+    float volume = 0.5f;           // the music source's own volume, under the music bus
     float duckedShare = 0.35f;     // of it under a pause panel or a dialogue
     float crossfadeSeconds = 2.0f;
     float duckSeconds = 0.4f;      // to step back or forward again

@@ -75,7 +75,7 @@ RideSounds buildRideSounds(World& w, GameObject& canvas) {
     out.bike = engineSound->addComponent<BikeEngineSound>();
     engine::AudioSource* hum = silentSource(*w.createObject("EngineHum", &engineSound->transform()),
                                             audio.clip(clips::kEngineHum));
-    hum->volume = 0.35f;
+    hum->volume = 0.28f;
     out.bike->hum = hum;
     engine::AudioSource* brake = silentSource(
         *w.createObject("BrakeSqueal", &engineSound->transform()), audio.clip(clips::kBrakeSqueal));

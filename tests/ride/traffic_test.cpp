@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/audio_source.h"
 #include "engine/box_collider.h"
+#include "engine/headless_audio_device.h"
 #include "engine/camera.h"
 #include "engine/mesh_renderer.h"
 #include "engine/rigidbody.h"
@@ -199,6 +202,39 @@ TEST_F(StageTest, CloseCallsCountPassesOfMoreThanTenUnits) {
         step();
     }
     EXPECT_FLOAT_EQ(NitrousIndicator::NitrousCount, 20.0f);
+}
+
+// A pass that counts is heard beside the vehicle: its whoosh and the horn where there is one,
+// placed in the world; one that does not count is silent.
+TEST_F(StageTest, ACountedPassIsHeardBesideTheVehicle) {
+    GameObject* volume = world.createObject("CloseCallVolume");
+    volume->transform().localPosition = {3.0f, 0.0f, 0.0f};
+    volume->addComponent<BoxCollider>(glm::vec3(3.0f, 2.0f, 10.0f), true);
+    auto* call = volume->addComponent<CloseCall>();
+    auto placed = [&](const char* clip) {
+        auto* s = volume->addComponent<engine::AudioSource>();
+        s->clip = world.audio().clip(clip);
+        s->playOnAwake = false;
+        s->spatialBlend = 1.0f;
+        return s;
+    };
+    call->passSound = placed("nearMiss");
+    call->hornSound = placed("horn");
+    GameObject* rider = world.createObject("Rider");
+    rider->tag = "Player";
+    auto* body = rider->addComponent<Rigidbody>();
+    rider->addComponent<BoxCollider>(glm::vec3(0.5f));
+    engine::HeadlessAudioDevice& device = *world.audio().headless();
+    for (const float exitZ : {6.0f, 8.0f}) {
+        SCOPED_TRACE(exitZ);
+        for (const float z : {-30.0f, -4.0f, exitZ}) {
+            body->setPosition({3.0f, 0.0f, z});
+            step();
+        }
+    }
+    EXPECT_EQ(device.timesPlayed("nearMiss"), 1) << "only the pass that counted";
+    EXPECT_EQ(device.timesPlayed("horn"), 1);
+    EXPECT_GT(device.played().back().pan, 0.5f) << "on the vehicle's side, the right";
 }
 
 class RoadTest : public RideFixture {};

@@ -52,15 +52,15 @@ constexpr int kBufferFrames = 1024;  // about 23 ms
 // How loud each clip plays at volume 1, so that the game's sources can all sit near 1: the
 // clips are made to a common peak, but a chime is heard far more than a hum of the same peak.
 float clipLevel(const std::string& name) {
-    if (name == "coinCollect") return 0.3f;
-    if (name == "coinTick" || name == "tallyTick") return 0.5f;
+    if (name == "coinCollect") return 0.16f;
+    if (name == "coinTick" || name == "tallyTick" || name == "scoreBlip") return 0.4f;
     if (name == "closeCallWhoosh" || name == "nearMiss") return 0.8f;
     return 1.0f;
 }
 
 // At most this many voices of a clip at once (0: no limit).
 int clipVoices(const std::string& name) {
-    if (name == "coinCollect") return 3;
+    if (name == "coinCollect") return 2;
     if (name == "coinTick" || name == "tallyTick" || name == "buttonClick") return 2;
     if (name == "horn" || name == "nearMiss") return 3;
     return 0;
@@ -183,6 +183,7 @@ void SdlAudioDevice::start(VoiceId voice, const AudioClip& clip, const VoiceStar
     // its name, as it would have been loaded here.
     const MixSoundPtr sound = m.sound(clip.name);
     if (!sound) return;
+    if (const char* only = std::getenv("TT_ONLY_CLIP"); only && std::string(only).find(clip.name) == std::string::npos) return; // DIAG
     if (!m.mix.play(voice, sound, MixVoice{s.volume, s.pitch, s.pan, s.loop, s.bus})) {
         if (!m.reportedFull)
             Log::line("Audio: all ", kChannels, " voices are busy; a sound is left out");
