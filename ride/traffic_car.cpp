@@ -27,9 +27,8 @@ void trafficCar::update() {
             w->transform().rotate({2.0f * wheelTurnSpeed * dt, 0.0f, 0.0f});
     if (GamePlayController::isGameEnded)
         if (engine::AudioSource* hum = engineSound.get(); hum && hum->volume > 0.0f) {
-            const float fade = engineFadeSeconds > 0 ? world().time().unscaledDeltaTime /
-                                                           engineFadeSeconds
-                                                     : 1.0f;
+            const float fade =
+                engineFadeSeconds > 0 ? world().time().unscaledDeltaTime / engineFadeSeconds : 1.0f;
             hum->volume = std::max(0.0f, hum->volume - fade);
         }
 }

@@ -22,8 +22,8 @@ playerBIKEControl* BikeEngineSound::bike() {
 
 float BikeEngineSound::windAt(float speed) const {
     if (!std::isfinite(speed) || topSpeed <= windSpeed) return 0.0f;
-    const float share = std::clamp((std::abs(speed) - windSpeed) / (topSpeed - windSpeed), 0.0f,
-                                   1.0f);
+    const float share =
+        std::clamp((std::abs(speed) - windSpeed) / (topSpeed - windSpeed), 0.0f, 1.0f);
     return windVolume * share * std::sqrt(share);
 }
 
@@ -70,9 +70,8 @@ void BikeEngineSound::update() {
         }
     }
     if (engine::AudioSource* w = wind.get()) {
-        const float share = topSpeed > 0.0f ? std::clamp(std::abs(b->currentSpeed) / topSpeed,
-                                                         0.0f, 1.0f)
-                                            : 0.0f;
+        const float share =
+            topSpeed > 0.0f ? std::clamp(std::abs(b->currentSpeed) / topSpeed, 0.0f, 1.0f) : 0.0f;
         w->volume = windAt(b->currentSpeed);
         w->pitch = 0.7f + 0.6f * share;
         if (!windOn_ && w->clip && humming_) {
@@ -89,7 +88,8 @@ void BikeEngineSound::update() {
             s->stop();
         }
     }
-    if (engine::AudioSource* r = boostRoar.get()) r->pitch = 0.8f + 0.4f * pitchAt(b->currentSpeed) / topPitch;
+    if (engine::AudioSource* r = boostRoar.get())
+        r->pitch = 0.8f + 0.4f * pitchAt(b->currentSpeed) / topPitch;
 
     const bool squeal = b->isBreakApply && b->currentSpeed > squealSpeed;
     if (squeal != braking_) {

@@ -15,17 +15,17 @@ public:
     TILT_TYPE(BikeEngineSound)
 
     // [Scene-set]
-    engine::Ref<engine::AudioSource> hum;    // loops the hum clip
-    engine::Ref<engine::AudioSource> brake;  // plays the squeal clip
+    engine::Ref<engine::AudioSource> hum;          // loops the hum clip
+    engine::Ref<engine::AudioSource> brake;        // plays the squeal clip
     engine::Ref<engine::AudioSource> wind;         // loops the wind clip
     engine::Ref<engine::AudioSource> boostWhoosh;  // once as a boost fires
     engine::Ref<engine::AudioSource> boostRoar;    // loops while it burns
-    float idlePitch = 0.7f;                  // the hum's pitch standing still
-    float topPitch = 2.0f;                   // ... at topSpeed and above
-    float topSpeed = 80.0f;                  // forward speed, units per second
-    float squealSpeed = 8.0f;                // the brake squeals only above this forward speed
-    float windSpeed = 15.0f;                 // the wind is heard from this forward speed
-    float windVolume = 0.45f;                // ... and this loud at topSpeed
+    float idlePitch = 0.7f;                        // the hum's pitch standing still
+    float topPitch = 2.0f;                         // ... at topSpeed and above
+    float topSpeed = 80.0f;                        // forward speed, units per second
+    float squealSpeed = 8.0f;  // the brake squeals only above this forward speed
+    float windSpeed = 15.0f;   // the wind is heard from this forward speed
+    float windVolume = 0.45f;  // ... and this loud at topSpeed
 
     void start() override;
     void update() override;

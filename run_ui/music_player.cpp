@@ -7,7 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 
 namespace {
 

@@ -34,18 +34,18 @@ public:
     static MusicPlayer* install(engine::World& world);
 
     // [Tuning]
-    float volume = 0.5f;           // the music source's own volume, under the music bus
-    float duckedShare = 0.35f;     // of it under a pause panel or a dialogue
+    float volume = 0.5f;        // the music source's own volume, under the music bus
+    float duckedShare = 0.35f;  // of it under a pause panel or a dialogue
     float crossfadeSeconds = 2.0f;
-    float duckSeconds = 0.4f;      // to step back or forward again
-    int passesPerTrack = 2;        // then the next track of the set
+    float duckSeconds = 0.4f;  // to step back or forward again
+    int passesPerTrack = 2;    // then the next track of the set
 
     void awake() override;
     void update() override;
 
     // [Inspection]
     const std::string& playing() const { return track_; }  // empty before any
-    bool held() const;    // something else paused the music
+    bool held() const;                                     // something else paused the music
     bool ducked() const { return duckTarget_ < 1.0f; }
 
 private:

@@ -11,8 +11,8 @@
 #include "ride/close_call.h"
 #include "ride/just_one_heavy_vechile_on_scene.h"
 #include "ride/traffic_car.h"
+#include "common/scene_kit.h"
 #include "scenes/gameplay_sounds.h"
-#include "scenes/scene_kit.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;
@@ -38,8 +38,8 @@ engine::AudioSource* placedSound(World& w, GameObject& o, const char* clip, floa
 
 // A volume beside the vehicle in which a pass counts as a close call, with the pass's whoosh
 // (and a horn on the vehicles that sound one) on that side.
-void closeCallVolume(World& w, Transform* parent, std::string name, float x,
-                     const glm::vec3& size, bool horn) {
+void closeCallVolume(World& w, Transform* parent, std::string name, float x, const glm::vec3& size,
+                     bool horn) {
     GameObject* v = node(w, parent, std::move(name), {x, 0.0f, 0.0f});
     v->addComponent<engine::BoxCollider>(glm::vec3(3.0f, 2.0f, size.z + 2.0f), true)->center = {
         0.0f, 1.0f, 0.0f};
@@ -102,8 +102,8 @@ GameObject* buildVehicle(World& w, const PalettePtr& pal, int index) {
     closeCallVolume(w, r, "CloseCallRightSide", s.x * 0.5f + 1.5f, s, horn);
     // The engine and tyres, all along the road: a heavy vehicle lower and louder, each kind a
     // little apart from the next, so that the traffic is not one note.
-    engine::AudioSource* hum = placedSound(w, *root, clips::kTrafficHum, kind.heavy ? 0.45f : 0.3f,
-                                           true);
+    engine::AudioSource* hum =
+        placedSound(w, *root, clips::kTrafficHum, kind.heavy ? 0.45f : 0.3f, true);
     hum->pitch = (kind.heavy ? 0.65f : 0.95f) + 0.06f * static_cast<float>(index % 5);
     hum->minDistance = kind.heavy ? 8.0f : 5.0f;
     hum->maxDistance = 140.0f;

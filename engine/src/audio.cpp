@@ -77,8 +77,8 @@ float AudioSystem::pitchFor(const Voice& v) const {
 // Where a placed source is heard: its side of the camera, its distance, its approach.
 void AudioSystem::place(Voice& v, float unscaledDt) const {
     const AudioSource* s = v.source.get();
-    const float blend = s && std::isfinite(s->spatialBlend) ? std::clamp(s->spatialBlend, 0.0f, 1.0f)
-                                                            : 0.0f;
+    const float blend =
+        s && std::isfinite(s->spatialBlend) ? std::clamp(s->spatialBlend, 0.0f, 1.0f) : 0.0f;
     const Camera* camera = blend > 0.0f ? world_.cameras().main() : nullptr;
     if (!camera) {
         v.gain = 1.0f;
@@ -105,10 +105,10 @@ void AudioSystem::place(Voice& v, float unscaledDt) const {
         v.radialSpeed += 0.35f * (measured - v.radialSpeed);
     }
     v.distance = distance;
-    const float level = std::isfinite(s->dopplerLevel) ? std::clamp(s->dopplerLevel, 0.0f, 5.0f)
-                                                       : 0.0f;
-    const float shift = kSoundSpeed / std::max(kSoundSpeed * 0.25f,
-                                               kSoundSpeed + level * blend * v.radialSpeed);
+    const float level =
+        std::isfinite(s->dopplerLevel) ? std::clamp(s->dopplerLevel, 0.0f, 5.0f) : 0.0f;
+    const float shift =
+        kSoundSpeed / std::max(kSoundSpeed * 0.25f, kSoundSpeed + level * blend * v.radialSpeed);
     v.doppler = std::clamp(shift, 0.5f, 2.0f);
 }
 
@@ -182,7 +182,8 @@ void AudioSystem::setDevice(std::unique_ptr<AudioDevice> device) {
     for (int b = 0; b < kAudioBusCount; ++b)
         device_->setBusVolume(static_cast<AudioBus>(b), busVolumes_[static_cast<std::size_t>(b)]);
     for (const Voice& v : voices_) {
-        device_->start(v.id, *v.clip, VoiceStart{v.sentVolume, v.sentPitch, v.sentPan, v.loop, v.bus});
+        device_->start(v.id, *v.clip,
+                       VoiceStart{v.sentVolume, v.sentPitch, v.sentPan, v.loop, v.bus});
         if (v.pausedAt >= 0) device_->pause(v.id);
     }
 }

@@ -267,8 +267,8 @@ void AudioMixer::mix(std::int16_t* stereo, int frames) {
         const int n = std::min(frames, kBlock);
         mixBlock(floats_.data(), n);
         for (int i = 0; i < 2 * n; ++i)
-            stereo[i] = static_cast<std::int16_t>(std::lround(floats_[static_cast<std::size_t>(i)] *
-                                                              32767.0f));
+            stereo[i] = static_cast<std::int16_t>(
+                std::lround(floats_[static_cast<std::size_t>(i)] * 32767.0f));
         stereo += 2 * n;
         frames -= n;
     }

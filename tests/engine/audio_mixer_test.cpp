@@ -24,7 +24,8 @@ constexpr int kRate = 48000;
 MixSoundPtr square(float level, int frames = kRate) {
     auto s = std::make_shared<MixSound>();
     s->samples.resize(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i) s->samples[static_cast<std::size_t>(i)] = (i / 50) % 2 ? level : -level;
+    for (int i = 0; i < frames; ++i)
+        s->samples[static_cast<std::size_t>(i)] = (i / 50) % 2 ? level : -level;
     return s;
 }
 
@@ -132,7 +133,8 @@ TEST(AudioMixer, ChangesReachTheSoundWithoutAClick) {
     AudioMixer m(kRate);
     auto tone = std::make_shared<MixSound>();
     for (int i = 0; i < kRate; ++i)
-        tone->samples.push_back(0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / kRate));
+        tone->samples.push_back(
+            0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / kRate));
     // A sine of 0.5 at 440 Hz moves at most about 0.029 a sample; a click is a jump past that.
     const float smooth = 0.035f;
     m.play(1, tone, MixVoice{.loop = true});
@@ -157,7 +159,8 @@ TEST(AudioMixer, AOneShotEndsAndAStreamPlaysAtItsOwnPace) {
     struct Ramp final : engine::SoundStream {
         int at = 0;
         void render(float* out, int frames) override {
-            for (int i = 0; i < frames; ++i, ++at) out[2 * i] = out[2 * i + 1] = at < 100 ? 0.0f : 0.25f;
+            for (int i = 0; i < frames; ++i, ++at)
+                out[2 * i] = out[2 * i + 1] = at < 100 ? 0.0f : 0.25f;
         }
     };
     AudioMixer m(kRate);

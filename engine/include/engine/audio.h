@@ -71,15 +71,15 @@ private:
         float sentVolume;
         float sentPitch;
         float sentPan = 0.0f;
-        float basePitch = 1.0f;   // a one-shot's own pitch (its source's bends only play())
-        float gain = 1.0f;        // from the distance
-        float pan = 0.0f;         // from the side
-        float doppler = 1.0f;     // from the approach
-        float distance = -1.0f;   // from the listener at the last frame; < 0 before the first
-        float radialSpeed = 0.0f; // smoothed, units a second, > 0 going away
-        std::int64_t frame = 0;   // the frame it started in
-        int merged = 1;           // one-shots of the frame it stands for
-        float louder = 1.0f;      // for the one-shots it stands for
+        float basePitch = 1.0f;    // a one-shot's own pitch (its source's bends only play())
+        float gain = 1.0f;         // from the distance
+        float pan = 0.0f;          // from the side
+        float doppler = 1.0f;      // from the approach
+        float distance = -1.0f;    // from the listener at the last frame; < 0 before the first
+        float radialSpeed = 0.0f;  // smoothed, units a second, > 0 going away
+        std::int64_t frame = 0;    // the frame it started in
+        int merged = 1;            // one-shots of the frame it stands for
+        float louder = 1.0f;       // for the one-shots it stands for
         AudioBus bus = AudioBus::Effects;
         double started;   // unscaled time, moved on by the time spent paused
         double length;    // seconds at the voice's pitch

@@ -166,8 +166,8 @@ private:
         if (!intro && hit(sectionB ? t_.kickB : t_.kickA, step)) kick_ = 1.0f, kickT_ = 0;
         if (hit(sectionB ? t_.snareB : t_.snareA, step)) snare_ = step % 4 == 0 ? 1.0f : 0.45f;
         if (hit(sectionB ? t_.hatB : t_.hatA, step))
-            hat_ = step % 4 == 2 ? 0.8f : 0.45f, hatDecay_ = (sectionB && step == 14) ? 0.9993f
-                                                                                       : 0.9965f;
+            hat_ = step % 4 == 2 ? 0.8f : 0.45f,
+            hatDecay_ = (sectionB && step == 14) ? 0.9993f : 0.9965f;
         // Bass.
         const std::int8_t b = t_.bass[static_cast<std::size_t>(step)];
         if (b >= 0) {
@@ -270,8 +270,10 @@ private:
             const float vib = age > 0.18f ? 1.0f + 0.004f * std::sin(kTwoPi * 5.5f * age) : 1.0f;
             advance(leadPhase_, leadHz_ * vib, rate_);
             const float attack = std::min(1.0f, age / 0.01f);
-            if (leadAge_ > leadGate_) leadEnv_ *= 0.9992f;  // released
-            else leadEnv_ = 0.6f + 0.4f * leadEnv_ * 0.99995f;
+            if (leadAge_ > leadGate_)
+                leadEnv_ *= 0.9992f;  // released
+            else
+                leadEnv_ = 0.6f + 0.4f * leadEnv_ * 0.99995f;
             leadLp_ += 0.25f * (osc(t_.lead, leadPhase_) - leadLp_);
             lead = attack * leadEnv_ * leadLp_;
         }

@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -70,8 +69,8 @@ int clipVoices(const std::string& name) {
 
 struct SdlAudioDevice::Impl {
     AudioMixer mix{kRate};
-    std::unordered_map<std::string, MixSoundPtr> sounds;       // by synthesised name
-    std::unordered_map<std::string, MixSoundPtr> soundOf;      // game clip name -> sound
+    std::unordered_map<std::string, MixSoundPtr> sounds;   // by synthesised name
+    std::unordered_map<std::string, MixSoundPtr> soundOf;  // game clip name -> sound
     std::atomic<float> peak{0.0f};
     bool reportedFull = false;
 
@@ -183,7 +182,6 @@ void SdlAudioDevice::start(VoiceId voice, const AudioClip& clip, const VoiceStar
     // its name, as it would have been loaded here.
     const MixSoundPtr sound = m.sound(clip.name);
     if (!sound) return;
-    if (const char* only = std::getenv("TT_ONLY_CLIP"); only && std::string(only).find(clip.name) == std::string::npos) return; // DIAG
     if (!m.mix.play(voice, sound, MixVoice{s.volume, s.pitch, s.pan, s.loop, s.bus})) {
         if (!m.reportedFull)
             Log::line("Audio: all ", kChannels, " voices are busy; a sound is left out");
@@ -204,7 +202,6 @@ void SdlAudioDevice::setPan(VoiceId voice, float pan) {
 }
 
 void SdlAudioDevice::setBusVolume(AudioBus bus, float volume) {
-    if (const char* only = std::getenv("TT_ONLY_BUS"); only && std::atoi(only) != static_cast<int>(bus)) volume = 0; // DIAG
     impl_->mix.setBusVolume(bus, volume);
 }
 

@@ -210,7 +210,8 @@ SynthClip trafficHum(int rate) {
         const float x = b.t(i);
         float r = rumble[i];
         if (i >= b.s.size() - blend) {
-            const float w = static_cast<float>(i - (b.s.size() - blend)) / static_cast<float>(blend);
+            const float w =
+                static_cast<float>(i - (b.s.size() - blend)) / static_cast<float>(blend);
             r = r * (1.0f - w) + rumble[i - (b.s.size() - blend)] * w;
         }
         const float pulse = 0.8f + 0.2f * std::sin(kTwoPi * 23.0f * x);
@@ -329,10 +330,9 @@ std::string lower(std::string_view s) {
 
 const std::vector<std::string_view>& synthesizedClipNames() {
     static const std::vector<std::string_view> names{
-        "coinCollect", "coinTick",   "crashHit", "closeCallWhoosh", "pickup",
-        "buttonClick", "boost",      "siren",    "engineHum",       "brakeSqueal",
-        "trafficHum",  "horn",       "wind",     "exhaustRoar",     "nearMiss",
-        "tallyTick",   "scoreBlip"};
+        "coinCollect", "coinTick",    "crashHit",  "closeCallWhoosh", "pickup",     "buttonClick",
+        "boost",       "siren",       "engineHum", "brakeSqueal",     "trafficHum", "horn",
+        "wind",        "exhaustRoar", "nearMiss",  "tallyTick",       "scoreBlip"};
     return names;
 }
 
@@ -376,15 +376,31 @@ std::string_view synthesizedClipFor(std::string_view clipName) {
     };
     // First match wins: "BIKECrashSound" is a crash before it is a bike, "coinTick" a tick.
     static constexpr std::array<Word, 25> kWords{{
-        {"horn", "horn"},             {"wind", "wind"},             {"exhaust", "exhaustRoar"},
+        {"horn", "horn"},
+        {"wind", "wind"},
+        {"exhaust", "exhaustRoar"},
         {"roar", "exhaustRoar"},
-        {"coinhit", "coinTick"},      {"click", "buttonClick"},     {"button", "buttonClick"},
-        {"tick", "coinTick"},         {"cross", "closeCallWhoosh"}, {"whoosh", "closeCallWhoosh"},
-        {"close", "closeCallWhoosh"}, {"crash", "crashHit"},        {"hit", "crashHit"},
-        {"coin", "coinCollect"},      {"pick", "pickup"},           {"power", "pickup"},
-        {"boost", "boost"},           {"nitro", "boost"},           {"siren", "siren"},
-        {"police", "siren"},          {"engine", "engineHum"},      {"hum", "engineHum"},
-        {"motor", "engineHum"},       {"brake", "brakeSqueal"},     {"squeal", "brakeSqueal"},
+        {"coinhit", "coinTick"},
+        {"click", "buttonClick"},
+        {"button", "buttonClick"},
+        {"tick", "coinTick"},
+        {"cross", "closeCallWhoosh"},
+        {"whoosh", "closeCallWhoosh"},
+        {"close", "closeCallWhoosh"},
+        {"crash", "crashHit"},
+        {"hit", "crashHit"},
+        {"coin", "coinCollect"},
+        {"pick", "pickup"},
+        {"power", "pickup"},
+        {"boost", "boost"},
+        {"nitro", "boost"},
+        {"siren", "siren"},
+        {"police", "siren"},
+        {"engine", "engineHum"},
+        {"hum", "engineHum"},
+        {"motor", "engineHum"},
+        {"brake", "brakeSqueal"},
+        {"squeal", "brakeSqueal"},
     }};
     for (const Word& w : kWords)
         if (l.find(w.word) != std::string::npos) return w.clip;

@@ -18,7 +18,8 @@ std::vector<float> render(std::string_view track, std::size_t frames) {
     std::vector<float> out(2 * frames);
     // In buffers of a sound card's size, as the mixer asks for it.
     for (std::size_t at = 0; at < frames; at += 1024)
-        stream->render(out.data() + 2 * at, static_cast<int>(std::min<std::size_t>(1024, frames - at)));
+        stream->render(out.data() + 2 * at,
+                       static_cast<int>(std::min<std::size_t>(1024, frames - at)));
     return out;
 }
 

@@ -71,7 +71,7 @@ TEST_F(SdlAudioDeviceTest, AVoiceSoundsAtItsVolumeUnderTheListenerVolume) {
     EXPECT_GT(full, 0.2f);
 
     device->setVolume(1, 0.25f);
-    const float quarter = peakOver(*device);
+    const float quarter = settledPeak(*device);
     EXPECT_LT(quarter, full * 0.5f);
     EXPECT_GT(quarter, 0.0f);
     device->setVolume(1, 1.0f);
