@@ -1,7 +1,8 @@
 // The mixer's cost for a second of sound: what the sound card's thread spends each second of
 // play, out of the second it has. 32 voices of the game's clips (looping hums, one-shots,
 // pitched and panned), and the same with the two music decks of a crossfade streaming on top.
-// Aim: under 20 ms a second (2% of a core) for 32 voices.
+// Aim: under 20 ms a second (2% of a core) for 32 voices. SynthesiseAllClips: the sound
+// effects made at start, on another core, before the sound device opens.
 // Last measured (RelWithDebInfo, 1 core pinned, load 17 on 8 cores): see the note.
 #include <benchmark/benchmark.h>
 
@@ -65,8 +66,15 @@ void mixOneSecond(benchmark::State& state) {
     state.counters["voices"] = voices + music;
 }
 
+// The clips the window's start synthesises on another core while the window opens; the sound
+// device opens once they are made (after the first frame).
+void synthesiseClips(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(engine::synthesizeAllClips(kRate));
+}
+
 }  // namespace
 
+BENCHMARK(synthesiseClips)->Name("SynthesiseAllClips")->Unit(benchmark::kMillisecond);
 BENCHMARK(mixOneSecond)
     ->Name("AudioMixerSecond")
     ->ArgNames({"voices", "music"})

@@ -26,4 +26,7 @@ public:
     void onBecameInvisible() override;
 
     void StopCar();
+
+private:
+    bool humPaused_ = false;
 };

@@ -239,6 +239,39 @@ TEST_F(StageTest, ACountedPassIsHeardBesideTheVehicle) {
 
 class RoadTest : public RideFixture {};
 
+// Each vehicle's engine is heard from its side of the chase camera, waits while the ride is
+// paused and falls quiet after the crash.
+TEST_F(RoadTest, TrafficIsHeardWhereItIsAndFallsQuietAfterTheCrash) {
+    load(0, 0, false);
+    engine::GameObject* van = nullptr;
+    {
+        engine::World::BuildScope build(world);
+        van = world.instantiate(controller()->trafficCars[3]);
+        van->transform().setPosition(bike()->transform().position() + glm::vec3(5.0f, 0.0f, 25.0f));
+    }
+    step();
+    engine::AudioSource* hum = van->getComponent<engine::AudioSource>();
+    ASSERT_TRUE(hum && hum->isPlaying() && hum->loop);
+    EXPECT_EQ(hum->spatialBlend, 1.0f);
+    engine::HeadlessAudioDevice& device = *world.audio().headless();
+    engine::VoiceId voice = 0;
+    for (const auto& p : device.played())
+        if (p.clip == hum->clip->name) voice = p.voice;
+    EXPECT_GT(device.panOf(voice), 0.05f) << "on the right";
+    EXPECT_LT(device.volumeOf(voice), hum->volume) << "fainter than close by";
+
+    world.setTimeScale(0);
+    step();
+    EXPECT_FALSE(hum->isPlaying());
+    world.setTimeScale(1);
+    step();
+    EXPECT_TRUE(hum->isPlaying());
+
+    ASSERT_TRUE(crashIntoVan());
+    seconds(2.0);
+    EXPECT_EQ(hum->volume, 0.0f);
+}
+
 TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesStartAgainEachRun) {
     load(0, 0, false);
     engine::Ref<GameObject> a = world.find("HillEnvRoadA");
