@@ -61,6 +61,18 @@ struct Builder {
     }
 };
 
+// Makes a stretch of noise loop without a seam: its last `blend` samples fade into its first
+// ones and go, so that the end runs on into the start.
+void loopSeamlessly(std::vector<float>& s, std::size_t blend) {
+    if (blend == 0 || blend >= s.size()) return;
+    const std::size_t n = s.size() - blend;
+    for (std::size_t i = 0; i < blend; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(blend);
+        s[i] = s[i] * w + s[n + i] * (1.0f - w);
+    }
+    s.resize(n);
+}
+
 SynthClip finish(Builder& b, bool loops, float peak = 0.8f) {
     b.normalize(peak);
     if (!loops) b.fadeEnds();
@@ -195,32 +207,24 @@ SynthClip engineHum(int rate) {
 
 SynthClip trafficHum(int rate) {
     // A car going by: a low engine note and the tyres' rumble on the road. Two seconds of
-    // whole cycles, and noise whose two ends are blended, so the loop has no seam.
+    // whole cycles, and noise whose ends are blended, so the loop has no seam.
     Builder b(rate, 2.0f);
     Noise noise;
-    std::vector<float> rumble(b.s.size());
+    std::vector<float> rumble(b.s.size() + static_cast<std::size_t>(rate / 10));
     float lp = 0, lp2 = 0;
     for (float& v : rumble) {
         lp += 0.03f * (noise.next() - lp);
         lp2 += 0.03f * (lp - lp2);
         v = lp2;
     }
-    const std::size_t blend = static_cast<std::size_t>(rate / 10);
+    loopSeamlessly(rumble, static_cast<std::size_t>(rate / 10));
     for (std::size_t i = 0; i < b.s.size(); ++i) {
         const float x = b.t(i);
-        float r = rumble[i];
-        if (i >= b.s.size() - blend) {
-            const float w =
-                static_cast<float>(i - (b.s.size() - blend)) / static_cast<float>(blend);
-            r = r * (1.0f - w) + rumble[i - (b.s.size() - blend)] * w;
-        }
         const float pulse = 0.8f + 0.2f * std::sin(kTwoPi * 23.0f * x);
-        b.s[i] = 6.0f * r + pulse * (0.5f * std::sin(kTwoPi * 46.0f * x) +
-                                     0.3f * std::sin(kTwoPi * 92.0f * x) +
-                                     0.12f * std::sin(kTwoPi * 138.0f * x));
+        b.s[i] = 6.0f * rumble[i] + pulse * (0.5f * std::sin(kTwoPi * 46.0f * x) +
+                                             0.3f * std::sin(kTwoPi * 92.0f * x) +
+                                             0.12f * std::sin(kTwoPi * 138.0f * x));
     }
-    // The blended part starts where the loop joins.
-    std::rotate(b.s.begin(), b.s.begin() + static_cast<std::ptrdiff_t>(blend), b.s.end());
     return finish(b, true, 0.6f);
 }
 
@@ -256,13 +260,7 @@ SynthClip wind(int rate) {
         bp += cutoff * (lp - bp);
         b.s[i] = lp - 0.6f * bp;
     }
-    const std::size_t blend = static_cast<std::size_t>(rate / 4);
-    const std::size_t n = b.s.size() - blend;
-    for (std::size_t i = 0; i < blend; ++i) {
-        const float w = static_cast<float>(i) / static_cast<float>(blend);
-        b.s[i] = b.s[i] * w + b.s[n + i] * (1.0f - w);
-    }
-    b.s.resize(n);
+    loopSeamlessly(b.s, static_cast<std::size_t>(rate / 4));
     return finish(b, true, 0.6f);
 }
 
