@@ -3,7 +3,9 @@
 // pitched and panned), and the same with the two music decks of a crossfade streaming on top.
 // Aim: under 20 ms a second (2% of a core) for 32 voices. SynthesiseAllClips: the sound
 // effects made at start, on another core, before the sound device opens.
-// Last measured (RelWithDebInfo, 1 core pinned, load 17 on 8 cores): see the note.
+// Last measured (RelWithDebInfo, pinned to one core, load average 6.6, two rounds): 32 voices
+// 5.2 ms a second of sound (0.5% of a core); with the two music decks 10.0 ms; one music
+// stream alone 2.7 ms; SynthesiseAllClips 8.8 ms.
 #include <benchmark/benchmark.h>
 
 #include <memory>
