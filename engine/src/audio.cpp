@@ -30,6 +30,8 @@ float unit(float v) {
 // The speed of sound in world units a second: the doppler shift of a vehicle passing at road
 // speeds is a few semitones, as a passer-by hears it.
 constexpr float kSoundSpeed = 343.0f;
+// Farther than this between two frames is a cut, not a movement.
+constexpr float kCutDistance = 10.0f;
 
 // Fired again in the frame a one-shot started, it plays this much louder for each doubling of
 // the count and a semitone higher, up to four doublings.
@@ -100,7 +102,8 @@ void AudioSystem::place(Voice& v, float unscaledDt) const {
     const float side = distance > 1e-3f ? glm::dot(to / distance, ear.right()) : 0.0f;
     // A sound right beside the listener is in one ear; one straight ahead in both.
     v.pan = std::clamp(blend * side, -1.0f, 1.0f);
-    if (v.distance >= 0.0f && unscaledDt > 0.0f) {
+    // A jump (the camera cut to another view, a source moved into place) is no approach.
+    if (v.distance >= 0.0f && unscaledDt > 0.0f && std::abs(distance - v.distance) < kCutDistance) {
         const float measured = (distance - v.distance) / unscaledDt;
         v.radialSpeed += 0.35f * (measured - v.radialSpeed);
     }

@@ -339,7 +339,12 @@ TEST_F(PlacedWorld, APassingSourceRisesInPitchThenFalls) {
     }
     EXPECT_NEAR(approaching, 0.8f * 343.0f / (343.0f - 60.0f), 0.02f);
     EXPECT_NEAR(leaving, 0.8f * 343.0f / (343.0f + 60.0f), 0.02f);
-    // Standing still, it is at its own pitch again; a paused game stops it moving.
+    // A cut (the camera jumps to another view) bends nothing.
+    const float before = device.pitchOf(voice());
+    at({2, 0, 30});
+    world.step(kStep);
+    EXPECT_FLOAT_EQ(device.pitchOf(voice()), before);
+    // Standing still, it is at its own pitch again.
     for (int frame = 0; frame < 30; ++frame) world.step(kStep);
     EXPECT_NEAR(device.pitchOf(voice()), 0.8f, 0.01f);
     source->dopplerLevel = 0.0f;
