@@ -6,7 +6,9 @@
 #include "engine/local_clock.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/scene.h"
 #include "engine/world.h"
+#include "shell/game_moments.h"
 #include "shell/rating_dialogue_handler.h"
 #include "shell/scene_names.h"
 #include "shell/store_keys.h"
@@ -42,6 +44,9 @@ void RatingSystem::awake() {
     gameObject().transform().setParent(nullptr);
     Instance = this;
     gameObject().dontDestroyOnLoad();
+    moments_ = moments::channel().subscribe([this](GameMoment moment) {
+        if (moment == GameMoment::NewBestScore) EventDidOccur(std::string(gameMomentName(moment)));
+    });
 }
 
 void RatingSystem::onDestroy() {
@@ -84,7 +89,8 @@ void RatingSystem::start() {
     const RatingDialogueType result = TestLaunchConditions();
     if (result != RatingDialogueType::None) {
         Log::line("Launch Conditions passed");
-        show(result);
+        atMenu_ = result;
+        showAtTheMenu();
     }
     prefs.setString(keys::LastLaunchTime, now.text());
 }
@@ -96,6 +102,7 @@ void RatingSystem::update() {
         open->takeKeys(in);
         in.claimPresses();
     }
+    showAtTheMenu();
     if (lost_ && world().sceneName() != lostInScene_ &&
         world().sceneName() != scene_names::kLoadingAnimated && !world().asyncLoadRunning()) {
         const RatingDialogueType type = *lost_;
@@ -107,6 +114,19 @@ void RatingSystem::update() {
             again->moveFocus(0);
         }
     }
+}
+
+void RatingSystem::showAtTheMenu() {
+    if (!atMenu_ || world().asyncLoadRunning()) return;
+    // The first scene and the loading screens come before the menu (a start in another
+    // scene, a test scene or a tool, asks there at once).
+    const std::string& scene = world().sceneName();
+    if (engine::equalsIgnoreCase(scene, scene_names::kStartLoading) ||
+        engine::equalsIgnoreCase(scene, scene_names::kLoadingAnimated))
+        return;
+    const RatingDialogueType type = *atMenu_;
+    atMenu_.reset();
+    show(type);
 }
 
 RatingDialogueHandler* RatingSystem::openDialogue() const {

@@ -28,12 +28,12 @@ int coinSounds(engine::World& w) {
 
 class CoinRide : public RideFixture {
 protected:
-    // A line of ten coins, 5 units apart, `side` units right of the bike's line and starting
+    // The spare group: a line of ten coins, 5 units apart, `side` units right of the bike's line and starting
     // `ahead` units in front of it.
     GameObject* coinLine(float side, float ahead) {
         const glm::vec3 at = bike()->transform().position() + glm::vec3(side + 6.25f, 1.0f, ahead);
         engine::World::BuildScope build(world);
-        GameObject* group = world.instantiate(controller()->coinsParent[0]);
+        GameObject* group = world.instantiate(controller()->coinsParent.back());
         group->transform().setPosition(at);
         return group;
     }
