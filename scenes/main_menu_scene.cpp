@@ -374,6 +374,30 @@ GameObject* buildSettingsPanel(World& w, GameObject& canvas) {
     return panel;
 }
 
+// The questions a BUY asks first, over the panel that asked: what it costs and what is left.
+// A second click of BUY lands on the question's shade, never on what lies under it.
+void buildPurchaseQuestions(World& w, GameObject& vehicles, GameObject& roads) {
+    engine::ScreenText* bikeQuestion = nullptr;
+    GameObject* bike = dialogue(w, "BuyVehicleDialog", "BUY THIS BIKE?", "",
+                                {{"BuyVehicleYes", "BUY", "PurchaseBusYesClick"},
+                                 {"BuyVehicleNo", "NOT NOW", "PurchaseBusNoClick", true}},
+                                &bikeQuestion, &vehicles);
+    bike->setActive(false);
+    auto* bus = vehicles.getComponent<BusSelection>();
+    bus->buyDialog = bike;
+    bus->buyQuestion = bikeQuestion;
+
+    engine::ScreenText* cityQuestion = nullptr;
+    GameObject* city = dialogue(w, "BuyEnvDialog", "BUY THE CITY?", "",
+                                {{"BuyEnvYes", "BUY", "PurchaseEnv1YesClick"},
+                                 {"BuyEnvNo", "NOT NOW", "PurchaseEnv1NoClick", true}},
+                                &cityQuestion, &roads);
+    city->setActive(false);
+    auto* level = roads.getComponent<levelSelection>();
+    level->buyDialog = city;
+    level->buyQuestion = cityQuestion;
+}
+
 GameObject* buildOverlay(World& w) {
     GameObject* o = w.createObject("BlackOut");
     auto* rect = o->addComponent<engine::RectTransform>();
@@ -407,6 +431,7 @@ void buildMainMenuScene(World& w) {
     GameObject* vehicles = buildVehiclePanel(w, *canvas, *overlay, *turntable);
     GameObject* roads = buildEnvironmentPanel(w, *canvas, *overlay, *vehicles);
     vehicles->getComponent<BusSelection>()->EnvSelection = roads;
+    buildPurchaseQuestions(w, *vehicles, *roads);
     menu->BusSelection = vehicles;
     menu->EnvSelection = roads;
     menu->SettingController = buildSettingsPanel(w, *canvas);
