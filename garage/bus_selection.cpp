@@ -165,9 +165,8 @@ void BusSelection::PurchaseBus(int Num) {
     asking_ = Num;
     focusCardOf(Num);
     if (engine::ScreenText* t = buyQuestion.get())
-        t->text = "The " + std::string(scenes::kBikes[Num].title) + " costs " +
-                  std::to_string(price) + " coins.\nYou have " + std::to_string(totalCoinsCount) +
-                  "; " + std::to_string(totalCoinsCount - price) + " will be left.";
+        t->text = garage::priceQuestion("The " + std::string(scenes::kBikes[Num].title), price,
+                                        totalCoinsCount);
     question->setActive(true);
 }
 

@@ -107,9 +107,7 @@ void levelSelection::PurchaseEnv1(int price) {
     askingPrice_ = price;
     focusRoad(1);
     if (engine::ScreenText* t = buyQuestion.get())
-        t->text = "The city costs " + std::to_string(price) + " coins.\nYou have " +
-                  std::to_string(totalCoinsCount) + "; " +
-                  std::to_string(totalCoinsCount - price) + " will be left.";
+        t->text = garage::priceQuestion("The city", price, totalCoinsCount);
     question->setActive(true);
 }
 
