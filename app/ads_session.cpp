@@ -39,19 +39,19 @@ constexpr std::uint32_t kModelSalt = 0x5eed0a11u;  // the player's choices, apar
 
 // [The player] How long each part of the session takes, in unscaled seconds, and how often the
 // player takes each turn.
-constexpr double kLoaderSeconds = 1.2;     // the first scene, before the menu
-constexpr double kLoadingSeconds = 1.5;    // the loading scene before a ride
+constexpr double kLoaderSeconds = 1.2;      // the first scene, before the menu
+constexpr double kLoadingSeconds = 1.5;     // the loading scene before a ride
 constexpr double kMenuSeconds[] = {4, 15};  // looking at the menu
 constexpr double kGarageSeconds[] = {4, 12};
 constexpr double kStoreSeconds[] = {10, 40};
-constexpr double kStoreChance = 0.2;        // a visit to the menu opens the store
-constexpr double kMenuExitChance = 0.08;    // ... or asks to quit, and keeps playing
-constexpr double kLevelChance = 0.25;       // PLAY from the menu goes to the levels instead
-constexpr double kGameOverSeconds = 2;      // from the crash to the game-over screen
-constexpr double kTallySeconds = 5;         // the tally counting up, then a choice
-constexpr double kGiftSeconds = 6;          // a completed level's gift cards
-constexpr double kPlayAgainChance = 0.7;    // after a crash; else back to the menu
-constexpr double kPauseChance = 0.15;       // a ride is paused once
+constexpr double kStoreChance = 0.2;      // a visit to the menu opens the store
+constexpr double kMenuExitChance = 0.08;  // ... or asks to quit, and keeps playing
+constexpr double kLevelChance = 0.25;     // PLAY from the menu goes to the levels instead
+constexpr double kGameOverSeconds = 2;    // from the crash to the game-over screen
+constexpr double kTallySeconds = 5;       // the tally counting up, then a choice
+constexpr double kGiftSeconds = 6;        // a completed level's gift cards
+constexpr double kPlayAgainChance = 0.7;  // after a crash; else back to the menu
+constexpr double kPauseChance = 0.15;     // a ride is paused once
 constexpr double kPauseSeconds[] = {3, 20};
 constexpr double kRideExitChance = 0.05;    // Escape in a ride, then RIDE ON
 constexpr double kExitQuestionSeconds = 3;  // the exit question open
@@ -264,8 +264,8 @@ std::vector<BotRun> botRides(const BotSkill& skill, std::uint32_t seed, double s
         engine::World world;
         setUpGame(world);
         world.setPrefs(memoryStore(entries));
-        rides.push_back(
-            rideOnce(world, skill, seed + static_cast<std::uint32_t>(rides.size()), 10, {}, unused));
+        rides.push_back(rideOnce(world, skill, seed + static_cast<std::uint32_t>(rides.size()), 10,
+                                 {}, unused));
         total += rides.back().seconds + 10;
         world.prefs().commit();
         entries = world.prefs().all();
@@ -305,9 +305,8 @@ std::optional<AdsSessionResult> simulateAdSession(const AdsSessionOptions& o, st
     // copy, as on a first launch, and the player's own cache and files stay as they were.
     const std::string ownFolder = engine::paths::persistentDataDir();
     std::error_code ec;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path(ec) /
-        ("tiltride-ads-session-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) /
+                                         ("tiltride-ads-session-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder, ec);
     engine::paths::setPersistentDataDir(folder.string());
     // The rides first, each a game of its own; then the session starts the ads afresh.
@@ -359,8 +358,8 @@ nlohmann::json toJson(const AdsSessionOptions& o, const AdsSessionResult& r) {
     j["events"] = nlohmann::json::object();
     for (const auto& [type, e] : r.events)
         j["events"][std::string(toString(type))] = {
-            {"occurrences", e.occurrences}, {"skipped", e.skipped},     {"held", e.held},
-            {"noneDrawn", e.noneDrawn},     {"attempts", e.attempts},   {"shown", e.shown},
+            {"occurrences", e.occurrences}, {"skipped", e.skipped},   {"held", e.held},
+            {"noneDrawn", e.noneDrawn},     {"attempts", e.attempts}, {"shown", e.shown},
             {"fallbacks", e.fallbacks},     {"failed", e.failed}};
     j["networks"] = nlohmann::json::object();
     for (const auto& [type, n] : r.networks)
@@ -401,22 +400,24 @@ int adsSessionCommand(const AdsSessionOptions& o, std::ostream& out, std::ostrea
     out << std::left << std::setw(22) << "event" << std::right << std::setw(6) << "times"
         << std::setw(9) << "skipped" << std::setw(7) << "held" << std::setw(6) << "none"
         << std::setw(10) << "attempts" << std::setw(7) << "shown" << std::setw(11) << "fallbacks"
-        << std::setw(8) << "failed" << "\n";
+        << std::setw(8) << "failed"
+        << "\n";
     for (const auto& [type, e] : r->events)
         out << std::left << std::setw(22) << toString(type) << std::right << std::setw(6)
-            << e.occurrences << std::setw(9) << e.skipped << std::setw(7) << e.held
-            << std::setw(6) << e.noneDrawn << std::setw(10) << e.attempts << std::setw(7)
-            << e.shown << std::setw(11) << e.fallbacks << std::setw(8) << e.failed << "\n";
+            << e.occurrences << std::setw(9) << e.skipped << std::setw(7) << e.held << std::setw(6)
+            << e.noneDrawn << std::setw(10) << e.attempts << std::setw(7) << e.shown
+            << std::setw(11) << e.fallbacks << std::setw(8) << e.failed << "\n";
     out << "(held: too soon after the last attempt, the document's delay; none: the draw gave "
            "no network)\n\n";
     out << std::left << std::setw(22) << "network" << std::right << std::setw(10) << "attempts"
-        << std::setw(7) << "shown" << std::setw(8) << "failed" << "\n";
+        << std::setw(7) << "shown" << std::setw(8) << "failed"
+        << "\n";
     if (r->networks.empty()) out << "  (no network was tried)\n";
     for (const auto& [type, n] : r->networks)
         out << std::left << std::setw(22) << toString(type) << std::right << std::setw(10)
             << n.attempts << std::setw(7) << n.shown << std::setw(8) << n.failed << "\n";
-    out << "\nads shown: " << r->adMinutes.size() << ", " << std::setprecision(3)
-        << r->adsPerMinute << " a minute of play";
+    out << "\nads shown: " << r->adMinutes.size() << ", " << std::setprecision(3) << r->adsPerMinute
+        << " a minute of play";
     if (r->firstAdMinute)
         out << ", the first at minute " << std::setprecision(1) << *r->firstAdMinute << "\n";
     else

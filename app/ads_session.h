@@ -35,13 +35,13 @@ struct AdsSessionOptions {
 struct AdsSessionResult {
     struct Event {
         int occurrences = 0;
-        int skipped = 0;     // by the event's skip count
-        int held = 0;        // too soon after the last attempt (the delay)
-        int noneDrawn = 0;   // the draw gave no network
-        int attempts = 0;    // occurrences that reached a network
-        int shown = 0;       // of those, the ones that ended with an ad on screen
-        int fallbacks = 0;   // further networks tried in those chains
-        int failed = 0;      // chains that ended without an ad
+        int skipped = 0;    // by the event's skip count
+        int held = 0;       // too soon after the last attempt (the delay)
+        int noneDrawn = 0;  // the draw gave no network
+        int attempts = 0;   // occurrences that reached a network
+        int shown = 0;      // of those, the ones that ended with an ad on screen
+        int fallbacks = 0;  // further networks tried in those chains
+        int failed = 0;     // chains that ended without an ad
     };
     struct Network {
         int attempts = 0;  // first tries and fallbacks

@@ -156,7 +156,7 @@ int run(int argc, char** argv) {
     adsCheckCmd->add_option("FILE", adsDocument, "The XML document")->required();
 
     std::string simulateDocument, simulateEvents = "10000", simulateSeed = "1", simulateFill,
-        simulateSession, simulateSkill = "average";
+                                  simulateSession, simulateSkill = "average";
     bool simulateJson = false;
     CLI::App* adsSimulateCmd = cli.add_subcommand(
         "ads-simulate",
@@ -258,8 +258,7 @@ int run(int argc, char** argv) {
             }
         }
         if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
-        const auto seed =
-            static_cast<std::uint32_t>(*wholeNumber(simulateSeed, 0, 4294967295LL));
+        const auto seed = static_cast<std::uint32_t>(*wholeNumber(simulateSeed, 0, 4294967295LL));
         if (!simulateSession.empty()) {
             AdsSessionOptions session;
             session.document = simulateDocument;

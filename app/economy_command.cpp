@@ -163,14 +163,14 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
 
     const double perMinute = minutes > 0 ? static_cast<double>(earned) / minutes : 0;
     out << "economy: " << skill->name << " bot, " << history.size() << " runs from seed " << o.seed
-        << ", " << std::fixed << std::setprecision(1) << minutes << " minutes of riding, "
-        << earned << " coins earned, " << perMinute << " coins a minute of riding\n\n";
+        << ", " << std::fixed << std::setprecision(1) << minutes << " minutes of riding, " << earned
+        << " coins earned, " << perMinute << " coins a minute of riding\n\n";
     out << std::left << std::setw(20) << "good" << std::right << std::setw(8) << "price"
         << std::setw(8) << "run" << std::setw(10) << "minutes" << std::setw(10) << "balance"
         << "\n";
-    nlohmann::json json = {
-        {"skill", skill->name}, {"seed", o.seed},           {"runs", history.size()},
-        {"minutes", minutes},   {"coinsEarned", earned}, {"coinsPerMinute", perMinute}};
+    nlohmann::json json = {{"skill", skill->name},   {"seed", o.seed},
+                           {"runs", history.size()}, {"minutes", minutes},
+                           {"coinsEarned", earned},  {"coinsPerMinute", perMinute}};
     json["purchases"] = nlohmann::json::array();
     for (const Purchase& p : purchases) {
         out << std::left << std::setw(20) << p.good << std::right << std::setw(8) << p.price

@@ -49,8 +49,8 @@ public:
     void SelectBusNum(int busNum);
     void SelectBus(engine::GameObject& bus);
     void SelectBusAt(int busNum);  // SelectBus with vehicle button busNum (what buttons send)
-    void PurchaseBus(int Num);  // asks first, where the panel has its question
-    void PurchaseBusYesClick();  // buys the bike the question was about
+    void PurchaseBus(int Num);     // asks first, where the panel has its question
+    void PurchaseBusYesClick();    // buys the bike the question was about
     void PurchaseBusNoClick();
     void Close();
 

@@ -28,7 +28,7 @@ public:
     // at once.
     engine::Ref<engine::GameObject> buyDialog;
     engine::Ref<engine::ScreenText> buyQuestion;
-    std::string scene = "GamePlay";                // the ride
+    std::string scene = "GamePlay";  // the ride
 
     // [Run state]
     int totalCoinsCount = 0;

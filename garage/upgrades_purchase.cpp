@@ -126,8 +126,7 @@ void UpgradesPurchase::purchase(Row r) {
         setShown(NotEnoughCoinsDialog, true);
         return;
     }
-    garage::tellPrice(r.dialog.get(), garage::priceQuestion("Level " + std::to_string(r.count + 1),
-                                                            r.price, balance()));
+    garage::tellPrice(r.dialog.get(), garage::priceQuestion("The next level", r.price, balance()));
     setShown(r.dialog, true);
 }
 

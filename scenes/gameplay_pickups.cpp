@@ -58,8 +58,8 @@ GameObject* buildCoinGroup(World& w, const PalettePtr& pal, CoinPattern pattern)
     root->addComponent<ChildlessRemover>();
     for (int row = 0; row < d.rows; ++row)
         for (int i = 0; i < d.coins; ++i) {
-            float x = kCoinGroupShift + d.rowGap * (static_cast<float>(row) -
-                                                    0.5f * static_cast<float>(d.rows - 1));
+            float x = kCoinGroupShift +
+                      d.rowGap * (static_cast<float>(row) - 0.5f * static_cast<float>(d.rows - 1));
             const float along = static_cast<float>(i);
             if (pattern == CoinPattern::Zigzag) x += (i / 3 % 2 == 0) ? -1.5f : 1.5f;
             if (pattern == CoinPattern::Wave) x += 3.0f * std::sin(along * 0.3f);

@@ -26,12 +26,9 @@ struct CoinGroupDesign {
 };
 
 inline constexpr CoinGroupDesign kCoinGroups[] = {
-    {"CoinLine", 28, 4.0f},
-    {"CoinZigzag", 28, 4.0f},
-    {"CoinWave", 28, 4.0f},
-    {"CoinTwinLine", 18, 5.0f, 2, 2.5f},
-    {"CoinTrafficLine", 40, 2.5f},
-    {"CoinShortLine", 10, 5.0f},
+    {"CoinLine", 28, 4.0f},        {"CoinZigzag", 28, 4.0f},
+    {"CoinWave", 28, 4.0f},        {"CoinTwinLine", 18, 5.0f, 2, 2.5f},
+    {"CoinTrafficLine", 40, 2.5f}, {"CoinShortLine", 10, 5.0f},
 };
 inline constexpr CoinPattern kCoinPatterns[] = {CoinPattern::Line,        CoinPattern::Zigzag,
                                                 CoinPattern::Wave,        CoinPattern::TwinLine,

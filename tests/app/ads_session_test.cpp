@@ -35,8 +35,8 @@ TEST(AdsSession, TheShippedDocumentLetsANewPlayerRideBeforeTheFirstAdAndSpacesTh
         EXPECT_GE(j["firstAdMinute"].get<double>(), 5.0);
         const auto minutes = j["adMinutes"].get<std::vector<double>>();
         for (std::size_t i = 1; i < minutes.size(); ++i)
-            EXPECT_GE(minutes[i] - minutes[i - 1], 4.0) << "ads at " << minutes[i - 1] << " and "
-                                                        << minutes[i];
+            EXPECT_GE(minutes[i] - minutes[i - 1], 4.0)
+                << "ads at " << minutes[i - 1] << " and " << minutes[i];
         EXPECT_LE(j["adsPerMinute"].get<double>(), 0.25);
         EXPECT_GT(j["events"]["GameFail"]["occurrences"].get<int>(), 0);
         EXPECT_EQ(j["events"]["GameFail"]["shown"].get<int>(), 0);
@@ -70,8 +70,8 @@ TEST(AdsSession, ANaggingDocumentShowsAtCrashesAsOftenAsTheNetworksReloadAndRepl
 
 TEST(AdsSession, RefusesABadSkillAndABrokenDocumentAndTheEventModeSaysWhatItChanges) {
     TempDir dir;
-    auto skill = runTiltride({"ads-simulate", kShipped, "--session", "1", "--skill", "pro",
-                              "--data-dir", dir.path()});
+    auto skill = runTiltride(
+        {"ads-simulate", kShipped, "--session", "1", "--skill", "pro", "--data-dir", dir.path()});
     EXPECT_EQ(skill.exitCode, 2);
     EXPECT_NE(skill.err.find("novice, average or expert"), std::string::npos) << skill.err;
     dir.write("bad.xml", "<Root><Advertisement>");

@@ -71,9 +71,8 @@ TEST_F(UpgradesTest, TappingUpgradeThenYesBuysTheNextLevelWhenTheBalanceCoversIt
             for (auto* t : object(power + "PurchaseDialog")
                                ->getComponentsInChildren<engine::ScreenText>(true))
                 if (t->gameObject().name == "Price") question = t->text;
-            EXPECT_EQ(question, "Level " + std::to_string(c.level + 1) + " costs " +
-                                    c.priceBefore + " coins.\nYou have " +
-                                    std::to_string(c.balance) + "; " +
+            EXPECT_EQ(question, std::string("The next level costs ") + c.priceBefore +
+                                    " coins.\nYou have " + std::to_string(c.balance) + "; " +
                                     std::to_string(c.balanceAfter) + " will be left.");
             play("0.1 tap Upgrade" + power + "Yes\n", 0.3);
         } else {

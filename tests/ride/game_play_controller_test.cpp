@@ -286,9 +286,9 @@ TEST_F(ControllerTest, PowerUpsAndCoinsNeedSpeedAndNoRunningPowerUp) {
     EXPECT_EQ(pickups, (std::set<std::string>{"MagnetPickup(Clone)", "MultiplierPickup(Clone)",
                                               "InstantNitrousPickup(Clone)"}));
     // Every design but the last, the spare.
-    EXPECT_EQ(groups, (std::set<std::string>{"CoinLine(Clone)", "CoinZigzag(Clone)",
-                                             "CoinWave(Clone)", "CoinTwinLine(Clone)",
-                                             "CoinTrafficLine(Clone)"}));
+    EXPECT_EQ(groups,
+              (std::set<std::string>{"CoinLine(Clone)", "CoinZigzag(Clone)", "CoinWave(Clone)",
+                                     "CoinTwinLine(Clone)", "CoinTrafficLine(Clone)"}));
 }
 
 TEST_F(ControllerTest, CrashEndsTheRunAndShowsTheGameOverTwoSecondsLater) {
