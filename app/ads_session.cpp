@@ -25,8 +25,8 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "shell/game_moments.h"
-#include "shell/vexa_settings.h"
+#include "common/game_moments.h"
+#include "common/vexa_settings.h"
 
 namespace app {
 namespace {

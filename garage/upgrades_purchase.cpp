@@ -8,7 +8,7 @@
 #include "garage/garage_store.h"
 #include "garage/store_coins.h"
 #include "ride/ride_helpers.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 using ride::setShown;
 

@@ -2,16 +2,17 @@
 
 #include <optional>
 
+#include "ads/ad_initializer.h"
 #include "engine/input.h"
 #include "engine/local_clock.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
 #include "engine/world.h"
-#include "shell/game_moments.h"
 #include "shell/rating_dialogue_handler.h"
-#include "shell/scene_names.h"
-#include "shell/store_keys.h"
+#include "common/game_moments.h"
+#include "common/scene_names.h"
+#include "common/store_keys.h"
 
 using engine::Log;
 
@@ -44,6 +45,11 @@ void RatingSystem::awake() {
     gameObject().transform().setParent(nullptr);
     Instance = this;
     gameObject().dontDestroyOnLoad();
+    // The ad orchestrator's moments are the ones counted here.
+    AdInitializer::RatingEventDidOccur = [](const std::string& eventName) {
+        if (RatingSystem* rating = Instance.get()) rating->EventDidOccur(eventName);
+    };
+    // And the good moments no ad event carries (a best score beaten).
     moments_ = moments::channel().subscribe([this](GameMoment moment) {
         if (moment == GameMoment::NewBestScore) EventDidOccur(std::string(gameMomentName(moment)));
     });

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "hud_fixture.h"
-#include "shell/game_moments.h"
+#include "common/game_moments.h"
 
 using hudtest::HudFixture;
 
