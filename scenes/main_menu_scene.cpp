@@ -377,25 +377,21 @@ GameObject* buildSettingsPanel(World& w, GameObject& canvas) {
 // The questions a BUY asks first, over the panel that asked: what it costs and what is left.
 // A second click of BUY lands on the question's shade, never on what lies under it.
 void buildPurchaseQuestions(World& w, GameObject& vehicles, GameObject& roads) {
-    engine::ScreenText* bikeQuestion = nullptr;
-    GameObject* bike = dialogue(w, "BuyVehicleDialog", "BUY THIS BIKE?", "",
-                                {{"BuyVehicleYes", "BUY", "PurchaseBusYesClick"},
-                                 {"BuyVehicleNo", "NOT NOW", "PurchaseBusNoClick", true}},
-                                &bikeQuestion, &vehicles);
-    bike->setActive(false);
-    auto* bus = vehicles.getComponent<BusSelection>();
-    bus->buyDialog = bike;
-    bus->buyQuestion = bikeQuestion;
-
-    engine::ScreenText* cityQuestion = nullptr;
-    GameObject* city = dialogue(w, "BuyEnvDialog", "BUY THE CITY?", "",
-                                {{"BuyEnvYes", "BUY", "PurchaseEnv1YesClick"},
-                                 {"BuyEnvNo", "NOT NOW", "PurchaseEnv1NoClick", true}},
-                                &cityQuestion, &roads);
-    city->setActive(false);
-    auto* level = roads.getComponent<levelSelection>();
-    level->buyDialog = city;
-    level->buyQuestion = cityQuestion;
+    // One question: hidden until a BUY opens it, its buttons answering on the panel.
+    auto question = [&w](const char* name, const char* title, const DialogueChoice& yes,
+                         const DialogueChoice& no, GameObject& panel, auto& behaviour) {
+        engine::ScreenText* message = nullptr;
+        GameObject* root = dialogue(w, name, title, "", {yes, no}, &message, &panel);
+        root->setActive(false);
+        behaviour.buyDialog = root;
+        behaviour.buyQuestion = message;
+    };
+    question("BuyVehicleDialog", "BUY THIS BIKE?", {"BuyVehicleYes", "BUY", "PurchaseBusYesClick"},
+             {"BuyVehicleNo", "NOT NOW", "PurchaseBusNoClick", true}, vehicles,
+             *vehicles.getComponent<BusSelection>());
+    question("BuyEnvDialog", "BUY THE CITY?", {"BuyEnvYes", "BUY", "PurchaseEnv1YesClick"},
+             {"BuyEnvNo", "NOT NOW", "PurchaseEnv1NoClick", true}, roads,
+             *roads.getComponent<levelSelection>());
 }
 
 GameObject* buildOverlay(World& w) {

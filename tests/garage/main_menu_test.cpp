@@ -76,6 +76,16 @@ protected:
     std::string textOf(const char* name) {
         return world.find(name)->getComponent<engine::ScreenText>()->text;
     }
+    // What a purchase question says.
+    std::string questionOf(const char* dialog) {
+        return world.find(dialog)
+            ->transform()
+            .find("Panel")
+            ->find("Message")
+            ->gameObject()
+            .getComponent<engine::ScreenText>()
+            ->text;
+    }
 
     engine::World world;
     std::optional<app::InputScript> script;
@@ -120,13 +130,7 @@ TEST_F(MainMenuTest, BuyingABikeChargesItsPriceOnceOrSaysTheCoinsAreShort) {
         EXPECT_EQ(shown("BuyVehicleDialog"), c.bought) << "a BUY the balance allows asks first";
         EXPECT_EQ(stored("LockBus2"), 0);
         if (c.bought) {
-            EXPECT_EQ(world.find("BuyVehicleDialog")
-                          ->transform()
-                          .find("Panel")
-                          ->find("Message")
-                          ->gameObject()
-                          .getComponent<engine::ScreenText>()
-                          ->text,
+            EXPECT_EQ(questionOf("BuyVehicleDialog"),
                       "The CAFE RACER costs 2000 coins.\nYou have " + std::to_string(c.coins) +
                           "; " + std::to_string(c.left) + " will be left.");
             play("0.1 tap BuyVehicleYes\n", 0.4);
@@ -378,13 +382,7 @@ TEST_F(MainMenuTest, TheRoadsOpenOnTheHillsAndTheCityBoughtTakesTheFocus) {
     EXPECT_EQ(world.ui().focusedButton()->gameObject().name, "Env0");
     play("0.1 tap BuyEnv1\n", 0.4);
     ASSERT_TRUE(shown("BuyEnvDialog"));
-    EXPECT_EQ(world.find("BuyEnvDialog")
-                  ->transform()
-                  .find("Panel")
-                  ->find("Message")
-                  ->gameObject()
-                  .getComponent<engine::ScreenText>()
-                  ->text,
+    EXPECT_EQ(questionOf("BuyEnvDialog"),
               "The city costs " + std::to_string(scenes::kCityPrice) + " coins.\nYou have " +
                   std::to_string(scenes::kCityPrice + 100) + "; 100 will be left.");
     EXPECT_EQ(stored("LockEnv1"), 0);

@@ -357,12 +357,17 @@ TEST_F(RatingPrompt, TheGamesPromptComesAfterGoodMomentsOnlyNeverAfterACrashOrAt
             moments::announce(m);
     step();
     EXPECT_EQ(dialogues(), 0);
-    int bests = 0;
-    while (dialogues() == 0 && bests < 50) {
-        moments::announce(GameMoment::NewBestScore);
-        ++bests;
-        step();
-    }
+    // How many times the moment comes until the prompt asks (50: it never does).
+    auto untilAsked = [&](GameMoment moment) {
+        int times = 0;
+        while (dialogues() == 0 && times < 50) {
+            moments::announce(moment);
+            ++times;
+            step();
+        }
+        return times;
+    };
+    const int bests = untilAsked(GameMoment::NewBestScore);
     EXPECT_EQ(dialogues(), 1);
     EXPECT_GT(bests, 1);  // not the first one
     EXPECT_EQ(dialogue()->Type, Type::EventBaseds);
@@ -370,12 +375,7 @@ TEST_F(RatingPrompt, TheGamesPromptComesAfterGoodMomentsOnlyNeverAfterACrashOrAt
     key("escape");  // not now
     step(2);
     ASSERT_EQ(dialogues(), 0);
-    int levels = 0;
-    while (dialogues() == 0 && levels < 50) {
-        moments::announce(GameMoment::GameComplete);
-        ++levels;
-        step();
-    }
+    EXPECT_LT(untilAsked(GameMoment::GameComplete), 50);
     EXPECT_EQ(dialogues(), 1);
 }
 
