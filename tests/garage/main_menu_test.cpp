@@ -364,6 +364,9 @@ TEST_F(MainMenuTest, ADoubleClickOnBuyAsksOnceAndBuysNothingByItself) {
     EXPECT_TRUE(shown("BusSelection"));
     EXPECT_FALSE(shown("EnvSelection"));
     EXPECT_TRUE(shown("BuyVehicleDialog"));
+    // Arrows under the question move its focus, never the table behind it.
+    play("0.1 key down left\n0.15 key up left\n0.2 key down left\n0.25 key up left\n", 0.4);
+    EXPECT_EQ(world.findObjectOfType<VehicleTurntable>()->shown(), 2);
     play("0.1 key down escape\n0.15 key up escape\n", 0.4);
     EXPECT_FALSE(shown("BuyVehicleDialog"));
     EXPECT_TRUE(shown("BusSelection")) << "Escape closed the question, not the panel";
