@@ -56,17 +56,10 @@ constexpr double kPauseSeconds[] = {3, 20};
 constexpr double kRideExitChance = 0.05;    // Escape in a ride, then RIDE ON
 constexpr double kExitQuestionSeconds = 3;  // the exit question open
 
-struct BotPool {
-    std::vector<BotRun> runs;
-    std::size_t next = 0;
-};
-
 class Session {
 public:
     Session(const AdsSessionOptions& o, std::vector<BotRun> rides)
-        : options_(o), end_(o.minutes * 60.0), random_(o.seed ^ kModelSalt) {
-        pool_.runs = std::move(rides);
-    }
+        : rides_(std::move(rides)), end_(o.minutes * 60.0), random_(o.seed ^ kModelSalt) {}
 
     AdsSessionResult play(engine::World& world);
 
@@ -86,10 +79,10 @@ private:
     // One ride; true when it ended in a crash, false at a completed level.
     bool ride(int goalMetres);
 
-    const AdsSessionOptions& options_;
     engine::World* world_ = nullptr;
     AdsSessionResult result_;
-    BotPool pool_;
+    std::vector<BotRun> rides_;  // the bot's runs, taken in turn
+    std::size_t nextRide_ = 0;
     double end_;
     double clock_ = 0;  // unscaled seconds of the session so far
     engine::Random random_;
@@ -154,7 +147,7 @@ void Session::announce(GameMoment moment, E event) {
 }
 
 bool Session::ride(int goalMetres) {
-    const BotRun& run = pool_.runs[pool_.next++ % pool_.runs.size()];
+    const BotRun& run = rides_[nextRide_++ % rides_.size()];
     ++result_.rides;
     announce(GameMoment::GamePlayStart, E::GameplayStart);
     double length = std::max(1.0, run.seconds);
@@ -260,7 +253,8 @@ std::vector<BotRun> botRides(const BotSkill& skill, std::uint32_t seed, double s
     std::map<std::string, engine::PlayerPrefs::Value> entries;  // one player's store
     double total = 0;
     bool unused = false;
-    while (total < seconds && rides.size() < 2000) {
+    // At least one ride, so that a session always has one to take.
+    while (rides.empty() || (total < seconds && rides.size() < 2000)) {
         engine::World world;
         setUpGame(world);
         world.setPrefs(memoryStore(entries));
