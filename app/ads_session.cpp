@@ -133,6 +133,7 @@ void Session::announce(GameMoment moment, E event) {
     for (std::size_t k = kept.size() - count; k < kept.size(); ++k) {
         AdsSessionResult::Network& n = result_.networks[kept[k].network];
         ++n.attempts;
+        if (kept[k].event == "fallback") ++n.fallbacks;
         if (kept[k].shown) {
             ++n.shown;
             shown = true;
@@ -357,8 +358,10 @@ nlohmann::json toJson(const AdsSessionOptions& o, const AdsSessionResult& r) {
             {"fallbacks", e.fallbacks},     {"failed", e.failed}};
     j["networks"] = nlohmann::json::object();
     for (const auto& [type, n] : r.networks)
-        j["networks"][std::string(toString(type))] = {
-            {"attempts", n.attempts}, {"shown", n.shown}, {"failed", n.failed}};
+        j["networks"][std::string(toString(type))] = {{"attempts", n.attempts},
+                                                      {"fallbacks", n.fallbacks},
+                                                      {"shown", n.shown},
+                                                      {"failed", n.failed}};
     return j;
 }
 
@@ -404,12 +407,13 @@ int adsSessionCommand(const AdsSessionOptions& o, std::ostream& out, std::ostrea
     out << "(held: too soon after the last attempt, the document's delay; none: the draw gave "
            "no network)\n\n";
     out << std::left << std::setw(22) << "network" << std::right << std::setw(10) << "attempts"
-        << std::setw(7) << "shown" << std::setw(8) << "failed"
+        << std::setw(11) << "fallbacks" << std::setw(7) << "shown" << std::setw(8) << "failed"
         << "\n";
     if (r->networks.empty()) out << "  (no network was tried)\n";
     for (const auto& [type, n] : r->networks)
         out << std::left << std::setw(22) << toString(type) << std::right << std::setw(10)
-            << n.attempts << std::setw(7) << n.shown << std::setw(8) << n.failed << "\n";
+            << n.attempts << std::setw(11) << n.fallbacks << std::setw(7) << n.shown << std::setw(8)
+            << n.failed << "\n";
     out << "\nads shown: " << r->adMinutes.size() << ", " << std::setprecision(3) << r->adsPerMinute
         << " a minute of play";
     if (r->firstAdMinute)

@@ -44,7 +44,8 @@ struct AdsSessionResult {
         int failed = 0;     // chains that ended without an ad
     };
     struct Network {
-        int attempts = 0;  // first tries and fallbacks
+        int attempts = 0;   // first tries and fallbacks
+        int fallbacks = 0;  // of those, tries after another network had no ad
         int shown = 0;
         int failed = 0;  // no ad ready
     };

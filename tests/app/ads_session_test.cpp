@@ -41,9 +41,15 @@ TEST(AdsSession, TheShippedDocumentLetsANewPlayerRideBeforeTheFirstAdAndSpacesTh
         EXPECT_GT(j["events"]["GameFail"]["occurrences"].get<int>(), 0);
         EXPECT_EQ(j["events"]["GameFail"]["shown"].get<int>(), 0);
         EXPECT_EQ(j["events"]["GamePause"]["shown"].get<int>(), 0);
-        int byNetwork = 0;
-        for (const auto& [name, n] : j["networks"].items()) byNetwork += n["shown"].get<int>();
+        int byNetwork = 0, fallbacks = 0, eventFallbacks = 0;
+        for (const auto& [name, n] : j["networks"].items()) {
+            byNetwork += n["shown"].get<int>();
+            fallbacks += n["fallbacks"].get<int>();
+        }
+        for (const auto& [name, e] : j["events"].items())
+            eventFallbacks += e["fallbacks"].get<int>();
         EXPECT_EQ(byNetwork, static_cast<int>(minutes.size()));
+        EXPECT_EQ(fallbacks, eventFallbacks);
     }
 }
 
