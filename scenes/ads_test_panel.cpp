@@ -5,9 +5,12 @@
 
 #include "ads/ad_initializer.h"
 #include "ads/ad_network_simulation.h"
+#include "ads/advertisement_event.h"
+#include "ads/advertisement_handler.h"
 #include "ads/advertisement_event_type.h"
 #include "ads/advertisement_type.h"
 #include "common/scene_names.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -19,12 +22,25 @@ std::string seconds(double s) {
     return buf;
 }
 
+// Why the settings drew no network for the event: none given, or its skip count.
+std::string whyNone(AdvertisementEventType type) {
+    const AdvertisementHandler* handler = AdvertisementHandler::existingInstance();
+    if (handler)
+        for (const AdvertisementEvent& e : handler->AdEvents)
+            if (e.DefinedName == type && !e.Advertisements.empty())
+                return e.SkipCount > 0
+                           ? "its skip count of " + std::to_string(e.SkipCount) + " held this one"
+                           : "every network it names drew none";
+    return "the ad settings give this event no networks";
+}
+
 }  // namespace
 
 AdsTestPanel::AdsTestPanel() {
     operation("RaiseEvent", &AdsTestPanel::RaiseEvent);
     operation("CloseAd", &AdsTestPanel::CloseAd);
     operation("BackToMenu", &AdsTestPanel::BackToMenu);
+    operation("EndDelay", &AdsTestPanel::EndDelay);
 }
 
 void AdsTestPanel::RaiseEvent(int event) {
@@ -38,7 +54,7 @@ void AdsTestPanel::RaiseEvent(int event) {
 
     std::string out = std::string(toString(type)) + ": ";
     if (drawn == AdvertisementType::NONE) {
-        out += "no network drawn (the event's skip count held it, or it has no networks)";
+        out += "no network drawn (" + whyNone(type) + ")";
     } else if (made == 0) {
         out += "drew " + std::string(toString(drawn)) + ", held by the delay (" +
                seconds(delayBefore) + " left)";
@@ -64,12 +80,25 @@ void AdsTestPanel::CloseAd() {
     AdNetworkSimulation::close();
 }
 
+void AdsTestPanel::EndDelay() {
+    AdInitializer::LastTime =
+        static_cast<float>(world().time().time) - AdInitializer::AD_SHOW_DELAY - 0.05f;
+    engine::Log::line("Ad test: the delay is ended by hand");
+}
+
 void AdsTestPanel::BackToMenu() {
     AdNetworkSimulation::close();
     world().loadScene(scene_names::kMainMenu);
 }
 
 void AdsTestPanel::update() {
+    // Back (Escape, gamepad B) goes to the menu, but not the press that closed an ad.
+    const bool adUp = AdNetworkSimulation::showing().has_value();
+    if (!adUp && !adWasUp_ && world().input().backPressed()) {
+        BackToMenu();
+        return;
+    }
+    adWasUp_ = adUp;
     if (engine::ScreenText* s = Status.get()) {
         const auto showing = AdNetworkSimulation::showing();
         const double left = AdInitializer::delayLeft();

@@ -27,10 +27,14 @@ public:
     void RaiseEvent(int event);
     void CloseAd();
     void BackToMenu();
+    // Lets the next attempt through now, as if the delay had passed: a document's delay of
+    // minutes would otherwise have its author wait for each show.
+    void EndDelay();
 
     // What the last RaiseEvent did, as shown.
     const std::string& outcome() const { return outcome_; }
 
 private:
     std::string outcome_;
+    bool adWasUp_ = false;  // last frame: the back that closes an ad does not leave the screen
 };

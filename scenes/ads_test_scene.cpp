@@ -4,13 +4,11 @@
 
 #include "ads/advertisement_event_type.h"
 #include "common/scene_kit.h"
-#include "common/scene_names.h"
 #include "engine/button.h"
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/world.h"
 #include "scenes/ads_test_panel.h"
-#include "shell/back_handlers.h"
 
 using engine::GameObject;
 using engine::World;
@@ -59,12 +57,12 @@ void buildAdsTestScene(World& w) {
                   {16.0f, 190.0f + 35.0f * static_cast<float>(i)}, {660.0f, 34.0f}, 19.0f,
                   engine::TextAlignment::MiddleLeft, kInk));
 
+    button(w, *canvas, "AdsTestEndDelay", "END THE DELAY", {1.0f, 1.0f}, {-320.0f, -30.0f},
+           {260.0f, 70.0f}, *controller, "EndDelay");
     button(w, *canvas, "AdsTestCloseAd", "CLOSE THE AD", {1.0f, 1.0f}, {-40.0f, -30.0f},
            {260.0f, 70.0f}, *controller, "CloseAd");
     button(w, *canvas, "AdsTestBack", "BACK", {0.0f, 1.0f}, {40.0f, -30.0f}, {200.0f, 70.0f},
            *controller, "BackToMenu");
-    // Escape (gamepad B) goes back to the menu as BACK does.
-    controller->addComponent<BackHandler>()->BackSceneName = scene_names::kMainMenu;
 }
 
 }  // namespace scenes

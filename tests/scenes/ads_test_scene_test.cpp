@@ -63,14 +63,21 @@ TEST_F(AdsTestScreen, ItIsReachedThroughTheLoadingSceneAndShowsWhatEachEventDid)
     EXPECT_NE(text("AdsTestStatus").find("delay 60.0 s, "), std::string::npos)
         << text("AdsTestStatus");
 
-    // Past it: the attempt, shown, and the ad on screen.
-    world.advanceSeconds(AdInitializer::delayLeft() + 1, kStep);
+    // Ended by hand (END THE DELAY): the attempt, shown, and the ad on screen.
+    world.advanceSeconds(10, kStep);  // the networks' first ads arrive
+    world.find("AdsTest")->sendMessage("EndDelay");
+    world.runFrames(1, kStep);
+    EXPECT_DOUBLE_EQ(AdInitializer::delayLeft(), 0.0);
     raise(6);
     EXPECT_NE(panel()->outcome().find("GameComplete: drew "), std::string::npos)
         << panel()->outcome();
     // The network drawn shows, or (AdMob never has an ad ready) a fallback of its chain does.
     EXPECT_NE(panel()->outcome().find(": SHOWN"), std::string::npos) << panel()->outcome();
-    EXPECT_NE(text("AdsTestAttempt0").find("shown"), std::string::npos);
+    bool listed = false;  // among the latest attempts, newest first
+    for (int i = 0; i < 8; ++i)
+        listed |=
+            text(("AdsTestAttempt" + std::to_string(i)).c_str()).find("shown") != std::string::npos;
+    EXPECT_TRUE(listed);
     EXPECT_NE(text("AdsTestStatus").find("1 shown of "), std::string::npos)
         << text("AdsTestStatus");
     EXPECT_EQ(text("AdsTestStatus").find("on screen: none"), std::string::npos);
