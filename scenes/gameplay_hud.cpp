@@ -120,15 +120,21 @@ engine::Button* focusable(const Control& c, UIControl& hud, std::string operatio
     return b;
 }
 
-// Keeps `o` at a reference-pixel point, or behind a screen element, whatever the window's shape.
-void anchorAt(GameObject& o, engine::Camera& camera, glm::vec2 px, GameObject* behind = nullptr,
-              float depth = kControlDepth) {
+// Keeps `o` at `offset` reference pixels (at the layout's scale) from an anchor of the screen,
+// or behind a screen element, sized with the layout whatever the window's shape.
+void anchorAt(GameObject& o, engine::Camera& camera, glm::vec2 anchor, glm::vec2 offset,
+              GameObject* behind = nullptr, float depth = kControlDepth) {
     auto* a = o.addComponent<ScreenAnchored>();
     a->camera = &camera;
-    a->point = px;
+    a->anchor = anchor;
+    a->offset = offset;
     a->element = behind;
     a->depth = depth;
-    o.transform().setPosition(uiPoint(px, depth));
+    a->referenceScale = {o.transform().localScale.x, o.transform().localScale.y};
+    o.transform().setPosition(uiPoint(anchor * glm::vec2(engine::kReferenceWidth,
+                                                         engine::kReferenceHeight) +
+                                          offset,
+                                      depth));
 }
 
 // A full-screen shade in front of the interface camera, behind its controls.
@@ -197,7 +203,7 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
     hud.brakeButtonTex = looks({0.75f, 0.16f, 0.16f, 0.85f}, {1.0f, 0.42f, 0.3f, 1.0f});
     Control c =
         control(w, group, "BrakeButton", {140.0f, 190.0f}, hud.brakeButtonTex, "BRAKE", 30.0f);
-    anchorAt(*c.object, camera, {106.0f, 521.0f}, brakeArea);
+    anchorAt(*c.object, camera, {0.0f, 1.0f}, {106.0f, -199.0f}, brakeArea);
     hud.brakeRenderer = c.face;
 }
 
@@ -205,7 +211,7 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
 void speedometer(World& w, UIControl& hud, GameObject& group, engine::Camera& camera) {
     GameObject* dial = w.createObject("Speedometer", &group.transform());
     onHudLayer(*dial);
-    anchorAt(*dial, camera, {1000.0f, 585.0f});
+    anchorAt(*dial, camera, {1.0f, 1.0f}, {-280.0f, -135.0f});
     GameObject* face = w.createObject("Dial", &dial->transform());
     onHudLayer(*face);
     face->transform().localScale = {1.3f, 1.3f, 1.0f};
@@ -286,16 +292,17 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
 
 // The pause panel: resume and main menu in front of the interface camera, the settings (mute,
 // pause when the window loses the focus) and the list of keys.
-GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook) {
+GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook,
+                       engine::Camera& camera) {
     GameObject* root = w.createObject("PauseController");
     backdrop(w, *root, {0.02f, 0.03f, 0.06f, 0.72f}, kPauseShadeDepth);
     label(w, *root, "Title", "PAUSED", {0.5f, 0.0f}, {0.0f, 60.0f}, {600.0f, 100.0f}, 72.0f,
           TextAlignment::MiddleCenter, kGold);
 
     Control resume = control(w, *root, "resume", {300.0f, 84.0f}, buttonLook, "RESUME", 34.0f);
-    resume.object->transform().setPosition(uiPoint({640.0f, 290.0f}, kPauseControlDepth));
+    anchorAt(*resume.object, camera, {0.5f, 0.0f}, {0.0f, 290.0f}, nullptr, kPauseControlDepth);
     Control menu = control(w, *root, "mainmenu", {300.0f, 84.0f}, buttonLook, "MAIN MENU", 34.0f);
-    menu.object->transform().setPosition(uiPoint({640.0f, 400.0f}, kPauseControlDepth));
+    anchorAt(*menu.object, camera, {0.5f, 0.0f}, {0.0f, 400.0f}, nullptr, kPauseControlDepth);
     hud.buttonRenders[3] = resume.face;
     hud.buttonRenders[4] = menu.face;
     engine::Button* resumeButton = focusable(resume, hud, "ResumeClick");
@@ -338,7 +345,7 @@ GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook)
 // The end menu under the game-over screen: the tally's read-outs on the ride's detail panel and
 // the play again, main menu and share controls sliding in.
 GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* detail,
-                    const ControlLooks& buttonLook) {
+                    const ControlLooks& buttonLook, engine::Camera& camera) {
     GameObject* root = w.createObject("GameEndMenu", &gameOver.transform());
     backdrop(w, *root, {0.02f, 0.03f, 0.06f, 0.6f});
 
@@ -379,9 +386,12 @@ GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* 
         {"mainmenu", "MAIN MENU", 640.0f, Tweenbuttons::bringToDown, 1, "MainMenuClick"},
         {"fShare", "SHARE", 890.0f, Tweenbuttons::slideToRightSide, 2, "ShareClick"},
     };
+    // The row sits at the bottom centre, sized with the layout; the buttons slide in within it.
+    GameObject* row = w.createObject("EndButtons", &root->transform());
+    anchorAt(*row, camera, {0.5f, 1.0f}, {0.0f, -110.0f});
     for (const auto& b : buttons) {
-        Control c = control(w, *root, b.name, {220.0f, 80.0f}, buttonLook, b.caption, 30.0f);
-        c.object->transform().setPosition(uiPoint({b.x, 610.0f}));
+        Control c = control(w, *row, b.name, {220.0f, 80.0f}, buttonLook, b.caption, 30.0f);
+        c.object->transform().localPosition = {(b.x - 640.0f) / kPixelsPerUnit, 0.0f, 0.0f};
         c.object->addComponent<tweens>()->buttonTween = b.entrance;
         hud.buttonRenders[static_cast<std::size_t>(b.render)] = c.face;
         engine::Button* key = focusable(c, hud, b.operation);
@@ -427,7 +437,7 @@ void buildGameplayHud(World& w) {
         looks({0.1f, 0.12f, 0.18f, 0.75f}, {0.95f, 0.6f, 0.15f, 1.0f}, "circle");
     Control view = control(w, *controls, "CameraChangeAngleBtn", {68.0f, 68.0f},
                            hud->CameraChangeAngleText, "CAM", 20.0f);
-    anchorAt(*view.object, *camera, {1142.0f, 46.0f});
+    anchorAt(*view.object, *camera, {1.0f, 0.0f}, {-138.0f, 46.0f});
     hud->CameraChangeAngleRenderer = view.face;
     pedals(w, *hud, *controls, *controller, *camera);
     speedometer(w, *hud, *controls, *camera);
@@ -436,7 +446,7 @@ void buildGameplayHud(World& w) {
     hud->pauseButtonTex = looks({0.1f, 0.12f, 0.18f, 0.75f}, {0.95f, 0.6f, 0.15f, 1.0f}, "circle");
     Control pause =
         control(w, gameUi, "pauseIngame", {68.0f, 68.0f}, hud->pauseButtonTex, "II", 26.0f);
-    anchorAt(*pause.object, *camera, {1226.0f, 46.0f});
+    anchorAt(*pause.object, *camera, {1.0f, 0.0f}, {-54.0f, 46.0f});
     hud->pauseButton = pause.object;
     hud->pauseButtonRenderer = pause.face;
 
@@ -493,7 +503,7 @@ void buildGameplayHud(World& w) {
             control(w, *meter, "NitrousButton", {164.0f, 84.0f}, hud->nitrousButton, "", 0.0f);
         GameObject* boost = nullptr;
         if (Transform* b = meter->transform().find("NitroBtn")) boost = &b->gameObject();
-        anchorAt(*n.object, *camera, {830.0f, 660.0f}, boost, kControlDepth + 1.0f);
+        anchorAt(*n.object, *camera, {0.5f, 1.0f}, {190.0f, -60.0f}, boost, kControlDepth + 1.0f);
         hud->nitrousButtonRenderer = n.face;
         // The tank's number leaves the chase view for a place over the tank's left end in
         // front of the interface camera: it goes with the meter when the pause panel or the end
@@ -501,7 +511,7 @@ void buildGameplayHud(World& w) {
         if (GameObject* count = w.find("NitrousCountText")) {
             count->transform().setParent(&meter->transform(), false);
             onHudLayer(*count);
-            anchorAt(*count, *camera, {560.0f, 632.0f});
+            anchorAt(*count, *camera, {0.5f, 1.0f}, {-80.0f, -88.0f});
             if (auto* t = count->getComponent<engine::TextMesh>()) t->characterSize = 0.3f;
         }
     }
@@ -523,10 +533,11 @@ void buildGameplayHud(World& w) {
     hud->TutorialParent = tutorial(w, gameUi);
 
     // [Panels]
-    GameObject* pauseRoot = pausePanel(w, *hud, hud->buttonTex);
+    GameObject* pauseRoot = pausePanel(w, *hud, hud->buttonTex, *camera);
     hud->pauseController = pauseRoot;
     if (GameObject* gameOver = controller->GameOverController.get())
-        hud->GameEndMenu = endMenu(w, *hud, *gameOver, controller->gODetail.get(), hud->buttonTex);
+        hud->GameEndMenu = endMenu(w, *hud, *gameOver, controller->gODetail.get(), hud->buttonTex,
+                                   *camera);
     hud->Loading = loadingOverlay(w);
 }
 
