@@ -3,6 +3,7 @@
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "ride/camera_feel.h"
 #include "ride/ride_helpers.h"
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/ui_control.h"
@@ -27,6 +28,7 @@ void CloseCall::onTriggerExit(engine::Collider& other) {
     engine::Log::line("other ", bike.name, " this ", gameObject().name, " distance ", d);
     if (d <= kCloseCallDistance) return;
     if (UIControl* hud = UIControl::Static.get()) hud->SetScore(15, true);
+    CameraFeel::nearMissNow();
     if (NitrousIndicator::NitrousCount < 100) {
         NitrousIndicator::NitrousCount += 5;
         if (NitrousIndicator* meter = NitrousIndicator::Static.get()) meter->UpdateNitrousDisplay();

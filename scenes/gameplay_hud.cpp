@@ -182,7 +182,7 @@ engine::Camera* interfaceCamera(World& w) {
 void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& controller,
             engine::Camera& camera) {
     GameObject* gas =
-        element(w, group, "RacePedal", {1.0f, 1.0f}, {-36.0f, -104.0f}, {140.0f, 190.0f});
+        element(w, group, "RacePedal", {1.0f, 1.0f}, {-36.0f, -78.0f}, {140.0f, 190.0f});
     image(*gas, {0.2f, 0.7f, 0.35f, 0.85f});
     // Held controls of the ride: the keys steer meanwhile, the focus stays away.
     gas->addComponent<engine::Button>()->navigable = false;
@@ -193,7 +193,7 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
           TextAlignment::MiddleCenter, kInk);
 
     GameObject* brakeArea =
-        element(w, group, "BrakePedal", {0.0f, 1.0f}, {36.0f, -104.0f}, {140.0f, 190.0f});
+        element(w, group, "BrakePedal", {0.0f, 1.0f}, {36.0f, -78.0f}, {140.0f, 190.0f});
     // No picture of its own: the control in front of the interface camera shows it.
     brakeArea->addComponent<engine::Button>()->navigable = false;
     auto* brake = brakeArea->addComponent<PedalControl>();
@@ -203,7 +203,7 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
     hud.brakeButtonTex = looks({0.75f, 0.16f, 0.16f, 0.85f}, {1.0f, 0.42f, 0.3f, 1.0f});
     Control c =
         control(w, group, "BrakeButton", {140.0f, 190.0f}, hud.brakeButtonTex, "BRAKE", 30.0f);
-    anchorAt(*c.object, camera, {0.0f, 1.0f}, {106.0f, -199.0f}, brakeArea);
+    anchorAt(*c.object, camera, {0.0f, 1.0f}, {106.0f, -173.0f}, brakeArea);
     hud.brakeRenderer = c.face;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/static_batch_root.h"
 #include "engine/world.h"
 #include "ride/bike_camera.h"
+#include "ride/camera_feel.h"
 #include "ride/game_play_controller.h"
 #include "ride/light_and_siren_manager.h"
 #include "ride/ride_keyboard_controls.h"
@@ -99,9 +100,16 @@ void buildHoldersAndCamera(World& w, GameplayParts& g) {
     auto* chase = cameraObject->addComponent<BIKECamera>();
     // Modes: chase, first person (the bike's own view), high chase.
     // The first-person mode stays where the bike's own view is, which the sky follows.
-    chase->OffectTypes = {{0.0f, 3.4f, -8.0f}, kFirstPersonEye, {0.0f, 9.0f, -17.0f}};
+    // Both chase views see the whole bike at full tilt to either road edge, above the pedals,
+    // on any window from 4:3 to 21:9: they keep the width of their view across shapes and sit
+    // far enough back and high enough for it (tests/ride/chase_framing_test.cpp).
+    chase->OffectTypes = {{0.0f, 5.0f, -12.0f}, kFirstPersonEye, {0.0f, 8.5f, -17.0f}};
     chase->camRotations = {
-        {10.0f, 0.0f, 0.0f}, {kFirstPersonPitch, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}};
+        {20.0f, 0.0f, 0.0f}, {kFirstPersonPitch, 0.0f, 0.0f}, {18.0f, 0.0f, 0.0f}};
+    auto* feel = cameraObject->addComponent<CameraFeel>();
+    // The first-person view as wide as the old 60 degrees high on a 16:9 screen.
+    feel->horizontalFieldOfViews = {98.0f, 91.5f, 92.0f};
+    camera->fieldOfView = CameraFeel::verticalFieldOfView(98.0f, camera->aspect());
 
     // The backdrop's gradient is in its vertices: merged, it is drawn without a texture read
     // for each of the many pixels it covers. It reaches only a little below the horizon: the

@@ -45,6 +45,8 @@ inline const std::string HelpToShow = "HelpToShow";          // integer: next hi
 // [Settings]
 inline const std::string SoundMuted = "SoundMuted";              // integer
 inline const std::string PauseOnFocusLoss = "PauseOnFocusLoss";  // integer
+// integer: 0 keeps the ride's camera still at near misses and boosts; absent reads as 1 (on).
+inline const std::string CameraShake = "CameraShake";
 
 // [Scene flow and levels]
 inline const std::string VEXASceneToLoadName = "VEXASceneToLoadName";  // text
