@@ -28,6 +28,8 @@
 #include "run_ui/ui_control.h"
 #include "scenes/gameplay_sounds.h"
 #include "scenes/hide_while_paused.h"
+#include "scenes/hint_cover.h"
+#include "scenes/hint_slot.h"
 #include "scenes/pop_up_animation.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_anchored.h"
@@ -211,7 +213,7 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
 void speedometer(World& w, UIControl& hud, GameObject& group, engine::Camera& camera) {
     GameObject* dial = w.createObject("Speedometer", &group.transform());
     onHudLayer(*dial);
-    anchorAt(*dial, camera, {1.0f, 1.0f}, {-280.0f, -135.0f});
+    anchorAt(*dial, camera, {1.0f, 1.0f}, {-260.0f, -142.0f});
     GameObject* face = w.createObject("Dial", &dial->transform());
     onHudLayer(*face);
     face->transform().localScale = {1.3f, 1.3f, 1.0f};
@@ -232,10 +234,11 @@ void speedometer(World& w, UIControl& hud, GameObject& group, engine::Camera& ca
     hud.speedoMeterNeedle = pivot;
 }
 
-// The hints' row at the top of the screen, and the help panel's top under it.
-constexpr float kHintTop = 150.0f;
+// The hints' row at the bottom centre, over the nitrous meter and below the road ahead in
+// every view, and the help panel's top, under the read-outs at the top.
+constexpr float kHintBottom = 124.0f;  // from the screen's bottom
 constexpr float kHintHeight = 56.0f;
-constexpr float kHelpPanelTop = kHintTop + kHintHeight + 20.0f;
+constexpr float kHelpPanelTop = 226.0f;
 
 // The tutorial hints: three hints in turn, each done with its own button, and the help panel
 // shown the first time ever.
@@ -249,18 +252,19 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
         const char* text;
         float delay;
     } steps[] = {
-        {"Hold GAS (W) to ride faster, BRAKE (S) to slow", 4.0f},
+        {"Hold GAS (W) to speed up, BRAKE (S) to slow", 4.0f},
         {"Pass close to traffic: points and nitrous", 3.0f},
         {"Full tank? BOOST (Shift)", 3.0f},
     };
     for (int i = 0; i < static_cast<int>(std::size(steps)); ++i) {
-        GameObject* panel = element(w, *hints, "Hint" + std::to_string(i), {0.5f, 0.0f},
-                                    {0.0f, kHintTop}, {700.0f, kHintHeight});
+        GameObject* panel = element(w, *hints, "Hint" + std::to_string(i), {0.5f, 1.0f},
+                                    {0.0f, -kHintBottom}, {620.0f, kHintHeight});
+        panel->addComponent<engine::CanvasGroup>();
         image(*panel, {0.05f, 0.07f, 0.12f, 0.78f});
-        label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {16.0f, 0.0f}, {540.0f, kHintHeight},
-              22.0f, TextAlignment::MiddleLeft, kInk);
+        label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {14.0f, 0.0f}, {480.0f, kHintHeight},
+              20.0f, TextAlignment::MiddleLeft, kInk);
         // Up while the player rides: a tap closes it, the keys keep steering.
-        button(w, *panel, "GotIt", "GOT IT", {1.0f, 0.5f}, {-8.0f, 0.0f}, {130.0f, 42.0f},
+        button(w, *panel, "GotIt", "GOT IT", {1.0f, 0.5f}, {-8.0f, 0.0f}, {112.0f, 42.0f},
                *managerObject, "TutorialHelpDidCompleted", i)
             ->navigable = false;
         manager->Tutorial.push_back({panel, steps[i].delay});
@@ -287,6 +291,16 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
            *helpObject, "Hide")
         ->isCancel = true;
     help->Help = panel;
+
+    // One hint at a time: the tutorial's waits while the tilt hint or the help panel is up.
+    auto* slot = hints->addComponent<HintSlot>();
+    slot->manager = manager;
+    GameObject* tiltHint = w.find("TiltHint");
+    for (GameObject* cover : {panel, tiltHint}) {
+        if (!cover) continue;
+        slot->others.push_back(cover);
+        cover->addComponent<HintCover>()->slot = slot;
+    }
     return root;
 }
 
