@@ -1,6 +1,7 @@
 #include "scenes/gameplay_hud.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -54,6 +55,8 @@ constexpr float kBackdropDepth = 30.0f;
 // The pause panel lies in front of the in-run controls, which it shades.
 constexpr float kPauseShadeDepth = 5.0f;
 constexpr float kPauseControlDepth = 3.0f;
+// The end screen's panel lies between its shade and its controls.
+constexpr float kTallyPanelDepth = 20.0f;
 
 // Where a reference-pixel point lies at `depth` in front of the interface camera on a screen of
 // the reference shape.
@@ -362,15 +365,29 @@ GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* 
                     const ControlLooks& buttonLook, engine::Camera& camera) {
     GameObject* root = w.createObject("GameEndMenu", &gameOver.transform());
     backdrop(w, *root, {0.02f, 0.03f, 0.06f, 0.6f});
+    // The panel the tally reads on, whatever the crash left behind it: under the title, the
+    // read-outs and the buttons, edged in the gold of the scores.
+    GameObject* board = w.createObject("TallyPanel", &root->transform());
+    onHudLayer(*board);
+    anchorAt(*board, camera, {0.5f, 0.5f}, {0.0f, 44.0f}, nullptr, kTallyPanelDepth);
+    for (const auto& [size, colour, depth] :
+         {std::tuple{glm::vec2(940.0f, 560.0f), kGold * glm::vec4(1, 1, 1, 0.9f), 0.05f},
+          std::tuple{glm::vec2(932.0f, 552.0f), glm::vec4(0.07f, 0.09f, 0.15f, 0.94f), 0.0f}}) {
+        GameObject* face = w.createObject("Face", &board->transform());
+        onHudLayer(*face);
+        face->transform().localPosition = {0.0f, 0.0f, depth};
+        face->transform().localScale = {size / kPixelsPerUnit, 1.0f};
+        face->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad, flat(colour));
+    }
 
-    GameObject& board = detail ? *detail : *root;
+    GameObject& readOuts = detail ? *detail : *root;
     const char* captions[] = {"DISTANCE (m)", "CLOSE CALLS", "COINS", "SCORE", "BEST SCORE"};
     engine::ScreenText* values[5] = {};
     for (int i = 0; i < 5; ++i) {
         const float y = 10.0f + 44.0f * static_cast<float>(i);
-        label(w, board, std::string("Caption") + std::to_string(i), captions[i], {0.0f, 0.0f},
+        label(w, readOuts, std::string("Caption") + std::to_string(i), captions[i], {0.0f, 0.0f},
               {60.0f, y}, {320.0f, 44.0f}, 28.0f, TextAlignment::MiddleLeft, kDim);
-        values[i] = label(w, board, std::string("Value") + std::to_string(i), "0", {1.0f, 0.0f},
+        values[i] = label(w, readOuts, std::string("Value") + std::to_string(i), "0", {1.0f, 0.0f},
                           {-60.0f, y}, {260.0f, 44.0f}, 32.0f, TextAlignment::MiddleRight,
                           i >= 3 ? kGold : kInk);
     }
@@ -381,7 +398,7 @@ GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* 
     hud.BestScore = values[4];
     // Just right of the best score.
     GameObject* badge =
-        element(w, board, "NewImage", {1.0f, 0.0f}, {-10.0f, 186.0f}, {120.0f, 44.0f});
+        element(w, readOuts, "NewImage", {1.0f, 0.0f}, {-10.0f, 186.0f}, {120.0f, 44.0f});
     badge->getComponent<engine::RectTransform>()->pivot = {0.0f, 0.0f};
     image(*badge, {0.95f, 0.25f, 0.2f, 1.0f});
     label(w, *badge, "Label", "NEW!", {0.5f, 0.5f}, {}, {120.0f, 44.0f}, 28.0f,
@@ -402,7 +419,7 @@ GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* 
     };
     // The row sits at the bottom centre, sized with the layout; the buttons slide in within it.
     GameObject* row = w.createObject("EndButtons", &root->transform());
-    anchorAt(*row, camera, {0.5f, 1.0f}, {0.0f, -110.0f});
+    anchorAt(*row, camera, {0.5f, 0.5f}, {0.0f, 250.0f});
     for (const auto& b : buttons) {
         Control c = control(w, *row, b.name, {220.0f, 80.0f}, buttonLook, b.caption, 30.0f);
         c.object->transform().localPosition = {(b.x - 640.0f) / kPixelsPerUnit, 0.0f, 0.0f};

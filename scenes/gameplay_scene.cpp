@@ -152,12 +152,14 @@ void buildReadoutsAndPanels(World& w, GameplayParts& g) {
     glass->color = {1.0f, 1.0f, 1.0f, 0.35f};
     glass->raycastTarget = false;
 
+    // The end screen is one block about the screen's centre, on the HUD's panel behind it.
     GameObject* gameOver = g.gameOver = w.createObject("GameOver");
-    label(w, *gameOver, "Title", "GAME OVER", {0.5f, 0.3f}, {}, {700.0f, 120.0f}, 84.0f,
-          engine::TextAlignment::MiddleCenter);
+    label(w, *gameOver, "Title", "GAME OVER", {0.5f, 0.5f}, {0.0f, -144.0f}, {700.0f, 120.0f},
+          84.0f, engine::TextAlignment::MiddleCenter);
     GameObject* detail = g.detail = w.createObject("GameOverDetail", &gameOver->transform());
     auto* detailRect = detail->addComponent<engine::RectTransform>();
-    detailRect->setAnchor({0.5f, 0.55f});
+    detailRect->setAnchor({0.5f, 0.5f});
+    detailRect->anchoredPosition = {0.0f, 36.0f};
     detailRect->size = {700.0f, 240.0f};
     detail->addComponent<GameOverAnimation>();
 }
@@ -251,7 +253,13 @@ void buildControlsAndHud(World& w, GameplayParts& g) {
     // The back key asks whether to leave the ride (the panels' own cancel buttons take it first).
     w.createObject("GameplayBack")->addComponent<GamePlaySceneBackHandler>()->ExitDialogue =
         gameplayExitDialogueTemplate();
-    if (level_flow::active()) addLevelScreens(w);
+    if (level_flow::active()) {
+        // The level's own screens end the run; the endless end screen stays out of sight
+        // under them (its tally still banks the coins).
+        if (g.gameOver) g.gameOver->setActive(false);
+        controller->GameOverController = nullptr;
+        addLevelScreens(w);
+    }
 }
 
 }  // namespace
