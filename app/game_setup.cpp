@@ -2,13 +2,17 @@
 
 #include "ads/ad_initializer.h"
 #include "ads/ads_dump.h"
+#include "engine/log.h"
+#include "engine/paths.h"
 #include "engine/world.h"
-#include "ride/ride_dump.h"
+#include "run_ui/ride_dump.h"
 #include "scenes/scene_catalog.h"
 
 namespace app {
 
 void setUpGame(engine::World& world) {
+    // Which data the game reads: an installed program's own, or the source tree's.
+    engine::Log::line("Shipped data: ", engine::paths::shippedDataDir());
     scenes::registerAll(world.scenes());
     world.addDumpSection("ride", ride::rideDumpSection);
     world.addDumpSection("ads", adsDumpSection);

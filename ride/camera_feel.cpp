@@ -11,7 +11,7 @@
 #include "ride/bike_camera.h"
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace {
 constexpr int kFirstPersonMode = 1;
@@ -37,8 +37,7 @@ void CameraFeel::shake() {
 }
 
 engine::Camera* CameraFeel::viewOfMode(BIKECamera& chase, playerBIKEControl* bike) const {
-    if (chase.camIndex != kFirstPersonMode)
-        return gameObject().getComponent<engine::Camera>();
+    if (chase.camIndex != kFirstPersonMode) return gameObject().getComponent<engine::Camera>();
     if (!bike || bike->transform().childCount() == 0) return nullptr;
     return bike->transform().child(0)->gameObject().getComponent<engine::Camera>();
 }
@@ -54,8 +53,8 @@ void CameraFeel::lateUpdate() {
     const bool boosting = bike && bike->isBoostApply && !GamePlayController::isGameEnded;
     if (boosting && !wasBoosting) shake();
     wasBoosting = boosting;
-    const float speed = bike && topSpeed > 0.0f ? std::clamp(bike->carSpeed / topSpeed, 0.0f, 1.0f)
-                                                : 0.0f;
+    const float speed =
+        bike && topSpeed > 0.0f ? std::clamp(bike->carSpeed / topSpeed, 0.0f, 1.0f) : 0.0f;
     const float wanted = speedWidening * speed + (boosting ? boostWidening : 0.0f);
     widening += (wanted - widening) * (1.0f - std::exp(-wideningRate * std::max(dt, 0.0f)));
     const auto mode = static_cast<std::size_t>(chase->camIndex);
@@ -74,9 +73,9 @@ void CameraFeel::lateUpdate() {
         offset = shakeAmplitude * fade *
                  glm::vec3(std::sin(t * 83.0f), std::sin(t * 61.0f + 1.3f), 0.0f);
     }
-    engine::GameObject* eyes =
-        bike && bike->transform().childCount() > 0 ? &bike->transform().child(0)->gameObject()
-                                                   : nullptr;
+    engine::GameObject* eyes = bike && bike->transform().childCount() > 0
+                                   ? &bike->transform().child(0)->gameObject()
+                                   : nullptr;
     if (eyes && eyes != eyes_.get()) {
         eyes_ = eyes;
         eyesRest_ = eyes->transform().localPosition;

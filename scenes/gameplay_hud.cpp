@@ -32,9 +32,9 @@
 #include "scenes/hint_cover.h"
 #include "scenes/hint_slot.h"
 #include "scenes/pop_up_animation.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "scenes/screen_anchored.h"
-#include "shell/screen_layers.h"
+#include "common/screen_layers.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;
@@ -136,10 +136,8 @@ void anchorAt(GameObject& o, engine::Camera& camera, glm::vec2 anchor, glm::vec2
     a->element = behind;
     a->depth = depth;
     a->referenceScale = {o.transform().localScale.x, o.transform().localScale.y};
-    o.transform().setPosition(uiPoint(anchor * glm::vec2(engine::kReferenceWidth,
-                                                         engine::kReferenceHeight) +
-                                          offset,
-                                      depth));
+    o.transform().setPosition(uiPoint(
+        anchor * glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight) + offset, depth));
 }
 
 // A full-screen shade in front of the interface camera, behind its controls.
@@ -567,8 +565,8 @@ void buildGameplayHud(World& w) {
     GameObject* pauseRoot = pausePanel(w, *hud, hud->buttonTex, *camera);
     hud->pauseController = pauseRoot;
     if (GameObject* gameOver = controller->GameOverController.get())
-        hud->GameEndMenu = endMenu(w, *hud, *gameOver, controller->gODetail.get(), hud->buttonTex,
-                                   *camera);
+        hud->GameEndMenu =
+            endMenu(w, *hud, *gameOver, controller->gODetail.get(), hud->buttonTex, *camera);
     hud->Loading = loadingOverlay(w);
 }
 

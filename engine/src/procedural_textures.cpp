@@ -294,8 +294,8 @@ glm::vec3 skyGradient(float height) {
 
 const std::vector<std::string_view>& proceduralTextureNames() {
     static const std::vector<std::string_view> names{
-        "road", "kerb", "grass", "windows", "sky", "white", "circle", "key", "keyPressed",
-        "broken_glass"};
+        "road",  "kerb",   "grass", "windows",    "sky",
+        "white", "circle", "key",   "keyPressed", "broken_glass"};
     return names;
 }
 

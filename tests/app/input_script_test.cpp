@@ -169,15 +169,15 @@ TEST(InputScript, ASceneWithASeedDrawsAsAStartWithThatSeed) {
 TEST(InputScript, SteeringKeysTiltAsTheKeyboardDoesOverTheTiltLines) {
     const struct {
         const char* script;
-        float atHalfSecond;  // tilt 0.5 s after the key went down
+        float atHalfSecond;    // tilt 0.5 s after the key went down
         float atThreeSeconds;  // and 1.5 s after it came up
     } cases[] = {
         {"0 key down d\n1.5 key up d\n", 1.0f - std::exp(-3.0f), 0.0f},
         {"0 key down left\n1.5 key up left\n", -(1.0f - std::exp(-3.0f)), 0.0f},
         {"0 tilt 0.3\n0 key down a\n1.5 key up a\n", 0.3f - (1.0f - std::exp(-3.0f)), 0.3f},
         {"0 tilt 0.8\n0 key down d\n1.5 key up d\n", 1.0f, 0.8f},  // held to the full tilt
-        {"0 tilt 4\n", 4.0f, 4.0f},  // no keys: the line as it stands
-        {"0 key down a\n0 key down d\n", 0.0f, 0.0f},  // both sides: straight on
+        {"0 tilt 4\n", 4.0f, 4.0f},                                // no keys: the line as it stands
+        {"0 key down a\n0 key down d\n", 0.0f, 0.0f},              // both sides: straight on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -35,14 +35,14 @@ engine::Bounds bikeBox(engine::GameObject& bike) {
 }
 
 // The box's outline on the screen, in window pixels.
-engine::ScreenRect onScreen(const engine::Camera& view, const engine::Bounds& box,
-                            glm::vec2 window, bool& inFront) {
+engine::ScreenRect onScreen(const engine::Camera& view, const engine::Bounds& box, glm::vec2 window,
+                            bool& inFront) {
     glm::vec2 lo(1e9f), hi(-1e9f);
     inFront = true;
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 p = box.center + box.extents * glm::vec3(corner & 1 ? 1 : -1,
-                                                                 corner & 2 ? 1 : -1,
-                                                                 corner & 4 ? 1 : -1);
+        const glm::vec3 p =
+            box.center +
+            box.extents * glm::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
         const glm::vec3 v = view.worldToViewportPoint(p);
         inFront = inFront && v.z > view.nearClipPlane;
         const glm::vec2 px{v.x * window.x, (1.0f - v.y) * window.y};

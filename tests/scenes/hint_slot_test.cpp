@@ -49,8 +49,7 @@ TEST_F(HintSlotTest, OneHintAtATimeEachDoneByItselfInTurn) {
             key("enter");  // the player reads it and closes it
         }
         if (firstUp < 0 && up("Hint0")) firstUp = world.time().time;
-        if (firstDone < 0 && world.prefs().getInt("HelpToShow") == 1)
-            firstDone = world.time().time;
+        if (firstDone < 0 && world.prefs().getInt("HelpToShow") == 1) firstDone = world.time().time;
     }
     EXPECT_TRUE(tiltHintSeen);
     EXPECT_TRUE(helpSeen);
@@ -64,8 +63,8 @@ TEST_F(HintSlotTest, OneHintAtATimeEachDoneByItselfInTurn) {
 }
 
 TEST_F(HintSlotTest, TheHintRowLiesBelowTheRoadAheadInEveryView) {
-    for (glm::vec2 window : {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f),
-                             glm::vec2(2560.0f, 1080.0f)}) {
+    for (glm::vec2 window :
+         {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f), glm::vec2(2560.0f, 1080.0f)}) {
         world.cameras().setScreenSize(window);
         load();
         auto* manager = world.findObjectOfType<TutotialManager>();
