@@ -34,6 +34,7 @@
 #include "scenes/pop_up_animation.h"
 #include "common/scene_kit.h"
 #include "scenes/screen_anchored.h"
+#include "scenes/speedometer_range.h"
 #include "common/screen_layers.h"
 
 using engine::GameObject;
@@ -229,8 +230,24 @@ void speedometer(World& w, UIControl& hud, GameObject& group, engine::Camera& ca
     bar->transform().localScale = {0.06f, 0.54f, 1.0f};
     bar->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad,
                                             flat({1.0f, 0.3f, 0.15f, 1.0f}));
-    // Riding points up and to the right, braking up and to the left.
-    hud.needleRotations = {-60.0f, 40.0f};
+    // The needle sweeps from the left at rest over the top to the right at the dial's top
+    // speed; the ticks mark every 36 km/h of the way.
+    auto* range = dial->addComponent<SpeedometerRange>();
+    range->hud = &hud;
+    for (int i = 0; i <= 5; ++i) {
+        const float angle = range->restAngle + (range->topAngle - range->restAngle) * i / 5.0f;
+        GameObject* tick = w.createObject("Tick", &dial->transform());
+        onHudLayer(*tick);
+        tick->transform().localPosition = {0.0f, 0.0f, -0.02f};
+        tick->transform().setLocalEulerAngles({0.0f, 0.0f, angle});
+        GameObject* mark = w.createObject("Mark", &tick->transform());
+        onHudLayer(*mark);
+        mark->transform().localPosition = {0.0f, 0.52f, 0.0f};
+        mark->transform().localScale = {0.04f, 0.12f, 1.0f};
+        mark->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad,
+                                                 flat({0.85f, 0.88f, 0.95f, 0.9f}));
+    }
+    hud.needleRotations = {range->restAngle, range->restAngle};
     pivot->transform().setLocalEulerAngles({0.0f, 0.0f, hud.needleRotations[0]});
     hud.speedoMeterNeedle = pivot;
 }
@@ -346,6 +363,7 @@ GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook,
         {"Steer", "tilt, A/D, Left/Right"}, {"Boost", "Left Shift, pad A"},
         {"Nitrous", "Up, Right Ctrl"},      {"Camera", "C, pad Y"},
         {"Pause", "P, pad Start"},          {"Back", "Esc, pad B"},
+        {"Lights", "L, tap LIGHTS"},
     };
     for (int i = 0; i < static_cast<int>(std::size(bindings)); ++i) {
         const float y = 52.0f + 34.0f * static_cast<float>(i);

@@ -10,6 +10,7 @@
 
 #include "engine/audio.h"
 #include "engine/audio_source.h"
+#include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/image.h"
 #include "engine/light.h"
@@ -21,10 +22,12 @@
 #include "ride/bike_camera.h"
 #include "ride/camera_feel.h"
 #include "ride/game_play_controller.h"
+#include "ride/headlight_switch.h"
 #include "ride/light_and_siren_manager.h"
 #include "ride/ride_keyboard_controls.h"
 #include "run_ui/run_state.h"
 #include "ride/sky_follow.h"
+#include "ride/speed_streaks.h"
 #include "ride/power_ups_controller.h"
 #include "run_ui/tilt_tuto.h"
 #include "run_ui/ui_control.h"
@@ -106,6 +109,15 @@ void buildHoldersAndCamera(World& w, GameplayParts& g) {
     chase->OffectTypes = {{0.0f, 5.0f, -12.0f}, kFirstPersonEye, {0.0f, 8.5f, -17.0f}};
     chase->camRotations = {
         {20.0f, 0.0f, 0.0f}, {kFirstPersonPitch, 0.0f, 0.0f}, {18.0f, 0.0f, 0.0f}};
+    // Wind streaks round the view's edges once the bike goes fast.
+    GameObject* streaks = node(w, &cameraObject->transform(), "SpeedStreaks");
+    auto* wind = streaks->addComponent<SpeedStreaks>();
+    wind->chase = chase;
+    // Each frame changes the streaks' alpha: a look of their own, not the palette's.
+    wind->look = std::make_shared<engine::Material>(*p.streak);
+    for (int i = 0; i < 14; ++i)
+        wind->streaks.push_back(part(w, &streaks->transform(), "Streak", MeshKind::Box, wind->look,
+                                     {}, {0.05f, 0.05f, 3.0f}));
     auto* feel = cameraObject->addComponent<CameraFeel>();
     // The first-person view as wide as the old 60 degrees high on a 16:9 screen.
     feel->horizontalFieldOfViews = {98.0f, 91.5f, 92.0f};
@@ -237,7 +249,15 @@ void buildControlsAndHud(World& w, GameplayParts& g) {
     siren->loop = true;
     siren->setEnabled(false);
     auto* lightsManager = lights->addComponent<LightAndSirenManager>();
-    plate(w, *lights, "LightsPlate", {0.0f, 1.0f}, {10.0f, -14.0f}, {164.0f, 40.0f});
+    // The plate is the head lamp's switch (L at the keyboard); the ride's controls never take
+    // the focus.
+    GameObject* lightsPlate =
+        plate(w, *lights, "LightsPlate", {0.0f, 1.0f}, {10.0f, -14.0f}, {164.0f, 40.0f});
+    auto* lamp = lights->addComponent<HeadlightSwitch>();
+    lamp->lamps = lightsManager;
+    auto* lampButton = lightsPlate->addComponent<engine::Button>();
+    lampButton->navigable = false;
+    lampButton->onClickActions.push_back({lights, "Toggle", {}});
     lightsManager->lightON =
         &label(w, *lights, "LightOn", "LIGHTS ON", {0.0f, 1.0f}, {20.0f, -20.0f}, {220.0f, 40.0f},
                24.0f, engine::TextAlignment::LowerLeft)
