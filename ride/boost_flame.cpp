@@ -25,6 +25,6 @@ void BoostFlame::lateUpdate() {
     lit += world().time().deltaTime;
     // Two quick waves out of step, so that the flicker does not look like a pulse.
     const float wave = 0.6f * std::sin(lit * 43.0f) + 0.4f * std::sin(lit * 71.0f + 0.7f);
-    f->transform().localScale = restScale * glm::vec3(1.0f - 0.3f * flicker * wave, 1.0f,
-                                                      1.0f + flicker * wave);
+    f->transform().localScale =
+        restScale * glm::vec3(1.0f - 0.3f * flicker * wave, 1.0f, 1.0f + flicker * wave);
 }

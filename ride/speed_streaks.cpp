@@ -43,9 +43,9 @@ void SpeedStreaks::lateUpdate() {
     const playerBIKEControl* bike = target ? target->getComponent<playerBIKEControl>() : nullptr;
     const bool live = bike && !GamePlayController::isGameEnded;
     const float speed = live ? bike->carSpeed : 0.0f;
-    const float pace =
-        fullSpeed > fromSpeed ? std::clamp((speed - fromSpeed) / (fullSpeed - fromSpeed), 0.f, 1.f)
-                              : 0.0f;
+    const float pace = fullSpeed > fromSpeed
+                           ? std::clamp((speed - fromSpeed) / (fullSpeed - fromSpeed), 0.f, 1.f)
+                           : 0.0f;
     const float wanted = opacity * pace * (live && bike->isBoostApply ? 2.0f : 1.0f);
     const float dt = world().time().deltaTime;
     shown += (wanted - shown) * (1.0f - std::exp(-4.0f * std::max(dt, 0.0f)));

@@ -39,8 +39,8 @@ protected:
 };
 
 TEST_F(RideFeel, TheViewKeepsItsWidthOnEveryShapeAndWidensWithSpeedAndMoreUnderTheBoost) {
-    for (glm::vec2 window : {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f),
-                             glm::vec2(2560.0f, 1080.0f)}) {
+    for (glm::vec2 window :
+         {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f), glm::vec2(2560.0f, 1080.0f)}) {
         ride(window);
         seconds(0.5);
         const float base = feel()->horizontalFieldOfViews[0];
