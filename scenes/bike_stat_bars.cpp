@@ -32,7 +32,8 @@ void BikeStatBars::update() {
     const auto f = figures(scenes::kBikes[n]);
     const char* units[] = {" km/h", " km/h/s", " km/h"};
     for (std::size_t i = 0; i < f.size(); ++i) {
-        if (engine::Image* bar = bars[i].get()) bar->setFillAmount(best[i] > 0 ? f[i] / best[i] : 0);
+        if (engine::Image* bar = bars[i].get())
+            bar->setFillAmount(best[i] > 0 ? f[i] / best[i] : 0);
         if (engine::ScreenText* v = values[i].get())
             v->text = std::to_string(static_cast<int>(std::lround(f[i]))) + units[i];
     }

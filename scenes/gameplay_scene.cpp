@@ -116,8 +116,8 @@ void buildHoldersAndCamera(World& w, GameplayParts& g) {
     // Each frame changes the streaks' alpha: a look of their own, not the palette's.
     wind->look = std::make_shared<engine::Material>(*p.streak);
     for (int i = 0; i < 14; ++i)
-        wind->streaks.push_back(part(w, &streaks->transform(), "Streak", MeshKind::Box, wind->look,
-                                     {}, {0.05f, 0.05f, 3.0f}));
+        wind->streaks.push_back(part(w, &streaks->transform(), "WindStreak", MeshKind::Box,
+                                     wind->look, {}, {0.05f, 0.05f, 3.0f}));
     auto* feel = cameraObject->addComponent<CameraFeel>();
     // The first-person view as wide as the old 60 degrees high on a 16:9 screen.
     feel->horizontalFieldOfViews = {98.0f, 91.5f, 92.0f};

@@ -63,10 +63,10 @@ TEST_F(RideFeel, TheBoostLightsTheFlameAndTheWindStreaksComeWithSpeed) {
     ride();
     seconds(1.0);
     EXPECT_FALSE(shown("BoostFlame"));
-    EXPECT_FALSE(shown("Streak")) << "no wind at a walking pace";
+    EXPECT_FALSE(shown("WindStreak")) << "no wind at a walking pace";
     input.keyDown("w");
     seconds(8.0);
-    EXPECT_TRUE(shown("Streak"));
+    EXPECT_TRUE(shown("WindStreak"));
     input.keyDown("lshift");
     seconds(0.5);
     EXPECT_TRUE(shown("BoostFlame"));
