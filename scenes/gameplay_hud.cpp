@@ -221,31 +221,29 @@ void speedometer(World& w, UIControl& hud, GameObject& group, engine::Camera& ca
     face->transform().localScale = {1.3f, 1.3f, 1.0f};
     face->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad,
                                              flat({0.06f, 0.07f, 0.1f, 0.8f}, "circle"));
-    GameObject* pivot = w.createObject("SpeedoNeedle", &dial->transform());
-    onHudLayer(*pivot);
-    pivot->transform().localPosition = {0.0f, 0.0f, -0.05f};
-    GameObject* bar = w.createObject("Bar", &pivot->transform());
-    onHudLayer(*bar);
-    bar->transform().localPosition = {0.0f, 0.27f, 0.0f};
-    bar->transform().localScale = {0.06f, 0.54f, 1.0f};
-    bar->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad,
-                                            flat({1.0f, 0.3f, 0.15f, 1.0f}));
+    // A hand on the dial: a pivot at its centre turning a bar that reaches out from it.
+    auto hand = [&](const char* name, float depth, float reach, glm::vec2 size, glm::vec4 colour) {
+        GameObject* pivot = w.createObject(name, &dial->transform());
+        onHudLayer(*pivot);
+        pivot->transform().localPosition = {0.0f, 0.0f, depth};
+        GameObject* bar = w.createObject("Bar", &pivot->transform());
+        onHudLayer(*bar);
+        bar->transform().localPosition = {0.0f, reach, 0.0f};
+        bar->transform().localScale = {size, 1.0f};
+        bar->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad, flat(colour));
+        return pivot;
+    };
+    GameObject* pivot =
+        hand("SpeedoNeedle", -0.05f, 0.27f, {0.06f, 0.54f}, {1.0f, 0.3f, 0.15f, 1.0f});
     // The needle sweeps from the left at rest over the top to the right at the dial's top
     // speed; the ticks mark every 36 km/h of the way.
     auto* range = dial->addComponent<SpeedometerRange>();
     range->hud = &hud;
     for (int i = 0; i <= 5; ++i) {
         const float angle = range->restAngle + (range->topAngle - range->restAngle) * i / 5.0f;
-        GameObject* tick = w.createObject("Tick", &dial->transform());
-        onHudLayer(*tick);
-        tick->transform().localPosition = {0.0f, 0.0f, -0.02f};
-        tick->transform().setLocalEulerAngles({0.0f, 0.0f, angle});
-        GameObject* mark = w.createObject("Mark", &tick->transform());
-        onHudLayer(*mark);
-        mark->transform().localPosition = {0.0f, 0.52f, 0.0f};
-        mark->transform().localScale = {0.04f, 0.12f, 1.0f};
-        mark->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad,
-                                                 flat({0.85f, 0.88f, 0.95f, 0.9f}));
+        hand("Tick", -0.02f, 0.52f, {0.04f, 0.12f}, {0.85f, 0.88f, 0.95f, 0.9f})
+            ->transform()
+            .setLocalEulerAngles({0.0f, 0.0f, angle});
     }
     hud.needleRotations = {range->restAngle, range->restAngle};
     pivot->transform().setLocalEulerAngles({0.0f, 0.0f, hud.needleRotations[0]});

@@ -15,7 +15,10 @@
 
 namespace {
 
+using hudtest::describe;
 using hudtest::HudFixture;
+using hudtest::inWindowPixels;
+using hudtest::overlap;
 
 // The box around every part of the bike that the chase views draw (the rider included).
 engine::Bounds bikeBox(engine::GameObject& bike) {
@@ -50,21 +53,6 @@ engine::ScreenRect onScreen(const engine::Camera& view, const engine::Bounds& bo
         hi = glm::max(hi, px);
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
-engine::ScreenRect inWindowPixels(const engine::ScreenRect& r, glm::vec2 window) {
-    const glm::vec2 k = window / glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight);
-    return {r.x * k.x, r.y * k.y, r.width * k.x, r.height * k.y};
-}
-
-bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-std::string describe(const engine::ScreenRect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           " x " + std::to_string(r.height) + ")";
 }
 
 class ChaseFraming : public HudFixture {};

@@ -17,17 +17,10 @@
 
 namespace {
 
+using hudtest::describe;
 using hudtest::HudFixture;
-
-bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-std::string describe(const engine::ScreenRect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           " x " + std::to_string(r.height) + ")";
-}
+using hudtest::inWindowPixels;
+using hudtest::overlap;
 
 // Where a text's first glyphs are drawn: the side of its rect it is aligned to.
 glm::vec2 textOriginOf(const engine::ScreenText& t, const engine::ScreenRect& r) {
@@ -56,14 +49,8 @@ bool reaches(const engine::ScreenRect& r, glm::vec2 centre, float radius) {
     return glm::length(nearest - centre) < radius;
 }
 
-// A rect of reference pixels in the window's own pixels, where overlaps and roundness show.
-engine::ScreenRect inWindow(const engine::ScreenRect& r, glm::vec2 window) {
-    const glm::vec2 k = window / glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight);
-    return {r.x * k.x, r.y * k.y, r.width * k.x, r.height * k.y};
-}
-
 glm::vec2 textOrigin(const engine::ScreenText& t, glm::vec2 window) {
-    return textOriginOf(t, inWindow(t.screenRect(), window));
+    return textOriginOf(t, inWindowPixels(t.screenRect(), window));
 }
 
 class HudLayout : public HudFixture {
@@ -72,7 +59,8 @@ protected:
         engine::GameObject* o = descendant(hud()->gpController->gameUi->transform(), name);
         if (!o) o = world.find(name);
         EXPECT_NE(o, nullptr) << name;
-        return o ? inWindow(engine::RectTransform::screenRectOf(*o), window) : engine::ScreenRect{};
+        return o ? inWindowPixels(engine::RectTransform::screenRectOf(*o), window)
+                 : engine::ScreenRect{};
     }
     glm::vec2 window{1280.0f, 720.0f};
 };
@@ -119,7 +107,7 @@ TEST_F(HudLayout, ReadOutsSitOnPlatesOnTheScreenClearOfTheOtherControls) {
             EXPECT_FALSE(back->raycastTarget);
             EXPECT_GE(back->color.a, 0.5f);
             EXPECT_LT(back->color.r + back->color.g + back->color.b, 0.6f);
-            const engine::ScreenRect p = inWindow(back->screenRect(), window);
+            const engine::ScreenRect p = inWindowPixels(back->screenRect(), window);
             EXPECT_TRUE(p.contains(textOrigin(*t, window)))
                 << describe(p) << " text " << describe(t->screenRect());
             if (std::find(plates.begin(), plates.end(), r.plate) == plates.end())
