@@ -115,7 +115,7 @@ void buildHoldersAndCamera(World& w, GameplayParts& g) {
     wind->chase = chase;
     // Each frame changes the streaks' alpha: a look of their own, not the palette's.
     wind->look = std::make_shared<engine::Material>(*p.streak);
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < 10; ++i)
         wind->streaks.push_back(part(w, &streaks->transform(), "WindStreak", MeshKind::Box,
                                      wind->look, {}, {0.05f, 0.05f, 3.0f}));
     auto* feel = cameraObject->addComponent<CameraFeel>();
