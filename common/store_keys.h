@@ -45,6 +45,9 @@ inline const std::string HelpToShow = "HelpToShow";          // integer: next hi
 // [Settings]
 inline const std::string SoundMuted = "SoundMuted";              // integer
 inline const std::string PauseOnFocusLoss = "PauseOnFocusLoss";  // integer
+inline const std::string MusicVolume = "MusicVolume";            // float 0..1, absent: 1
+inline const std::string EffectsVolume = "EffectsVolume";        // float 0..1, absent: 1
+inline const std::string InterfaceVolume = "InterfaceVolume";    // float 0..1, absent: 1
 // integer: 0 keeps the ride's camera still at near misses and boosts; absent reads as 1 (on).
 inline const std::string CameraShake = "CameraShake";
 

@@ -17,7 +17,12 @@ bool SettingController::storedMute(engine::World& world) {
 }
 
 void SettingController::applyStoredMute(engine::World& world) {
-    world.audio().setListenerVolume(storedMute(world) ? 0.0f : 1.0f);
+    engine::AudioSystem& audio = world.audio();
+    audio.setListenerVolume(storedMute(world) ? 0.0f : 1.0f);
+    const engine::PlayerPrefs& prefs = world.prefs();
+    audio.setBusVolume(engine::AudioBus::Music, prefs.getFloat(keys::MusicVolume, 1.0f));
+    audio.setBusVolume(engine::AudioBus::Effects, prefs.getFloat(keys::EffectsVolume, 1.0f));
+    audio.setBusVolume(engine::AudioBus::Interface, prefs.getFloat(keys::InterfaceVolume, 1.0f));
 }
 
 void SettingController::start() {

@@ -8,6 +8,7 @@
 #include "engine/image.h"
 #include "engine/input.h"
 #include "engine/light.h"
+#include "engine/modal_layer.h"
 #include "engine/rect_transform.h"
 #include "engine/render_settings.h"
 #include "engine/world.h"
@@ -166,7 +167,8 @@ engine::ScreenText* panelHeader(World& w, GameObject& panel, const std::string& 
     stretchAcross(
         *band(w, panel, "TopBand", {0.5f, 0.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 100.0f}));
     button(w, panel, prefix + "Back", "BACK", {0.0f, 0.0f}, {28.0f, 22.0f}, {130.0f, 56.0f}, panel,
-           "Close");
+           "Close")
+        ->isCancel = true;  // Back (Escape, gamepad B)
     label(w, panel, "Title", std::move(title), {0.0f, 0.0f}, {184.0f, 18.0f}, {600.0f, 64.0f},
           44.0f, TextAlignment::MiddleLeft, kGold);
     return coinsCorner(w, panel, prefix + "Coins");
@@ -409,7 +411,8 @@ GameObject* buildSettingsPanel(World& w, GameObject& canvas) {
     // The toggle lies in the box; its place is given from the panel's (the screen's) top left.
     addMuteToggle(w, *panel, {510.0f, 320.0f});
     button(w, *box, "SettingsClose", "CLOSE", {0.5f, 1.0f}, {0.0f, -26.0f}, {200.0f, 56.0f}, *panel,
-           "Close");
+           "Close")
+        ->isCancel = true;
     return panel;
 }
 
@@ -450,6 +453,10 @@ void buildMainMenuScene(World& w) {
     menu->EnvSelection = roads;
     menu->SettingController = buildSettingsPanel(w, *canvas);
     menu->Store = buildStorePanel(w, *canvas);
+    // Each panel is a layer over the hub: while it is up nothing of the hub takes a press, a
+    // key or the focus.
+    for (GameObject* panel : {vehicles, roads, menu->SettingController.get(), menu->Store.get()})
+        if (panel) panel->addComponent<engine::ModalLayer>();
 
     // The back key in the hub asks whether to quit; the panels take it first (MainMenu).
     auto* exit = menuObject->addComponent<MainMenuBackHandler>();

@@ -5,10 +5,12 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "support/run_binary.h"
 
@@ -31,7 +33,6 @@ HelpListing readHelp(const std::string& text) {
     Names* section = nullptr;
     std::istringstream in(text);
     std::string line;
-    static const std::regex item(R"(^  (\S+))");
     while (std::getline(in, line)) {
         if (line == "Options:")
             section = &listing.options;
@@ -41,9 +42,11 @@ HelpListing readHelp(const std::string& text) {
             section = &listing.commands;
         else if (!line.empty() && line[0] != ' ')
             section = nullptr;
-        std::smatch m;
-        if (!section || !std::regex_search(line, m, item)) continue;
-        std::string names = m[1];
+        // An item's names: the first word of a line indented by exactly two spaces.
+        if (!section || line.size() < 3 || line.compare(0, 2, "  ") != 0 ||
+            std::isspace(static_cast<unsigned char>(line[2])))
+            continue;
+        const std::string names = line.substr(2, line.find_first_of(" \t", 2) - 2);
         std::size_t start = 0;
         while (start <= names.size()) {
             const std::size_t comma = names.find(',', start);
@@ -58,20 +61,44 @@ HelpListing readHelp(const std::string& text) {
 
 // The manual's text with roff's escapes taken out: "\-" is a hyphen, "\fB" and the like change
 // the font, quotes group a macro's arguments.
-std::string plainRoff(std::string line) {
-    line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-    line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
-    line = std::regex_replace(line, std::regex("\""), " ");
-    return line;
+// (Plain string scanning rather than <regex>: GCC 12's regex headers warn under the sanitizers.)
+std::string plainRoff(const std::string& line) {
+    std::string plain;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '-') {
+            plain += '-';
+            ++i;
+        } else if (line[i] == '\\' && i + 2 < line.size() && line[i + 1] == 'f' &&
+                   std::string_view("BIRP").find(line[i + 2]) != std::string_view::npos) {
+            i += 2;
+        } else {
+            plain += line[i] == '"' ? ' ' : line[i];
+        }
+    }
+    return plain;
+}
+
+bool isOptionChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
 }
 
 Names optionsIn(const std::string& tagLine) {
     Names names;
-    static const std::regex option(R"((?:^|[\s,])(--?[A-Za-z][A-Za-z0-9-]*))");
+    // "-x" or "--name" at the start, or after a space or a comma.
     const std::string plain = plainRoff(tagLine);
-    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), option);
-         it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1]);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] != '-') continue;
+        if (i > 0 && !std::isspace(static_cast<unsigned char>(plain[i - 1])) && plain[i - 1] != ',')
+            continue;
+        std::size_t letter = i + 1;
+        if (letter < plain.size() && plain[letter] == '-') ++letter;
+        if (letter >= plain.size() || !std::isalpha(static_cast<unsigned char>(plain[letter])))
+            continue;
+        std::size_t end = letter;
+        while (end < plain.size() && isOptionChar(plain[end])) ++end;
+        names.insert(plain.substr(i, end - i));
+        i = end - 1;
+    }
     return names;
 }
 
@@ -105,7 +132,9 @@ ManualListing readManual(const std::string& path) {
             words >> name;
             command = &manual.commands[name];
             while (words >> word)
-                if (std::regex_match(word, std::regex("[A-Z]+"))) command->positionals.insert(word);
+                if (std::all_of(word.begin(), word.end(),
+                                [](unsigned char c) { return std::isupper(c); }))
+                    command->positionals.insert(word);
             continue;
         }
         if (line == ".TP") {

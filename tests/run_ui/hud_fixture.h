@@ -145,6 +145,18 @@ protected:
         return stepUntil([] { return GamePlayController::isGameEnded; }, 10);
     }
 
+    // The end screen after a crash, its buttons slid in: the endless tally's, or in a level,
+    // the level's own screen (which keeps the endless one out of sight).
+    void toTheEndScreen() {
+        input.keyDown("w");
+        seconds(1.0);
+        ASSERT_TRUE(crash());
+        input.keyUp("w");
+        ASSERT_TRUE(stepUntil(
+            [this] { return shown(hud()->GameEndMenu) || world.find("GameFailScreen"); }, 5.0));
+        seconds(1.5);
+    }
+
     UIControl* hud() { return UIControl::Static.get(); }
     GamePlayController* controller() { return world.findObjectOfType<GamePlayController>(); }
     playerBIKEControl* bike() { return world.findObjectOfType<playerBIKEControl>(); }
