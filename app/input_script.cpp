@@ -174,6 +174,13 @@ void InputScript::poll(engine::World& world) {
     const double frameStart = world.time().unscaledTime - world.time().unscaledDeltaTime + 1e-9;
     while (next_ < events_.size() && events_[next_].at <= frameStart && !quitReached_ && !failure_)
         apply(events_[next_++], world);
+    // A script without steering keys feeds only its tilt lines, as it always has.
+    const bool wasTilting = keyTilt_.value() != 0.0f;
+    const float keys = keyTilt_.update(world.input(), world.time().unscaledDeltaTime);
+    if (keys == 0.0f && !wasTilting) return;
+    const float x = keys == 0.0f ? scriptTilt_ : std::clamp(scriptTilt_ + keys, -1.0f, 1.0f);
+    engine::Input& input = world.input();
+    if (input.acceleration().x != x) input.setAcceleration({x, 0.0f, 0.0f});
 }
 
 std::optional<std::string> callLiveBehaviour(engine::World& world, const std::string& className,
@@ -199,6 +206,7 @@ void InputScript::apply(const ScriptEvent& e, engine::World& world) {
             input.keyUp(e.name);
             break;
         case ScriptEvent::Verb::Tilt:
+            scriptTilt_ = e.x;
             input.setAcceleration({e.x, 0.0f, 0.0f});
             break;
         case ScriptEvent::Verb::PointerDown:

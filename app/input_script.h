@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/arg.h"
+#include "engine/key_tilt.h"
 #include "engine/world.h"
 
 namespace app {
@@ -59,6 +60,9 @@ private:
     std::string fileName_;
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;
+    // The steering keys tilt as the window's keyboard does, over the last `tilt` line's value.
+    engine::KeyTilt keyTilt_;
+    float scriptTilt_ = 0.0f;
     bool pendingRelease_ = false;
     float releaseX_ = 0, releaseY_ = 0;
     bool quitReached_ = false;

@@ -195,6 +195,17 @@ FillCount countFill(WindowRun& run, int frames) {
 // twice, as the depth test is built into its code; the colour clear cannot be left out while
 // gaps between distant hills or buildings may show nothing at all.
 //
+// Then the ride's feel (the chase views higher and further back, keeping their width across
+// window shapes and widening with speed; wind streaks past the view at speed; the speedometer's
+// ticks), against main in one run alternating, 2 threads on three pinned cores, on a machine
+// at load 12-34 where one build's frame ranged from 5.7 to 14 ms between runs: the fill
+// (frags_px, the same in every run) 2.15-2.49 became 2.10-2.49 (hills chase 2.25 -> 2.12, the
+// higher view shows less of the backdrop); draws 47 a frame became 60 (ten streaks within the
+// view at speed, six ticks); triangles the same. The frame's median over the six cases and two
+// rounds was 8.8 ms both (ratio 1.00); the hills chase alone, three more rounds, medians 7.1
+// and 6.6 ms. At that load the figures cannot tell a tenth apart; the work counters say the
+// fill went down a little and the draws up by a quarter.
+//
 // With TILTRIDE_BENCH_SHOTS=DIR each case also saves its first timed frame as
 // DIR/ride-ENV-MODE.png: the steps are fixed, so two builds give comparable pictures
 // (`compare -metric AE a.png b.png null:` counts the pixels that differ).

@@ -59,6 +59,8 @@ inline const std::string PauseOnFocusLoss = "PauseOnFocusLoss";  // integer
 inline const std::string MusicVolume = "MusicVolume";            // float 0..1, absent: 1
 inline const std::string EffectsVolume = "EffectsVolume";        // float 0..1, absent: 1
 inline const std::string InterfaceVolume = "InterfaceVolume";    // float 0..1, absent: 1
+// integer: 0 keeps the ride's camera still at near misses and boosts; absent reads as 1 (on).
+inline const std::string CameraShake = "CameraShake";
 
 // [Scene flow and levels]
 inline const std::string VEXASceneToLoadName = "VEXASceneToLoadName";  // text

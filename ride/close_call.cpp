@@ -3,6 +3,7 @@
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "ride/camera_feel.h"
 #include "ride/ride_helpers.h"
 #include "ride/nitrous_tank.h"
 #include "ride/run_display.h"
@@ -29,6 +30,7 @@ void CloseCall::onTriggerExit(engine::Collider& other) {
     for (engine::AudioSource* s : {passSound.get(), hornSound.get()})
         if (s && s->clip) s->play();
     if (RunDisplay::SetScore) RunDisplay::SetScore(15, true);
+    CameraFeel::nearMissNow();
     if (NitrousTank::NitrousCount < 100) {
         NitrousTank::NitrousCount += 5;
         if (RunDisplay::UpdateNitrousDisplay) RunDisplay::UpdateNitrousDisplay();

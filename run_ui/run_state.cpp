@@ -1,5 +1,6 @@
 #include "run_ui/run_state.h"
 
+#include "ride/camera_feel.h"
 #include "ride/game_play_controller.h"
 #include "ride/just_one_heavy_vechile_on_scene.h"
 #include "ride/player_bike_control.h"
@@ -13,6 +14,7 @@ namespace ride {
 void resetRunState() {
     GamePlayController::resetRunState();
     playerBIKEControl::resetRunState();
+    CameraFeel::resetRunState();
     RoadGenerator::resetRunState();
     JustOneHeavyVechileOnScene::resetRunState();
     coinControl::resetRunState();

@@ -6,11 +6,13 @@
 #include "engine/camera.h"
 #include "engine/rigidbody.h"
 #include "engine/world.h"
+#include "ride/boost_flame.h"
 #include "ride/player_bike_control.h"
 #include "scenes/gameplay_hud.h"
 #include "common/scene_kit.h"
 
 using engine::GameObject;
+using engine::MeshKind;
 using engine::World;
 
 namespace scenes {
@@ -34,6 +36,17 @@ GameObject* buildBike(World& w, const PalettePtr& pal, const BikeDesign& design)
     eyes->setActive(false);
 
     const BikeModel m = buildBikeModel(w, root->transform(), *pal, design);
+    // The boost's flame out of the exhaust's end: an orange plume round a bright core.
+    const float exhaustEnd = -design.length * 0.5f * 0.7f - 0.35f;
+    GameObject* flame =
+        node(w, &m.anchor->transform(), "BoostFlame", {0.24f, 0.5f, exhaustEnd - 0.7f});
+    part(w, &flame->transform(), "Plume", MeshKind::Sphere, pal->boostFlame, {},
+         {0.34f, 0.34f, 1.5f});
+    part(w, &flame->transform(), "Core", MeshKind::Sphere, pal->boostCore, {0.0f, 0.0f, 0.2f},
+         {0.17f, 0.17f, 0.9f});
+    auto* boost = root->addComponent<BoostFlame>();
+    boost->flame = flame;
+    boost->bike = bike;
     bike->dashBoradSpeed = m.dashSpeed;
     bike->speedGadge = m.speedNeedle;
     bike->rpmGadge = m.rpmNeedle;

@@ -1,6 +1,7 @@
 #include "scenes/gameplay_hud.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -28,9 +29,12 @@
 #include "run_ui/ui_control.h"
 #include "scenes/gameplay_sounds.h"
 #include "scenes/hide_while_paused.h"
+#include "scenes/hint_cover.h"
+#include "scenes/hint_slot.h"
 #include "scenes/pop_up_animation.h"
 #include "common/scene_kit.h"
 #include "scenes/screen_anchored.h"
+#include "scenes/speedometer_range.h"
 #include "common/screen_layers.h"
 
 using engine::GameObject;
@@ -52,6 +56,8 @@ constexpr float kBackdropDepth = 30.0f;
 // The pause panel lies in front of the in-run controls, which it shades.
 constexpr float kPauseShadeDepth = 5.0f;
 constexpr float kPauseControlDepth = 3.0f;
+// The end screen's panel lies between its shade and its controls.
+constexpr float kTallyPanelDepth = 20.0f;
 
 // Where a reference-pixel point lies at `depth` in front of the interface camera on a screen of
 // the reference shape.
@@ -120,15 +126,19 @@ engine::Button* focusable(const Control& c, UIControl& hud, std::string operatio
     return b;
 }
 
-// Keeps `o` at a reference-pixel point, or behind a screen element, whatever the window's shape.
-void anchorAt(GameObject& o, engine::Camera& camera, glm::vec2 px, GameObject* behind = nullptr,
-              float depth = kControlDepth) {
+// Keeps `o` at `offset` reference pixels (at the layout's scale) from an anchor of the screen,
+// or behind a screen element, sized with the layout whatever the window's shape.
+void anchorAt(GameObject& o, engine::Camera& camera, glm::vec2 anchor, glm::vec2 offset,
+              GameObject* behind = nullptr, float depth = kControlDepth) {
     auto* a = o.addComponent<ScreenAnchored>();
     a->camera = &camera;
-    a->point = px;
+    a->anchor = anchor;
+    a->offset = offset;
     a->element = behind;
     a->depth = depth;
-    o.transform().setPosition(uiPoint(px, depth));
+    a->referenceScale = {o.transform().localScale.x, o.transform().localScale.y};
+    o.transform().setPosition(uiPoint(
+        anchor * glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight) + offset, depth));
 }
 
 // A full-screen shade in front of the interface camera, behind its controls.
@@ -176,7 +186,7 @@ engine::Camera* interfaceCamera(World& w) {
 void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& controller,
             engine::Camera& camera) {
     GameObject* gas =
-        element(w, group, "RacePedal", {1.0f, 1.0f}, {-36.0f, -104.0f}, {140.0f, 190.0f});
+        element(w, group, "RacePedal", {1.0f, 1.0f}, {-36.0f, -78.0f}, {140.0f, 190.0f});
     image(*gas, {0.2f, 0.7f, 0.35f, 0.85f});
     // Held controls of the ride: the keys steer meanwhile, the focus stays away.
     gas->addComponent<engine::Button>()->navigable = false;
@@ -187,7 +197,7 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
           TextAlignment::MiddleCenter, kInk);
 
     GameObject* brakeArea =
-        element(w, group, "BrakePedal", {0.0f, 1.0f}, {36.0f, -104.0f}, {140.0f, 190.0f});
+        element(w, group, "BrakePedal", {0.0f, 1.0f}, {36.0f, -78.0f}, {140.0f, 190.0f});
     // No picture of its own: the control in front of the interface camera shows it.
     brakeArea->addComponent<engine::Button>()->navigable = false;
     auto* brake = brakeArea->addComponent<PedalControl>();
@@ -197,7 +207,7 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
     hud.brakeButtonTex = looks({0.75f, 0.16f, 0.16f, 0.85f}, {1.0f, 0.42f, 0.3f, 1.0f});
     Control c =
         control(w, group, "BrakeButton", {140.0f, 190.0f}, hud.brakeButtonTex, "BRAKE", 30.0f);
-    anchorAt(*c.object, camera, {106.0f, 521.0f}, brakeArea);
+    anchorAt(*c.object, camera, {0.0f, 1.0f}, {106.0f, -173.0f}, brakeArea);
     hud.brakeRenderer = c.face;
 }
 
@@ -205,31 +215,46 @@ void pedals(World& w, UIControl& hud, GameObject& group, GamePlayController& con
 void speedometer(World& w, UIControl& hud, GameObject& group, engine::Camera& camera) {
     GameObject* dial = w.createObject("Speedometer", &group.transform());
     onHudLayer(*dial);
-    anchorAt(*dial, camera, {1000.0f, 585.0f});
+    anchorAt(*dial, camera, {1.0f, 1.0f}, {-260.0f, -142.0f});
     GameObject* face = w.createObject("Dial", &dial->transform());
     onHudLayer(*face);
     face->transform().localScale = {1.3f, 1.3f, 1.0f};
     face->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad,
                                              flat({0.06f, 0.07f, 0.1f, 0.8f}, "circle"));
-    GameObject* pivot = w.createObject("SpeedoNeedle", &dial->transform());
-    onHudLayer(*pivot);
-    pivot->transform().localPosition = {0.0f, 0.0f, -0.05f};
-    GameObject* bar = w.createObject("Bar", &pivot->transform());
-    onHudLayer(*bar);
-    bar->transform().localPosition = {0.0f, 0.27f, 0.0f};
-    bar->transform().localScale = {0.06f, 0.54f, 1.0f};
-    bar->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad,
-                                            flat({1.0f, 0.3f, 0.15f, 1.0f}));
-    // Riding points up and to the right, braking up and to the left.
-    hud.needleRotations = {-60.0f, 40.0f};
+    // A hand on the dial: a pivot at its centre turning a bar that reaches out from it.
+    auto hand = [&](const char* name, float depth, float reach, glm::vec2 size, glm::vec4 colour) {
+        GameObject* pivot = w.createObject(name, &dial->transform());
+        onHudLayer(*pivot);
+        pivot->transform().localPosition = {0.0f, 0.0f, depth};
+        GameObject* bar = w.createObject("Bar", &pivot->transform());
+        onHudLayer(*bar);
+        bar->transform().localPosition = {0.0f, reach, 0.0f};
+        bar->transform().localScale = {size, 1.0f};
+        bar->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad, flat(colour));
+        return pivot;
+    };
+    GameObject* pivot =
+        hand("SpeedoNeedle", -0.05f, 0.27f, {0.06f, 0.54f}, {1.0f, 0.3f, 0.15f, 1.0f});
+    // The needle sweeps from the left at rest over the top to the right at the dial's top
+    // speed; the ticks mark every 36 km/h of the way.
+    auto* range = dial->addComponent<SpeedometerRange>();
+    range->hud = &hud;
+    for (int i = 0; i <= 5; ++i) {
+        const float angle = range->restAngle + (range->topAngle - range->restAngle) * i / 5.0f;
+        hand("Tick", -0.02f, 0.52f, {0.04f, 0.12f}, {0.85f, 0.88f, 0.95f, 0.9f})
+            ->transform()
+            .setLocalEulerAngles({0.0f, 0.0f, angle});
+    }
+    hud.needleRotations = {range->restAngle, range->restAngle};
     pivot->transform().setLocalEulerAngles({0.0f, 0.0f, hud.needleRotations[0]});
     hud.speedoMeterNeedle = pivot;
 }
 
-// The hints' row at the top of the screen, and the help panel's top under it.
-constexpr float kHintTop = 150.0f;
+// The hints' row at the bottom centre, over the nitrous meter and below the road ahead in
+// every view, and the help panel's top, under the read-outs at the top.
+constexpr float kHintBottom = 124.0f;  // from the screen's bottom
 constexpr float kHintHeight = 56.0f;
-constexpr float kHelpPanelTop = kHintTop + kHintHeight + 20.0f;
+constexpr float kHelpPanelTop = 226.0f;
 
 // The tutorial hints: three hints in turn, each done with its own button, and the help panel
 // shown the first time ever.
@@ -243,18 +268,19 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
         const char* text;
         float delay;
     } steps[] = {
-        {"Hold GAS (W) to ride faster, BRAKE (S) to slow", 4.0f},
+        {"Hold GAS (W) to speed up, BRAKE (S) to slow", 4.0f},
         {"Pass close to traffic: points and nitrous", 3.0f},
         {"Full tank? BOOST (Shift)", 3.0f},
     };
     for (int i = 0; i < static_cast<int>(std::size(steps)); ++i) {
-        GameObject* panel = element(w, *hints, "Hint" + std::to_string(i), {0.5f, 0.0f},
-                                    {0.0f, kHintTop}, {700.0f, kHintHeight});
+        GameObject* panel = element(w, *hints, "Hint" + std::to_string(i), {0.5f, 1.0f},
+                                    {0.0f, -kHintBottom}, {620.0f, kHintHeight});
+        panel->addComponent<engine::CanvasGroup>();
         image(*panel, {0.05f, 0.07f, 0.12f, 0.78f});
-        label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {16.0f, 0.0f}, {540.0f, kHintHeight},
-              22.0f, TextAlignment::MiddleLeft, kInk);
+        label(w, *panel, "Text", steps[i].text, {0.0f, 0.5f}, {14.0f, 0.0f}, {480.0f, kHintHeight},
+              20.0f, TextAlignment::MiddleLeft, kInk);
         // Up while the player rides: a tap closes it, the keys keep steering.
-        button(w, *panel, "GotIt", "GOT IT", {1.0f, 0.5f}, {-8.0f, 0.0f}, {130.0f, 42.0f},
+        button(w, *panel, "GotIt", "GOT IT", {1.0f, 0.5f}, {-8.0f, 0.0f}, {112.0f, 42.0f},
                *managerObject, "TutorialHelpDidCompleted", i)
             ->navigable = false;
         manager->Tutorial.push_back({panel, steps[i].delay});
@@ -281,21 +307,32 @@ GameObject* tutorial(World& w, GameObject& hudRoot) {
            *helpObject, "Hide")
         ->isCancel = true;
     help->Help = panel;
+
+    // One hint at a time: the tutorial's waits while the tilt hint or the help panel is up.
+    auto* slot = hints->addComponent<HintSlot>();
+    slot->manager = manager;
+    GameObject* tiltHint = w.find("TiltHint");
+    for (GameObject* cover : {panel, tiltHint}) {
+        if (!cover) continue;
+        slot->others.push_back(cover);
+        cover->addComponent<HintCover>()->slot = slot;
+    }
     return root;
 }
 
 // The pause panel: resume and main menu in front of the interface camera, the settings (mute,
 // pause when the window loses the focus) and the list of keys.
-GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook) {
+GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook,
+                       engine::Camera& camera) {
     GameObject* root = w.createObject("PauseController");
     backdrop(w, *root, {0.02f, 0.03f, 0.06f, 0.72f}, kPauseShadeDepth);
     label(w, *root, "Title", "PAUSED", {0.5f, 0.0f}, {0.0f, 60.0f}, {600.0f, 100.0f}, 72.0f,
           TextAlignment::MiddleCenter, kGold);
 
     Control resume = control(w, *root, "resume", {300.0f, 84.0f}, buttonLook, "RESUME", 34.0f);
-    resume.object->transform().setPosition(uiPoint({640.0f, 290.0f}, kPauseControlDepth));
+    anchorAt(*resume.object, camera, {0.5f, 0.0f}, {0.0f, 290.0f}, nullptr, kPauseControlDepth);
     Control menu = control(w, *root, "mainmenu", {300.0f, 84.0f}, buttonLook, "MAIN MENU", 34.0f);
-    menu.object->transform().setPosition(uiPoint({640.0f, 400.0f}, kPauseControlDepth));
+    anchorAt(*menu.object, camera, {0.5f, 0.0f}, {0.0f, 400.0f}, nullptr, kPauseControlDepth);
     hud.buttonRenders[3] = resume.face;
     hud.buttonRenders[4] = menu.face;
     engine::Button* resumeButton = focusable(resume, hud, "ResumeClick");
@@ -324,6 +361,7 @@ GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook)
         {"Steer", "tilt, A/D, Left/Right"}, {"Boost", "Left Shift, pad A"},
         {"Nitrous", "Up, Right Ctrl"},      {"Camera", "C, pad Y"},
         {"Pause", "P, pad Start"},          {"Back", "Esc, pad B"},
+        {"Lights", "L, tap LIGHTS"},
     };
     for (int i = 0; i < static_cast<int>(std::size(bindings)); ++i) {
         const float y = 52.0f + 34.0f * static_cast<float>(i);
@@ -338,18 +376,32 @@ GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook)
 // The end menu under the game-over screen: the tally's read-outs on the ride's detail panel and
 // the play again, main menu and share controls sliding in.
 GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* detail,
-                    const ControlLooks& buttonLook) {
+                    const ControlLooks& buttonLook, engine::Camera& camera) {
     GameObject* root = w.createObject("GameEndMenu", &gameOver.transform());
     backdrop(w, *root, {0.02f, 0.03f, 0.06f, 0.6f});
+    // The panel the tally reads on, whatever the crash left behind it: under the title, the
+    // read-outs and the buttons, edged in the gold of the scores.
+    GameObject* board = w.createObject("TallyPanel", &root->transform());
+    onHudLayer(*board);
+    anchorAt(*board, camera, {0.5f, 0.5f}, {0.0f, 44.0f}, nullptr, kTallyPanelDepth);
+    for (const auto& [size, colour, depth] :
+         {std::tuple{glm::vec2(940.0f, 560.0f), kGold * glm::vec4(1, 1, 1, 0.9f), 0.05f},
+          std::tuple{glm::vec2(932.0f, 552.0f), glm::vec4(0.07f, 0.09f, 0.15f, 0.94f), 0.0f}}) {
+        GameObject* face = w.createObject("Face", &board->transform());
+        onHudLayer(*face);
+        face->transform().localPosition = {0.0f, 0.0f, depth};
+        face->transform().localScale = {size / kPixelsPerUnit, 1.0f};
+        face->addComponent<engine::MeshRenderer>(engine::MeshKind::Quad, flat(colour));
+    }
 
-    GameObject& board = detail ? *detail : *root;
+    GameObject& readOuts = detail ? *detail : *root;
     const char* captions[] = {"DISTANCE (m)", "CLOSE CALLS", "COINS", "SCORE", "BEST SCORE"};
     engine::ScreenText* values[5] = {};
     for (int i = 0; i < 5; ++i) {
         const float y = 10.0f + 44.0f * static_cast<float>(i);
-        label(w, board, std::string("Caption") + std::to_string(i), captions[i], {0.0f, 0.0f},
+        label(w, readOuts, std::string("Caption") + std::to_string(i), captions[i], {0.0f, 0.0f},
               {60.0f, y}, {320.0f, 44.0f}, 28.0f, TextAlignment::MiddleLeft, kDim);
-        values[i] = label(w, board, std::string("Value") + std::to_string(i), "0", {1.0f, 0.0f},
+        values[i] = label(w, readOuts, std::string("Value") + std::to_string(i), "0", {1.0f, 0.0f},
                           {-60.0f, y}, {260.0f, 44.0f}, 32.0f, TextAlignment::MiddleRight,
                           i >= 3 ? kGold : kInk);
     }
@@ -360,7 +412,7 @@ GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* 
     hud.BestScore = values[4];
     // Just right of the best score.
     GameObject* badge =
-        element(w, board, "NewImage", {1.0f, 0.0f}, {-10.0f, 186.0f}, {120.0f, 44.0f});
+        element(w, readOuts, "NewImage", {1.0f, 0.0f}, {-10.0f, 186.0f}, {120.0f, 44.0f});
     badge->getComponent<engine::RectTransform>()->pivot = {0.0f, 0.0f};
     image(*badge, {0.95f, 0.25f, 0.2f, 1.0f});
     label(w, *badge, "Label", "NEW!", {0.5f, 0.5f}, {}, {120.0f, 44.0f}, 28.0f,
@@ -379,9 +431,12 @@ GameObject* endMenu(World& w, UIControl& hud, GameObject& gameOver, GameObject* 
         {"mainmenu", "MAIN MENU", 640.0f, Tweenbuttons::bringToDown, 1, "MainMenuClick"},
         {"fShare", "SHARE", 890.0f, Tweenbuttons::slideToRightSide, 2, "ShareClick"},
     };
+    // The row sits at the bottom centre, sized with the layout; the buttons slide in within it.
+    GameObject* row = w.createObject("EndButtons", &root->transform());
+    anchorAt(*row, camera, {0.5f, 0.5f}, {0.0f, 250.0f});
     for (const auto& b : buttons) {
-        Control c = control(w, *root, b.name, {220.0f, 80.0f}, buttonLook, b.caption, 30.0f);
-        c.object->transform().setPosition(uiPoint({b.x, 610.0f}));
+        Control c = control(w, *row, b.name, {220.0f, 80.0f}, buttonLook, b.caption, 30.0f);
+        c.object->transform().localPosition = {(b.x - 640.0f) / kPixelsPerUnit, 0.0f, 0.0f};
         c.object->addComponent<tweens>()->buttonTween = b.entrance;
         hud.buttonRenders[static_cast<std::size_t>(b.render)] = c.face;
         engine::Button* key = focusable(c, hud, b.operation);
@@ -427,7 +482,7 @@ void buildGameplayHud(World& w) {
         looks({0.1f, 0.12f, 0.18f, 0.75f}, {0.95f, 0.6f, 0.15f, 1.0f}, "circle");
     Control view = control(w, *controls, "CameraChangeAngleBtn", {68.0f, 68.0f},
                            hud->CameraChangeAngleText, "CAM", 20.0f);
-    anchorAt(*view.object, *camera, {1142.0f, 46.0f});
+    anchorAt(*view.object, *camera, {1.0f, 0.0f}, {-138.0f, 46.0f});
     hud->CameraChangeAngleRenderer = view.face;
     pedals(w, *hud, *controls, *controller, *camera);
     speedometer(w, *hud, *controls, *camera);
@@ -436,7 +491,7 @@ void buildGameplayHud(World& w) {
     hud->pauseButtonTex = looks({0.1f, 0.12f, 0.18f, 0.75f}, {0.95f, 0.6f, 0.15f, 1.0f}, "circle");
     Control pause =
         control(w, gameUi, "pauseIngame", {68.0f, 68.0f}, hud->pauseButtonTex, "II", 26.0f);
-    anchorAt(*pause.object, *camera, {1226.0f, 46.0f});
+    anchorAt(*pause.object, *camera, {1.0f, 0.0f}, {-54.0f, 46.0f});
     hud->pauseButton = pause.object;
     hud->pauseButtonRenderer = pause.face;
 
@@ -493,7 +548,7 @@ void buildGameplayHud(World& w) {
             control(w, *meter, "NitrousButton", {164.0f, 84.0f}, hud->nitrousButton, "", 0.0f);
         GameObject* boost = nullptr;
         if (Transform* b = meter->transform().find("NitroBtn")) boost = &b->gameObject();
-        anchorAt(*n.object, *camera, {830.0f, 660.0f}, boost, kControlDepth + 1.0f);
+        anchorAt(*n.object, *camera, {0.5f, 1.0f}, {190.0f, -60.0f}, boost, kControlDepth + 1.0f);
         hud->nitrousButtonRenderer = n.face;
         // The tank's number leaves the chase view for a place over the tank's left end in
         // front of the interface camera: it goes with the meter when the pause panel or the end
@@ -501,7 +556,7 @@ void buildGameplayHud(World& w) {
         if (GameObject* count = w.find("NitrousCountText")) {
             count->transform().setParent(&meter->transform(), false);
             onHudLayer(*count);
-            anchorAt(*count, *camera, {560.0f, 632.0f});
+            anchorAt(*count, *camera, {0.5f, 1.0f}, {-80.0f, -88.0f});
             if (auto* t = count->getComponent<engine::TextMesh>()) t->characterSize = 0.3f;
         }
     }
@@ -523,10 +578,11 @@ void buildGameplayHud(World& w) {
     hud->TutorialParent = tutorial(w, gameUi);
 
     // [Panels]
-    GameObject* pauseRoot = pausePanel(w, *hud, hud->buttonTex);
+    GameObject* pauseRoot = pausePanel(w, *hud, hud->buttonTex, *camera);
     hud->pauseController = pauseRoot;
     if (GameObject* gameOver = controller->GameOverController.get())
-        hud->GameEndMenu = endMenu(w, *hud, *gameOver, controller->gODetail.get(), hud->buttonTex);
+        hud->GameEndMenu =
+            endMenu(w, *hud, *gameOver, controller->gODetail.get(), hud->buttonTex, *camera);
     hud->Loading = loadingOverlay(w);
 }
 

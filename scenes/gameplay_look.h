@@ -50,6 +50,15 @@ struct Palette {
     engine::MaterialPtr dial = colour(0.05f, 0.05f, 0.07f);
     engine::MaterialPtr navScreen = lamp(0.2f, 0.6f, 0.9f);
     engine::MaterialPtr flame = lamp(0.3f, 0.6f, 1.0f);
+    engine::MaterialPtr boostFlame = lamp(1.0f, 0.45f, 0.08f);
+    engine::MaterialPtr boostCore = lamp(1.0f, 0.95f, 0.6f);
+    // The wind streaks: white, their alpha faded in with the speed.
+    engine::MaterialPtr streak = [] {
+        engine::MaterialPtr m = lamp(1.0f, 1.0f, 1.0f);
+        m->unlit = true;
+        m->color.a = 0.0f;
+        return m;
+    }();
     engine::MaterialPtr sirenRed = lamp(1.0f, 0.1f, 0.1f);
     engine::MaterialPtr sirenBlue = lamp(0.1f, 0.2f, 1.0f);
     engine::MaterialPtr chassis = colour(0.1f, 0.1f, 0.1f);

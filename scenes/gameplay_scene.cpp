@@ -10,6 +10,7 @@
 
 #include "engine/audio.h"
 #include "engine/audio_source.h"
+#include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/image.h"
 #include "engine/light.h"
@@ -19,11 +20,14 @@
 #include "engine/static_batch_root.h"
 #include "engine/world.h"
 #include "ride/bike_camera.h"
+#include "ride/camera_feel.h"
 #include "ride/game_play_controller.h"
+#include "ride/headlight_switch.h"
 #include "ride/light_and_siren_manager.h"
 #include "ride/ride_keyboard_controls.h"
 #include "run_ui/run_state.h"
 #include "ride/sky_follow.h"
+#include "ride/speed_streaks.h"
 #include "ride/power_ups_controller.h"
 #include "run_ui/tilt_tuto.h"
 #include "run_ui/ui_control.h"
@@ -99,9 +103,25 @@ void buildHoldersAndCamera(World& w, GameplayParts& g) {
     auto* chase = cameraObject->addComponent<BIKECamera>();
     // Modes: chase, first person (the bike's own view), high chase.
     // The first-person mode stays where the bike's own view is, which the sky follows.
-    chase->OffectTypes = {{0.0f, 3.4f, -8.0f}, kFirstPersonEye, {0.0f, 9.0f, -17.0f}};
+    // Both chase views see the whole bike at full tilt to either road edge, above the pedals,
+    // on any window from 4:3 to 21:9: they keep the width of their view across shapes and sit
+    // far enough back and high enough for it (tests/ride/chase_framing_test.cpp).
+    chase->OffectTypes = {{0.0f, 5.0f, -12.0f}, kFirstPersonEye, {0.0f, 8.5f, -17.0f}};
     chase->camRotations = {
-        {10.0f, 0.0f, 0.0f}, {kFirstPersonPitch, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}};
+        {20.0f, 0.0f, 0.0f}, {kFirstPersonPitch, 0.0f, 0.0f}, {18.0f, 0.0f, 0.0f}};
+    // Wind streaks round the view's edges once the bike goes fast.
+    GameObject* streaks = node(w, &cameraObject->transform(), "SpeedStreaks");
+    auto* wind = streaks->addComponent<SpeedStreaks>();
+    wind->chase = chase;
+    // Each frame changes the streaks' alpha: a look of their own, not the palette's.
+    wind->look = std::make_shared<engine::Material>(*p.streak);
+    for (int i = 0; i < 10; ++i)
+        wind->streaks.push_back(part(w, &streaks->transform(), "WindStreak", MeshKind::Box,
+                                     wind->look, {}, {0.05f, 0.05f, 3.0f}));
+    auto* feel = cameraObject->addComponent<CameraFeel>();
+    // The first-person view as wide as the old 60 degrees high on a 16:9 screen.
+    feel->horizontalFieldOfViews = {98.0f, 91.5f, 92.0f};
+    camera->fieldOfView = CameraFeel::verticalFieldOfView(98.0f, camera->aspect());
 
     // The backdrop's gradient is in its vertices: merged, it is drawn without a texture read
     // for each of the many pixels it covers. It reaches only a little below the horizon: the
@@ -144,12 +164,14 @@ void buildReadoutsAndPanels(World& w, GameplayParts& g) {
     glass->color = {1.0f, 1.0f, 1.0f, 0.35f};
     glass->raycastTarget = false;
 
+    // The end screen is one block about the screen's centre, on the HUD's panel behind it.
     GameObject* gameOver = g.gameOver = w.createObject("GameOver");
-    label(w, *gameOver, "Title", "GAME OVER", {0.5f, 0.3f}, {}, {700.0f, 120.0f}, 84.0f,
-          engine::TextAlignment::MiddleCenter);
+    label(w, *gameOver, "Title", "GAME OVER", {0.5f, 0.5f}, {0.0f, -144.0f}, {700.0f, 120.0f},
+          84.0f, engine::TextAlignment::MiddleCenter);
     GameObject* detail = g.detail = w.createObject("GameOverDetail", &gameOver->transform());
     auto* detailRect = detail->addComponent<engine::RectTransform>();
-    detailRect->setAnchor({0.5f, 0.55f});
+    detailRect->setAnchor({0.5f, 0.5f});
+    detailRect->anchoredPosition = {0.0f, 36.0f};
     detailRect->size = {700.0f, 240.0f};
     detail->addComponent<GameOverAnimation>();
 }
@@ -227,7 +249,15 @@ void buildControlsAndHud(World& w, GameplayParts& g) {
     siren->loop = true;
     siren->setEnabled(false);
     auto* lightsManager = lights->addComponent<LightAndSirenManager>();
-    plate(w, *lights, "LightsPlate", {0.0f, 1.0f}, {10.0f, -14.0f}, {164.0f, 40.0f});
+    // The plate is the head lamp's switch (L at the keyboard); the ride's controls never take
+    // the focus.
+    GameObject* lightsPlate =
+        plate(w, *lights, "LightsPlate", {0.0f, 1.0f}, {10.0f, -14.0f}, {164.0f, 40.0f});
+    auto* lamp = lights->addComponent<HeadlightSwitch>();
+    lamp->lamps = lightsManager;
+    auto* lampButton = lightsPlate->addComponent<engine::Button>();
+    lampButton->navigable = false;
+    lampButton->onClickActions.push_back({lights, "Toggle", {}});
     lightsManager->lightON =
         &label(w, *lights, "LightOn", "LIGHTS ON", {0.0f, 1.0f}, {20.0f, -20.0f}, {220.0f, 40.0f},
                24.0f, engine::TextAlignment::LowerLeft)
@@ -243,7 +273,13 @@ void buildControlsAndHud(World& w, GameplayParts& g) {
     // The back key asks whether to leave the ride (the panels' own cancel buttons take it first).
     w.createObject("GameplayBack")->addComponent<GamePlaySceneBackHandler>()->ExitDialogue =
         gameplayExitDialogueTemplate();
-    if (level_flow::active()) addLevelScreens(w);
+    if (level_flow::active()) {
+        // The level's own screens end the run; the endless end screen stays out of sight
+        // under them (its tally still banks the coins).
+        if (g.gameOver) g.gameOver->setActive(false);
+        controller->GameOverController = nullptr;
+        addLevelScreens(w);
+    }
 }
 
 }  // namespace

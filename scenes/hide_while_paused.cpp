@@ -2,13 +2,14 @@
 
 #include "engine/canvas_group.h"
 #include "engine/game_object.h"
+#include "ride/game_play_controller.h"
 #include "run_ui/ui_control.h"
 
 void HideWhilePaused::lateUpdate() {
     auto* group = gameObject().getComponent<engine::CanvasGroup>();
     if (!group) return;
     const UIControl* hud = UIControl::Static.get();
-    const bool paused = hud && hud->isPaused();
+    const bool paused = (hud && hud->isPaused()) || GamePlayController::isGameEnded;
     group->setAlpha(paused ? 0.0f : 1.0f);
     group->interactable = !paused;
     group->blocksRaycasts = !paused;

@@ -19,6 +19,7 @@
 #include "garage/level_selection.h"
 #include "garage/main_menu.h"
 #include "garage/vehicle_turntable.h"
+#include "scenes/bike_stat_bars.h"
 #include "scenes/bike_catalogue.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_sounds.h"
@@ -150,11 +151,21 @@ engine::ScreenText* coinsCorner(World& w, GameObject& panel, const std::string& 
                  TextAlignment::MiddleRight, kGold);
 }
 
+// An element made across its parent's whole width, at the height it was given.
+void stretchAcross(GameObject& o) {
+    auto* rect = o.getComponent<engine::RectTransform>();
+    rect->anchorMin.x = 0.0f;
+    rect->anchorMax.x = 1.0f;
+    rect->size.x = 0.0f;
+    rect->anchoredPosition.x = 0.0f;
+}
+
 // A panel's top band: its back button (the panel's Close, named prefix + "Back"), its title and
 // the balance (named prefix + "Coins"), which is returned.
 engine::ScreenText* panelHeader(World& w, GameObject& panel, const std::string& prefix,
                                 std::string title) {
-    band(w, panel, "TopBand", {0.5f, 0.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 100.0f});
+    stretchAcross(
+        *band(w, panel, "TopBand", {0.5f, 0.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 100.0f}));
     button(w, panel, prefix + "Back", "BACK", {0.0f, 0.0f}, {28.0f, 22.0f}, {130.0f, 56.0f}, panel,
            "Close")
         ->isCancel = true;  // Back (Escape, gamepad B)
@@ -224,9 +235,10 @@ GameObject* buildHub(World& w, GameObject& canvas, GameObject& menuObject, MainM
 constexpr float kCardWidth = 164.0f, kCardHeight = 150.0f, kCardGap = 10.0f;
 
 GameObject* vehicleCard(World& w, GameObject& panel, int n) {
+    // The row about the bottom's centre, whatever the window's width.
     const float row = kBikeCount * kCardWidth + (kBikeCount - 1) * kCardGap;
-    const float x = (engine::kReferenceWidth - row) * 0.5f + n * (kCardWidth + kCardGap);
-    GameObject* card = element(w, panel, "Vehicle" + std::to_string(n), {0.0f, 1.0f}, {x, -14.0f},
+    const float x = (kCardWidth - row) * 0.5f + n * (kCardWidth + kCardGap);
+    GameObject* card = element(w, panel, "Vehicle" + std::to_string(n), {0.5f, 1.0f}, {x, -14.0f},
                                {kCardWidth, kCardHeight});
     image(*card, {0.16f, 0.2f, 0.3f, 0.92f});
     auto* b = card->addComponent<engine::Button>();
@@ -274,10 +286,37 @@ GameObject* buildVehiclePanel(World& w, GameObject& canvas, GameObject& overlay,
     bus->vehicleStatus = label(w, *info, "VehicleStatus", "", {0.5f, 1.0f}, {0.0f, -4.0f},
                                {500.0f, 28.0f}, 20.0f, TextAlignment::MiddleCenter, kInk);
 
-    band(w, *panel, "CardBand", {0.5f, 1.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 172.0f});
+    stretchAcross(*band(w, *panel, "CardBand", {0.5f, 1.0f}, {0.0f, 0.0f},
+                        {engine::kReferenceWidth, 172.0f}));
     for (int n = 0; n < kBikeCount; ++n) bus->Vehicles.emplace_back(vehicleCard(w, *panel, n));
 
     bus->lowCoinText = lowCoinsMessage(w, *panel, "BusLowCoins", {0.5f, 0.0f}, {0.0f, 104.0f});
+
+    // The figures of the bike on the turntable, left of it under the turning arrow.
+    GameObject* stats = band(w, *panel, "Stats", {0.0f, 0.0f}, {40.0f, 380.0f}, {300.0f, 138.0f});
+    auto* bars = stats->addComponent<BikeStatBars>();
+    bars->turntable = &turntable;
+    const char* captions[] = {"TOP SPEED", "ACCELERATION", "HANDLING"};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 8.0f + 43.0f * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        label(w, *stats, "StatCaption" + n, captions[i], {0.0f, 0.0f}, {14.0f, y}, {160.0f, 24.0f},
+              18.0f, TextAlignment::MiddleLeft, kDim);
+        bars->values[static_cast<std::size_t>(i)] =
+            label(w, *stats, "StatValue" + n, "", {1.0f, 0.0f}, {-14.0f, y}, {130.0f, 24.0f}, 18.0f,
+                  TextAlignment::MiddleRight, kInk);
+        image(
+            *element(w, *stats, "StatTrack" + n, {0.0f, 0.0f}, {14.0f, y + 25.0f}, {272.0f, 10.0f}),
+            {0.05f, 0.06f, 0.1f, 0.9f})
+            ->raycastTarget = false;
+        engine::Image* bar = image(
+            *element(w, *stats, "StatBar" + n, {0.0f, 0.0f}, {14.0f, y + 25.0f}, {272.0f, 10.0f}),
+            kGold);
+        bar->raycastTarget = false;
+        bar->type = engine::ImageType::Filled;
+        bar->fillMethod = engine::FillMethod::Horizontal;
+        bars->bars[static_cast<std::size_t>(i)] = bar;
+    }
     return panel;
 }
 

@@ -232,6 +232,58 @@ TextureImage keyFace(bool pressed) {
     return std::move(c.image);
 }
 
+// A pane broken by a blow: cracks that run jagged from the point of impact to the edges, rings
+// of shorter cracks between them around it, and a milky haze where the glass shattered, in white
+// on transparent ground (the crash lays it over the whole screen).
+TextureImage brokenGlass() {
+    constexpr int kSize = 256, kRays = 15, kJoints = 7;
+    Canvas c(kSize, kSize, false);
+    std::vector<float> alpha(static_cast<std::size_t>(kSize) * kSize, 0.0f);
+    auto stroke = [&](glm::vec2 a, glm::vec2 b, float width, float strength) {
+        const glm::vec2 lo = glm::max(glm::min(a, b) - width - 1.0f, glm::vec2(0.0f));
+        const glm::vec2 hi = glm::min(glm::max(a, b) + width + 1.0f, glm::vec2(kSize - 1.0f));
+        const glm::vec2 ab = b - a;
+        const float len2 = std::max(glm::dot(ab, ab), 1e-6f);
+        for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
+            for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
+                const glm::vec2 p(x + 0.5f, y + 0.5f);
+                const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+                const float d = glm::length(p - (a + ab * t));
+                float& v = alpha[static_cast<std::size_t>(y) * kSize + x];
+                v = std::max(v, strength * std::clamp(width - d + 0.5f, 0.0f, 1.0f));
+            }
+    };
+    const glm::vec2 impact(kSize * 0.46f, kSize * 0.44f);
+    // Each ray: its joints from the impact outwards, bent a little at each.
+    std::vector<std::vector<glm::vec2>> rays(kRays);
+    for (int r = 0; r < kRays; ++r) {
+        const float angle = (r + 0.8f * hash01(r, 1, 401)) * 6.2831853f / kRays;
+        float bend = 0.0f;
+        for (int j = 0; j <= kJoints; ++j) {
+            const float reach = kSize * 0.95f * j / kJoints;
+            bend += (hash01(r, j, 409) - 0.5f) * 0.25f;
+            const float a = angle + bend;
+            rays[r].push_back(impact + reach * glm::vec2(std::cos(a), std::sin(a)));
+        }
+        for (int j = 0; j < kJoints; ++j)
+            stroke(rays[r][j], rays[r][j + 1], j < 2 ? 1.4f : 0.9f, 1.0f);
+    }
+    // Rings: short cracks across from each ray to the next, some left out.
+    for (int ring = 1; ring <= 3; ++ring)
+        for (int r = 0; r < kRays; ++r) {
+            if (hash01(r, ring, 419) < 0.3f) continue;
+            stroke(rays[r][ring], rays[(r + 1) % kRays][ring], 0.8f, 0.85f);
+        }
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float d = glm::length(glm::vec2(x + 0.5f, y + 0.5f) - impact) / kSize;
+            const float haze = 0.45f * std::clamp(1.0f - d / 0.12f, 0.0f, 1.0f);
+            const float a = std::max(alpha[static_cast<std::size_t>(y) * kSize + x], haze);
+            c.set(x, y, 255, 255, 255, 255 * a);
+        }
+    return std::move(c.image);
+}
+
 }  // namespace
 
 glm::vec3 skyGradient(float height) {
@@ -241,8 +293,9 @@ glm::vec3 skyGradient(float height) {
 }
 
 const std::vector<std::string_view>& proceduralTextureNames() {
-    static const std::vector<std::string_view> names{"road",  "kerb",   "grass", "windows",   "sky",
-                                                     "white", "circle", "key",   "keyPressed"};
+    static const std::vector<std::string_view> names{
+        "road",  "kerb",   "grass", "windows",    "sky",
+        "white", "circle", "key",   "keyPressed", "broken_glass"};
     return names;
 }
 
@@ -263,6 +316,7 @@ std::optional<TextureImage> makeProceduralTexture(std::string_view name) {
     if (name == "circle") return circle();
     if (name == "key") return keyFace(false);
     if (name == "keyPressed") return keyFace(true);
+    if (name == "broken_glass") return brokenGlass();
     return std::nullopt;
 }
 

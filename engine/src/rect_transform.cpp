@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/camera_system.h"
 #include "engine/input.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -20,7 +22,14 @@ struct Frame {
 
 Frame frameOf(const GameObject& object) {
     Frame parent;
-    if (const Transform* p = object.transform().parent()) parent = frameOf(p->gameObject());
+    if (const Transform* p = object.transform().parent()) {
+        parent = frameOf(p->gameObject());
+    } else {
+        // The top: the canvas, drawn to the reference screen.
+        const ScreenLayout layout = ScreenLayout::of(object);
+        parent.size = layout.canvas();
+        parent.scale = layout.toReference();
+    }
     const glm::vec2 parentMin = parent.min;
     const glm::vec2 parentSize = parent.size;
 
@@ -48,6 +57,10 @@ Frame frameOf(const GameObject& object) {
 }
 
 }  // namespace
+
+ScreenLayout ScreenLayout::of(const GameObject& object) {
+    return ScreenLayout{object.world().cameras().screenSize()};
+}
 
 ScreenRect RectTransform::screenRectOf(const GameObject& object) {
     const Frame f = frameOf(object);

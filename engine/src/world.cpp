@@ -631,10 +631,17 @@ nlohmann::ordered_json World::dump() const {
     for (auto& o : objects_) {
         if (o->destroyRequested()) continue;
         const glm::vec3 p = o->transform().position();
-        objects.push_back({{"name", o->name},
-                           {"tag", o->tag},
-                           {"active", o->activeInHierarchy()},
-                           {"position", {p.x, p.y, p.z}}});
+        nlohmann::ordered_json entry = {{"name", o->name},
+                                        {"tag", o->tag},
+                                        {"active", o->activeInHierarchy()},
+                                        {"position", {p.x, p.y, p.z}}};
+        // A camera's view, so that tools can work out what is on the screen.
+        if (const auto* camera = o->getComponent<Camera>()) {
+            const glm::vec3 r = o->transform().eulerAngles();
+            entry["fieldOfView"] = camera->fieldOfView;
+            entry["rotation"] = {r.x, r.y, r.z};
+        }
+        objects.push_back(std::move(entry));
     }
     out["objects"] = objects;
     for (auto& [name, section] : dumpSections_->list) out[name] = section();

@@ -2,6 +2,8 @@
 // shown, on a screen button or on a 3D control seen by a camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/input_script.h"
 #include "engine/box_collider.h"
 #include "engine/button.h"
@@ -160,4 +162,31 @@ TEST(InputScript, ASceneWithASeedDrawsAsAStartWithThatSeed) {
     engine::Random fresh(11);
     EXPECT_EQ(drawsOfABuild("0 scene Drawn 11"), std::vector<int>{fresh.range(0, 1000000)});
     EXPECT_NE(drawsOfABuild("0 scene Drawn"), drawsOfABuild("0 scene Drawn 11"));
+}
+
+// The steering keys ease the tilt to their side and back as the window's keyboard does, on top
+// of the last tilt line; a script without them feeds its tilt lines alone.
+TEST(InputScript, SteeringKeysTiltAsTheKeyboardDoesOverTheTiltLines) {
+    const struct {
+        const char* script;
+        float atHalfSecond;    // tilt 0.5 s after the key went down
+        float atThreeSeconds;  // and 1.5 s after it came up
+    } cases[] = {
+        {"0 key down d\n1.5 key up d\n", 1.0f - std::exp(-3.0f), 0.0f},
+        {"0 key down left\n1.5 key up left\n", -(1.0f - std::exp(-3.0f)), 0.0f},
+        {"0 tilt 0.3\n0 key down a\n1.5 key up a\n", 0.3f - (1.0f - std::exp(-3.0f)), 0.3f},
+        {"0 tilt 0.8\n0 key down d\n1.5 key up d\n", 1.0f, 0.8f},  // held to the full tilt
+        {"0 tilt 4\n", 4.0f, 4.0f},                                // no keys: the line as it stands
+        {"0 key down a\n0 key down d\n", 0.0f, 0.0f},              // both sides: straight on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        engine::World w;
+        auto script = parse(c.script, w);
+        w.setInputSource(&script);
+        w.runFrames(31, kStep);  // the keys go down at the first frame's end
+        EXPECT_NEAR(w.input().acceleration().x, c.atHalfSecond, 0.01f);
+        w.runFrames(150, kStep);
+        EXPECT_NEAR(w.input().acceleration().x, c.atThreeSeconds, 0.01f);
+    }
 }

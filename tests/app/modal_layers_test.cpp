@@ -293,7 +293,12 @@ const Order kOrders[] = {
     // [A level]
     {"a failed level: its screen holds the ride and GameFail is heard once", "Level",
      "crash\nwait 3\nkey tab", "GameFailScreen", 0.01f,
-     [](ModalLayers& t) { EXPECT_EQ(t.heardOf(GameMoment::GameFail), 1); }},
+     [](ModalLayers& t) {
+         EXPECT_EQ(t.heardOf(GameMoment::GameFail), 1);
+         // The endless end screen stays out of sight under the level's.
+         EXPECT_FALSE(t.isShown("GameEndMenu"));
+         EXPECT_FALSE(t.isShown("PlayAgain"));
+     }},
     {"the exit dialogue cannot open under LEVEL FAILED: Back is its LEVELS", "Level",
      "crash\nwait 3\nkey escape", "none", 1.0f,
      [](ModalLayers& t) {

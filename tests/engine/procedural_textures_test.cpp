@@ -100,6 +100,32 @@ TEST(ProceduralTextures, CircleIsOpaqueInsideAndClearOutside) {
     EXPECT_EQ(c.at(c.width - 1, c.height - 1).a, 0);
 }
 
+TEST(ProceduralTextures, BrokenGlassIsCracksOverClearGlassFromAPointOfImpact) {
+    const auto g = *engine::makeProceduralTexture("broken_glass");
+    EXPECT_FALSE(g.repeat);
+    int cracked = 0, clear = 0;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            const auto p = g.at(x, y);
+            EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 255);
+            cracked += p.a > 200 ? 1 : 0;
+            clear += p.a == 0 ? 1 : 0;
+        }
+    const int all = g.width * g.height;
+    EXPECT_GT(cracked, all / 50) << "cracks worth seeing";
+    EXPECT_GT(clear, all * 7 / 10) << "the scene shows through most of it";
+    // The cracks reach every edge from the impact.
+    for (int edge = 0; edge < 4; ++edge) {
+        int most = 0;
+        for (int i = 0; i < g.width; ++i) {
+            const int x = edge == 0 ? i : edge == 1 ? g.width - 1 : edge == 2 ? i : 0;
+            const int y = edge == 0 ? 0 : edge == 1 ? i : edge == 2 ? g.height - 1 : i;
+            most = std::max(most, static_cast<int>(g.at(x, y).a));
+        }
+        EXPECT_GT(most, 150) << "edge " << edge;
+    }
+}
+
 TEST(ProceduralTextures, WindowsHaveLitAndDarkPanes) {
     const auto t = *engine::makeProceduralTexture("windows");
     int lit = 0, dark = 0;

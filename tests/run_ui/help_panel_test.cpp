@@ -12,6 +12,7 @@
 namespace {
 
 using hudtest::HudFixture;
+using hudtest::overlap;
 
 class HelpPanel : public HudFixture {
 protected:
@@ -46,11 +47,6 @@ protected:
 
     double loadedAt = 0;
 };
-
-bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
 
 TEST_F(HelpPanel, OpensBesideTheFirstHintAndHoldsTheRunUntilClosedEachWay) {
     enum class Close { Control, Enter, Escape };

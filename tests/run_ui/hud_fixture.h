@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/rect_transform.h"
 #include "engine/screen_point.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
@@ -53,6 +54,21 @@ public:
 private:
     std::vector<std::function<void(engine::Input&)>> queue_;
 };
+
+// [Screen geometry] Rects of reference pixels, and the same in a window's own pixels, where
+// overlaps and roundness show.
+inline bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+inline std::string describe(const engine::ScreenRect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+           " x " + std::to_string(r.height) + ")";
+}
+inline engine::ScreenRect inWindowPixels(const engine::ScreenRect& r, glm::vec2 window) {
+    const glm::vec2 k = window / glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight);
+    return {r.x * k.x, r.y * k.y, r.width * k.x, r.height * k.y};
+}
 
 // The events keep no subscriber beyond its test: subscriptions end with their holders.
 inline void resetHudStatics() {
@@ -131,13 +147,15 @@ protected:
         return stepUntil([] { return GamePlayController::isGameEnded; }, 10);
     }
 
-    // The end screen after a crash, its buttons slid in.
+    // The end screen after a crash, its buttons slid in: the endless tally's, or in a level,
+    // the level's own screen (which keeps the endless one out of sight).
     void toTheEndScreen() {
         input.keyDown("w");
         seconds(1.0);
         ASSERT_TRUE(crash());
         input.keyUp("w");
-        ASSERT_TRUE(stepUntil([this] { return shown(hud()->GameEndMenu); }, 5.0));
+        ASSERT_TRUE(stepUntil(
+            [this] { return shown(hud()->GameEndMenu) || world.find("GameFailScreen"); }, 5.0));
         seconds(1.5);
     }
 

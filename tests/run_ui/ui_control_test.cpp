@@ -322,20 +322,29 @@ TEST_F(UIControlTest, RestartWhilePausedReloadsTheRideAtNormalSpeed) {
     EXPECT_FALSE(shown(hud()->pauseController));
 }
 
-TEST_F(UIControlTest, TheNeedleTrailsTheRidingOrBrakingAngleOfTheVehicle) {
+// The dial's scale turns the needle's angle with the speed (from 95 degrees at rest to -80 at
+// 180 km/h, each vehicle index a degree more); the needle trails it with its jitter.
+TEST_F(UIControlTest, TheNeedleTrailsTheSpeedOverTheWholeDial) {
+    world.prefs().setInt(HelpController::kShownKey, 1);  // no help panel holds the ride
     load(5);
-    const float riding = hud()->needleRotations[0] + 5.0f;
-    const float braking = hud()->needleRotations[1] + 5.0f;
-    seconds(6.0);
-    // Riding: within the jitter (-3 .. +1) of the riding angle, plus what is still trailing.
-    EXPECT_NEAR(needleAngle(), riding - 1.0f, 3.5f);
+    auto angleFor = [](float kmh) { return 95.0f - 175.0f * std::min(kmh / 180.0f, 1.0f) + 5.0f; };
+    auto kmh = [this] { return bike()->currentSpeed * 1.5f; };
+    seconds(4.0);
+    const float rolling = needleAngle();
+    EXPECT_NEAR(rolling, angleFor(kmh()), 4.0f);
+    input.keyDown("w");
+    seconds(10.0);
+    EXPECT_GT(kmh(), 150.0f);
+    const float fast = needleAngle();
+    EXPECT_NEAR(fast, angleFor(kmh()), 5.0f);
+    EXPECT_LT(fast, rolling - 120.0f) << "most of the dial's sweep";
+    input.keyUp("w");
     input.keyDown("s");
     seconds(1.0);
-    const float halfway = needleAngle();
-    EXPECT_GT(halfway, riding + 20.0f);
-    EXPECT_LT(halfway, braking);
-    seconds(6.0);
-    EXPECT_NEAR(needleAngle(), braking - 1.0f, 8.0f);
+    const float falling = needleAngle();
+    EXPECT_GT(falling, fast + 20.0f);
+    seconds(8.0);
+    EXPECT_NEAR(needleAngle(), angleFor(kmh()), 8.0f);
 }
 
 TEST_F(UIControlTest, TheCrashHidesTheInRunGroupsAndTheEndMenuComesTwoSecondsLater) {

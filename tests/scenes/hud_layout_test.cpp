@@ -1,8 +1,8 @@
 // The HUD's read-outs over the 3D view: each sits on a dark plate drawn behind it (light text
 // over the sky and the road's white lines stays readable), from the side it grows from; the
 // plates lie on the screen and clear of one another, of the hints, the help panel, the pedals
-// and the speedometer. Screen elements are laid out on the 1280x720 reference screen whatever
-// the window's size, so one layout covers them all.
+// and the speedometer, on every window shape: the layout anchors each to its edge or the centre
+// and scales them all by one factor, so the shapes keep their proportions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,21 +17,13 @@
 
 namespace {
 
+using hudtest::describe;
 using hudtest::HudFixture;
-
-bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-std::string describe(const engine::ScreenRect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           " x " + std::to_string(r.height) + ")";
-}
+using hudtest::inWindowPixels;
+using hudtest::overlap;
 
 // Where a text's first glyphs are drawn: the side of its rect it is aligned to.
-glm::vec2 textOrigin(const engine::ScreenText& t) {
-    const engine::ScreenRect r = t.screenRect();
+glm::vec2 textOriginOf(const engine::ScreenText& t, const engine::ScreenRect& r) {
     const int a = static_cast<int>(t.alignment);
     const float x = a % 3 == 0   ? r.x + 2.0f
                     : a % 3 == 1 ? r.x + r.width * 0.5f
@@ -57,88 +49,124 @@ bool reaches(const engine::ScreenRect& r, glm::vec2 centre, float radius) {
     return glm::length(nearest - centre) < radius;
 }
 
+glm::vec2 textOrigin(const engine::ScreenText& t, glm::vec2 window) {
+    return textOriginOf(t, inWindowPixels(t.screenRect(), window));
+}
+
 class HudLayout : public HudFixture {
 protected:
     engine::ScreenRect rectOf(const std::string& name) {
         engine::GameObject* o = descendant(hud()->gpController->gameUi->transform(), name);
         if (!o) o = world.find(name);
         EXPECT_NE(o, nullptr) << name;
-        return o ? engine::RectTransform::screenRectOf(*o) : engine::ScreenRect{};
+        return o ? inWindowPixels(engine::RectTransform::screenRectOf(*o), window)
+                 : engine::ScreenRect{};
     }
+    glm::vec2 window{1280.0f, 720.0f};
 };
 
 TEST_F(HudLayout, ReadOutsSitOnPlatesOnTheScreenClearOfTheOtherControls) {
-    load();
-    const struct {
-        const char* readOut;
-        const char* plate;
-    } readOuts[] = {
-        {"SpeedText", "SpeedPlate"},
-        {"DistanceText", "DistancePlate"},
-        {"GamePlayScoreText", "ScorePlate"},
-        {"ScoreCaption", "ScorePlate"},
-        {"ScoreText", "ScorePlate"},
-        {"CoinsText", "CoinsPlate"},
-        {"MultiplierValueText", "MultiplierPlate"},
-        {"LightOff", "LightsPlate"},
-    };
-    const engine::ScreenRect screen{0.0f, 0.0f, 1280.0f, 720.0f};
-    std::vector<std::string> plates;
-    for (const auto& r : readOuts) {
-        SCOPED_TRACE(r.readOut);
-        engine::GameObject* text = world.find(r.readOut);
-        engine::GameObject* plate = world.find(r.plate);
-        ASSERT_NE(text, nullptr);
-        ASSERT_NE(plate, nullptr);
-        auto* t = text->getComponent<engine::ScreenText>();
-        auto* back = plate->getComponent<engine::Image>();
-        ASSERT_NE(t, nullptr);
-        ASSERT_NE(back, nullptr);
-        // Drawn first: screen elements are drawn parents before children, earlier siblings first.
-        const bool behind = text->transform().isChildOf(plate->transform()) ||
-                            plate->transform().parent() == text->transform().parent();
-        EXPECT_TRUE(behind);
-        EXPECT_FALSE(back->raycastTarget);
-        EXPECT_GE(back->color.a, 0.5f);
-        EXPECT_LT(back->color.r + back->color.g + back->color.b, 0.6f);
-        const engine::ScreenRect p = back->screenRect();
-        EXPECT_TRUE(p.contains(textOrigin(*t)))
-            << describe(p) << " text " << describe(t->screenRect());
-        if (std::find(plates.begin(), plates.end(), r.plate) == plates.end())
-            plates.push_back(r.plate);
-    }
-
-    std::vector<std::pair<std::string, engine::ScreenRect>> others;
-    for (const char* name : {"Hint0", "Hint1", "Hint2", "HelpPanel", "RacePedal", "BrakePedal",
-                             "NitrousMeter", "CoinsContainer"})
-        others.emplace_back(name, rectOf(name));
-    // The round controls in front of the interface camera, around their points on the reference
-    // screen (100 reference pixels a unit): the speedometer's dial, 1.3 units across, and the
-    // camera and pause controls, 68 pixels across.
-    const struct {
-        const char* name;
-        glm::vec2 centre;
-        float radius;
-    } rounds[] = {{"Speedometer", {1000.0f, 585.0f}, 65.0f},
-                  {"CameraChangeAngleBtn", {1142.0f, 46.0f}, 34.0f},
-                  {"pauseIngame", {1226.0f, 46.0f}, 34.0f}};
-
-    for (std::size_t i = 0; i < plates.size(); ++i) {
-        SCOPED_TRACE(plates[i]);
-        const engine::ScreenRect p = rectOf(plates[i]);
-        EXPECT_TRUE(p.x >= screen.x && p.y >= screen.y && p.x + p.width <= screen.width &&
-                    p.y + p.height <= screen.height)
-            << describe(p);
-        for (std::size_t j = i + 1; j < plates.size(); ++j)
-            EXPECT_FALSE(overlap(p, rectOf(plates[j]))) << plates[j];
-        for (const auto& [name, rect] : others) {
-            if (plates[i] == "CoinsPlate" && name == "CoinsContainer") continue;
-            EXPECT_FALSE(overlap(p, rect))
-                << name << " " << describe(rect) << " vs " << describe(p);
+    for (glm::vec2 shape : {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f),
+                            glm::vec2(1920.0f, 1080.0f), glm::vec2(2560.0f, 1080.0f)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" +
+                     std::to_string(static_cast<int>(shape.y)));
+        window = shape;
+        world.cameras().setScreenSize(window);
+        const float scale = engine::ScreenLayout{window}.scale();
+        load();
+        const struct {
+            const char* readOut;
+            const char* plate;
+        } readOuts[] = {
+            {"SpeedText", "SpeedPlate"},
+            {"DistanceText", "DistancePlate"},
+            {"GamePlayScoreText", "ScorePlate"},
+            {"ScoreCaption", "ScorePlate"},
+            {"ScoreText", "ScorePlate"},
+            {"CoinsText", "CoinsPlate"},
+            {"MultiplierValueText", "MultiplierPlate"},
+            {"LightOff", "LightsPlate"},
+        };
+        const engine::ScreenRect screen{0.0f, 0.0f, window.x, window.y};
+        std::vector<std::string> plates;
+        for (const auto& r : readOuts) {
+            SCOPED_TRACE(r.readOut);
+            engine::GameObject* text = world.find(r.readOut);
+            engine::GameObject* plate = world.find(r.plate);
+            ASSERT_NE(text, nullptr);
+            ASSERT_NE(plate, nullptr);
+            auto* t = text->getComponent<engine::ScreenText>();
+            auto* back = plate->getComponent<engine::Image>();
+            ASSERT_NE(t, nullptr);
+            ASSERT_NE(back, nullptr);
+            // Drawn first: screen elements are drawn parents before children, earlier siblings
+            // first.
+            const bool behind = text->transform().isChildOf(plate->transform()) ||
+                                plate->transform().parent() == text->transform().parent();
+            EXPECT_TRUE(behind);
+            EXPECT_FALSE(back->raycastTarget);
+            EXPECT_GE(back->color.a, 0.5f);
+            EXPECT_LT(back->color.r + back->color.g + back->color.b, 0.6f);
+            const engine::ScreenRect p = inWindowPixels(back->screenRect(), window);
+            EXPECT_TRUE(p.contains(textOrigin(*t, window)))
+                << describe(p) << " text " << describe(t->screenRect());
+            if (std::find(plates.begin(), plates.end(), r.plate) == plates.end())
+                plates.push_back(r.plate);
         }
-        for (const auto& round : rounds)
-            EXPECT_FALSE(reaches(p, round.centre, round.radius))
-                << round.name << " vs " << describe(p);
+
+        std::vector<std::pair<std::string, engine::ScreenRect>> others;
+        for (const char* name : {"Hint0", "Hint1", "Hint2", "HelpPanel", "RacePedal", "BrakePedal",
+                                 "NitrousMeter", "CoinsContainer"})
+            others.emplace_back(name, rectOf(name));
+        // The round controls in front of the interface camera, where it shows them: the
+        // speedometer's dial, 130 reference pixels across, and the camera and pause controls, 68
+        // pixels across, at the layout's scale.
+        const struct {
+            const char* name;
+            float radius;
+        } roundControls[] = {
+            {"Speedometer", 65.0f}, {"CameraChangeAngleBtn", 34.0f}, {"pauseIngame", 34.0f}};
+        struct Round {
+            const char* name;
+            glm::vec2 centre;
+            float radius;
+        };
+        std::vector<Round> rounds;
+        for (const auto& r : roundControls) {
+            engine::GameObject* o = world.find(r.name);
+            ASSERT_NE(o, nullptr) << r.name;
+            const glm::vec3 v = hud()->UICamera->worldToViewportPoint(o->transform().position());
+            rounds.push_back({r.name, {v.x * window.x, (1.0f - v.y) * window.y}, r.radius * scale});
+        }
+        for (std::size_t i = 0; i < rounds.size(); ++i) {
+            const Round& a = rounds[i];
+            EXPECT_TRUE(a.centre.x - a.radius >= 0 && a.centre.x + a.radius <= window.x &&
+                        a.centre.y - a.radius >= 0 && a.centre.y + a.radius <= window.y)
+                << a.name;
+            for (std::size_t j = i + 1; j < rounds.size(); ++j)
+                EXPECT_GT(glm::distance(a.centre, rounds[j].centre), a.radius + rounds[j].radius)
+                    << a.name << " vs " << rounds[j].name;
+            for (const auto& [name, rect] : others)
+                EXPECT_FALSE(reaches(rect, a.centre, a.radius)) << a.name << " vs " << name;
+        }
+
+        for (std::size_t i = 0; i < plates.size(); ++i) {
+            SCOPED_TRACE(plates[i]);
+            const engine::ScreenRect p = rectOf(plates[i]);
+            EXPECT_TRUE(p.x >= screen.x && p.y >= screen.y && p.x + p.width <= screen.width &&
+                        p.y + p.height <= screen.height)
+                << describe(p);
+            for (std::size_t j = i + 1; j < plates.size(); ++j)
+                EXPECT_FALSE(overlap(p, rectOf(plates[j]))) << plates[j];
+            for (const auto& [name, rect] : others) {
+                if (plates[i] == "CoinsPlate" && name == "CoinsContainer") continue;
+                EXPECT_FALSE(overlap(p, rect))
+                    << name << " " << describe(rect) << " vs " << describe(p);
+            }
+            for (const auto& round : rounds)
+                EXPECT_FALSE(reaches(p, round.centre, round.radius))
+                    << round.name << " vs " << describe(p);
+        }
     }
 }
 

@@ -37,6 +37,8 @@ struct TextureImage {
 //   "circle"   a white disc with a soft edge on transparent ground (round buttons, dots)
 //   "key"      a raised key face: grey with a bevel lit from the top left (3D buttons)
 //   "keyPressed" the same key pushed in: darker, the bevel lit from the bottom right
+//   "broken_glass" cracks from a point of impact and rings of cracks around it, with a haze
+//              where it shattered, white on transparent ground, clamped (laid over a crash)
 const std::vector<std::string_view>& proceduralTextureNames();
 
 // The "sky" picture's colour (0..1) at a height up it, from 0 (the horizon) to 1 (the zenith):

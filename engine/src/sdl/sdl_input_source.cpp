@@ -282,13 +282,7 @@ void SdlInputSource::handle(const SDL_Event& e, World& world) {
 
 void SdlInputSource::updateTilt(World& world, float dt) {
     Input& in = world.input();
-    const bool left = in.getKey("a") || in.getKey("left");
-    const bool right = in.getKey("d") || in.getKey("right");
-    const float target = left == right ? 0.0f : left ? -1.0f : 1.0f;
-    const float step = dt > 0.0f && std::isfinite(dt) ? 1.0f - std::exp(-kTiltEaseRate * dt) : 0.0f;
-    keyTilt_ += (target - keyTilt_) * step;
-    // The last hundredth snaps to rest: the bike should ride straight, not drift for seconds.
-    if (target == 0.0f && std::abs(keyTilt_) < 0.01f) keyTilt_ = 0.0f;
+    keyTilt_.update(in, dt);
 
     if (devices_->accelerometer) {
         float data[3] = {0, 0, 0};
@@ -299,14 +293,14 @@ void SdlInputSource::updateTilt(World& world, float dt) {
         }
     }
     glm::vec3 a = hasSensorData_ ? sensor_ : glm::vec3(0.0f);
-    a.x = std::clamp(a.x + keyTilt_ + stickTilt_, -1.0f, 1.0f);
+    a.x = std::clamp(a.x + keyTilt_.value() + stickTilt_, -1.0f, 1.0f);
     in.setAcceleration(a);
 }
 
 void SdlInputSource::releaseEverything(World& world) {
     world.input().releaseAll();
     devices_->holders.clear();
-    keyTilt_ = 0.0f;
+    keyTilt_.reset();
     stickTilt_ = 0.0f;
     fingerDown_ = false;
 }

@@ -25,6 +25,7 @@
 #include "engine/camera_system.h"
 #include "engine/log.h"
 #include "engine/input.h"
+#include "engine/rect_transform.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/screen_point.h"
 #include "engine/world.h"
@@ -375,12 +376,14 @@ XVFB_TEST(WindowRunner, AResizedWindowRelaysTheHudAndIsRememberedForTheNextStart
     ASSERT_EQ(app::runWindow(o), 0);
     EXPECT_EQ(screenAfter, glm::vec2(800.0f, 600.0f));
     EXPECT_TRUE(innerView) << "the click on the camera button where it now is changed the view";
-    // The pause button keeps to the top right corner, at the same place in reference pixels
-    // (which stretch with the window).
+    // The pause button keeps to the top right corner, as far from it as the layout's scale
+    // makes its place on the reference screen (reference pixels stretch with the window).
     EXPECT_GT(pauseBefore.x, 1150.0f);
     EXPECT_LT(pauseBefore.y, 100.0f);
-    EXPECT_NEAR(pauseAfter.x, pauseBefore.x, 2.0f);
-    EXPECT_NEAR(pauseAfter.y, pauseBefore.y, 2.0f);
+    const glm::vec2 expected = engine::ScreenLayout{{800.0f, 600.0f}}.referencePoint(
+        {1.0f, 0.0f}, pauseBefore - glm::vec2(engine::kReferenceWidth, 0.0f));
+    EXPECT_NEAR(pauseAfter.x, expected.x, 2.0f);
+    EXPECT_NEAR(pauseAfter.y, expected.y, 2.0f);
     const Picture p = Picture::load(o.screenshotFile);
     ASSERT_EQ(p.width, 800);
     ASSERT_EQ(p.height, 600);

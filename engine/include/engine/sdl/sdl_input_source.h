@@ -21,6 +21,7 @@
 #include <string>
 
 #include "engine/event.h"
+#include "engine/key_tilt.h"
 #include "engine/world.h"
 
 union SDL_Event;
@@ -53,9 +54,7 @@ public:
     Event<> focusLost;
 
     // The sideways tilt as the keys make it, -1..1.
-    float keyboardTilt() const { return keyTilt_; }
-    // Seconds-based rate of the keys' easing: about 95 % of the way in half a second.
-    static constexpr float kTiltEaseRate = 6.0f;
+    float keyboardTilt() const { return keyTilt_.value(); }
 
 private:
     struct Devices;
@@ -67,7 +66,7 @@ private:
 
     SdlWindow& window_;
     std::unique_ptr<Devices> devices_;
-    float keyTilt_ = 0.0f;
+    KeyTilt keyTilt_;
     float stickTilt_ = 0.0f;
     glm::vec3 sensor_{0.0f};
     bool hasSensorData_ = false;
