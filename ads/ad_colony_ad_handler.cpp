@@ -1,5 +1,7 @@
 #include "ads/ad_colony_ad_handler.h"
 
+#include "ads/masked_identifier.h"
+
 #include "ads/ad_network_simulation.h"
 #include "ads/constants.h"
 #include "engine/log.h"
@@ -90,7 +92,8 @@ void AdColonyAdHandler::OnRequestInterstitial(const InterstitialAd& ad) {
 }
 
 void AdColonyAdHandler::OnRequestInterstitialFailedWithZone(const std::string& zoneId) {
-    engine::Log::line("AdColony.Ads.OnRequestInterstitialFailedWithZone called, zone: ", zoneId);
+    engine::Log::line("AdColony.Ads.OnRequestInterstitialFailedWithZone called, zone: ",
+                      ads::maskedForLog(zoneId));
 }
 
 void AdColonyAdHandler::OnOpened(const InterstitialAd&) {
@@ -114,7 +117,7 @@ void AdColonyAdHandler::OnIAPOpportunity(const InterstitialAd&, const std::strin
 void AdColonyAdHandler::OnRewardGranted(const std::string& zoneId, bool success,
                                         const std::string& name, int amount) {
     // Rewards are only logged: no adapter grants coins.
-    engine::Log::line("AdColony.Ads.OnRewardGranted called", " zone: ", zoneId,
+    engine::Log::line("AdColony.Ads.OnRewardGranted called", " zone: ", ads::maskedForLog(zoneId),
                       " success: ", success ? "True" : "False", " name: ", name,
                       " amount: ", amount);
 }

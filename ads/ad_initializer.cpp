@@ -1,5 +1,7 @@
 #include "ads/ad_initializer.h"
 
+#include "ads/masked_identifier.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -46,6 +48,7 @@ struct Record {
     int made = 0;
     int shown = 0;
     std::optional<AdvertisementEventType> lastEvent;
+    AdvertisementType lastDrawn = AdvertisementType::NONE;
     bool inChain = false;  // the attempts that follow are fallbacks of the event's chain
 };
 
@@ -190,7 +193,7 @@ void AdInitializer::InitializeIds() {
     ApplicationUploadBrand = VEXASettings::getAPPLICATION_UPLOAD_BRAND_ANDROID();
     Constants::AppID = VEXASettings::getADCOLONY_APP_ID_ANDROID();
     Constants::InterstitialZoneID = VEXASettings::getADCOLONY_APP_ZONE_ID_ANDROID();
-    engine::Log::line("InterstitialZoneID ID ", Constants::InterstitialZoneID);
+    engine::Log::line("InterstitialZoneID ID ", ads::maskedForLog(Constants::InterstitialZoneID));
 }
 
 void AdInitializer::LoadAdsStatic() {
@@ -205,16 +208,17 @@ void AdInitializer::LoadAds() {
     engine::World& world = engine::World::get();
     engine::PlayerPrefs& prefs = world.prefs();
 
-    // 1. The registrations. Keys and signatures are secrets of the services: the lines say
-    // that one is set, never what it is.
-    auto secret = [](const std::string& value) { return value.empty() ? "(none)" : "(set)"; };
-    engine::Log::line("Register Flurry Android ID  With ", secret(FLURRY_API_ANDROID));
-    engine::Log::line("Register Unity Ads ID  With ", UNITY_ADS);
-    engine::Log::line("Register Admob Banner ID  With ", adUnitId);
-    engine::Log::line("Register Admob Interstetial ID  With ", adUnitIdIntestetial);
-    engine::Log::line("Register Chartboost App ID  With ", ChartboostSettings::getAndroidAppId());
+    // 1. The registrations. The lines say that an identifier is set, never what it is, as the
+    // dump does.
+    using ads::maskedForLog;
+    engine::Log::line("Register Flurry Android ID  With ", maskedForLog(FLURRY_API_ANDROID));
+    engine::Log::line("Register Unity Ads ID  With ", maskedForLog(UNITY_ADS));
+    engine::Log::line("Register Admob Banner ID  With ", maskedForLog(adUnitId));
+    engine::Log::line("Register Admob Interstetial ID  With ", maskedForLog(adUnitIdIntestetial));
+    engine::Log::line("Register Chartboost App ID  With ",
+                      maskedForLog(ChartboostSettings::getAndroidAppId()));
     engine::Log::line("Register Chartboost App Signature  With ",
-                      secret(ChartboostSettings::getAndroidAppSignature()));
+                      maskedForLog(ChartboostSettings::getAndroidAppSignature()));
 
     // 2.
     initialized = true;
@@ -292,7 +296,7 @@ void AdInitializer::LoadAds() {
     // 10 to 12.
     engine::Log::line("Adinitializer Initialized ", initialized ? "True" : "False");
     engine::Log::line("Initializing Ads");
-    engine::Log::line("Registring unity analytics with ", UNITY_PROJECT_ID);
+    engine::Log::line("Registring unity analytics with ", ads::maskedForLog(UNITY_PROJECT_ID));
     CreateInterstitial();
     engine::Log::line("Requesting Banner");
     const std::int32_t totalLevels = VEXAGameplaySettings::getTotalNoOfLevels();
@@ -400,6 +404,7 @@ void AdInitializer::ShowAdWithEventType(AdvertisementEventType eventType) {
     record().inChain = false;
     LogFlurryEvent(std::string(toString(eventType)));
     const A network = AdvertisementHandler::GetInstance().GetAdTypeToShowAtAdEvent(eventType);
+    record().lastDrawn = network;
     ShowAdWithAdEvent(network);
 }
 
@@ -647,6 +652,16 @@ int AdInitializer::adsShown() {
 
 std::optional<AdvertisementEventType> AdInitializer::lastEvent() {
     return record().lastEvent;
+}
+
+AdvertisementType AdInitializer::lastDrawn() {
+    return record().lastDrawn;
+}
+
+double AdInitializer::delayLeft() {
+    const double now = gameTime();
+    const double elapsed = LastTime == -1 ? now : now - LastTime;
+    return std::max(0.0, static_cast<double>(AD_SHOW_DELAY) - elapsed);
 }
 
 void AdInitializer::resetStaticState() {

@@ -157,6 +157,11 @@ public:
     static int adsShown();
     // The ad event last raised and the failures its chain counted.
     static std::optional<AdvertisementEventType> lastEvent();
+    // The network the settings drew for that event (NONE when none: its skip count held it,
+    // or the event has no networks).
+    static AdvertisementType lastDrawn();
+    // Game seconds before the delay lets the next attempt through; 0 once it does.
+    static double delayLeft();
 
     // Back to the state of a new process (tests and tools).
     static void resetStaticState();

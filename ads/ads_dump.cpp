@@ -9,13 +9,13 @@
 #include "ads/ad_network_simulation.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "ads/masked_identifier.h"
 #include "common/store_keys.h"
 #include "common/vexa_settings.h"
 
 namespace {
-// Service identifiers and keys are never written out; the dump only tells whether one is set.
-nlohmann::json masked(const std::string& secret) {
-    return secret.empty() ? "" : "********";
+nlohmann::json masked(const std::string& identifier) {
+    return ads::maskedForDump(identifier);
 }
 
 // A stored value as it is kept; null when the key is not in the store.

@@ -16,6 +16,7 @@
 #include "ads/ad_initializer.h"
 #include "ads/ad_server_address.h"
 #include "ads/chartboost_settings.h"
+#include "engine/private_file.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "common/vexa_settings.h"
@@ -322,10 +323,9 @@ bool AdvertisementHandler::applyPrepared(PreparedDocument prepared) {
 std::string AdvertisementHandler::writeTemporaryCacheFile(const std::string& path,
                                                           const std::string& text) {
     const std::string temporary = path + ".tmp";
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + temporary + ": " + std::strerror(errno);
+    engine::PrivateFile::makeFolders(std::filesystem::path(path).parent_path().string());
+    const int fd = engine::PrivateFile::open(temporary, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) return "cannot create " + temporary + ": " + engine::PrivateFile::reason(errno);
     // Synced before the rename, so that after a crash the cache is the old file or the new one.
     if (!writeAll(fd, text) || ::fsync(fd) != 0) {
         const std::string why = "cannot write " + temporary + ": " + std::strerror(errno);

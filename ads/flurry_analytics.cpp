@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/private_file.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/world.h"
@@ -14,7 +15,9 @@ namespace {
 struct State {
     bool started = false;
     std::FILE* file = nullptr;
-    std::string path;  // the file open (or last tried)
+    std::string path;           // the file open (or last tried)
+    long long size = 0;         // of the file open
+    bool cannotRotate = false;  // moving it aside failed: it grows on
     bool reportedFailure = false;
     std::map<std::string, double> timedStarts;  // game time each running timed event began
     bool muted = false;
@@ -66,21 +69,39 @@ bool FlurryAnalytics::append(const std::string& line) {
         s.file = nullptr;
     }
     if (!s.file) {
-        if (s.path != path) s.reportedFailure = false;
+        if (s.path != path) s.reportedFailure = s.cannotRotate = false;
         s.path = path;
-        s.file = std::fopen(path.c_str(), "ab");
+        s.file = engine::PrivateFile::openStream(path, "ab");
+        if (s.file) {
+            std::fseek(s.file, 0, SEEK_END);
+            s.size = std::ftell(s.file);
+        }
         if (!s.file) {
             if (!s.reportedFailure)
                 engine::Log::line("Analytics file ", path,
-                                  " cannot be written: ", std::strerror(errno));
+                                  " cannot be written: ", engine::PrivateFile::reason(errno));
             s.reportedFailure = true;
             return false;
         }
     }
     // One write and a flush per line: the line reaches the system whole or not at all.
     const std::string whole = line + "\n";
+    // A file grown past its bound is moved aside before the line, which begins the new one.
+    if (!s.cannotRotate && s.size > 0 &&
+        s.size + static_cast<long long>(whole.size()) > FlurryAnalytics::kMaxFileBytes) {
+        std::fclose(s.file);
+        s.file = nullptr;
+        const std::string older = path + ".1";
+        if (std::rename(path.c_str(), older.c_str()) != 0) {
+            engine::Log::line("Analytics file ", path, " cannot be moved to ", older, ": ",
+                              std::strerror(errno), "; it grows on");
+            s.cannotRotate = true;
+        }
+        return append(line);
+    }
     const bool ok = std::fwrite(whole.data(), 1, whole.size(), s.file) == whole.size() &&
                     std::fflush(s.file) == 0;
+    if (ok) s.size += static_cast<long long>(whole.size());
     if (!ok) {
         if (!s.reportedFailure)
             engine::Log::line("Analytics file ", path,

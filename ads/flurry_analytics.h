@@ -6,6 +6,8 @@
 //   {"event": NAME, "params": {…}, "time": …, "timed": "end", "duration": SECS}  timed end
 // Each line is flushed as it is written, so a crash loses at most the line being written.
 // A file that cannot be written costs one log line; the game goes on without analytics.
+// The file is kept to about kMaxFileBytes: past that it becomes "analytics.jsonl.1" (in place
+// of the one before) and a new file begins.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,6 +16,7 @@ class FlurryAnalytics {
 public:
     static constexpr const char* FileName = "analytics.jsonl";
     using Parameters = std::map<std::string, std::string>;
+    static constexpr long long kMaxFileBytes = 4 * 1024 * 1024;
 
     // Starts the session. The key is a secret of the service: it is checked, never logged.
     static void startSession(const std::string& apiKey);

@@ -19,6 +19,7 @@
 #include "app/shop_prices.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
+#include "engine/private_file.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 
@@ -144,10 +145,11 @@ int run(int argc, char** argv) {
                    "Fill rates of the simulated ad networks: NETWORK=P,... (P from 0 to 1)");
 
     std::string nowText;
-    cli.add_option("--now", nowText,
-                   "The local date and time at the start, \"MM/DD/YYYY HH:MM:SS\" (headless "
-                   "default 01/01/2026 12:00:00, moving on with the run; window default: the "
-                   "desktop's clock)");
+    auto* nowOpt = cli.add_option(
+        "--now", nowText,
+        "The local date and time at the start, \"MM/DD/YYYY HH:MM:SS\" or "
+        "\"YYYY-MM-DD HH:MM:SS\" (headless default 01/01/2026 12:00:00, moving on with the run; "
+        "window default: the desktop's clock; a replay keeps its recording's)");
 
     std::string adsDocument;
     CLI::App* adsCheckCmd = cli.add_subcommand(
@@ -307,11 +309,13 @@ int run(int argc, char** argv) {
         }
     }
 
-    if (!nowText.empty()) {
+    if (nowOpt->count() > 0) {
+        // Given, it must say a time: an empty value is a mistake, not the default.
         const auto now = engine::LocalDateTime::parse(nowText);
         if (!now) {
-            std::cerr << "tiltride: --now takes \"MM/DD/YYYY HH:MM:SS\" (not \"" << nowText
-                      << "\")\n";
+            std::cerr << "tiltride: --now takes \"MM/DD/YYYY HH:MM:SS\" or \"YYYY-MM-DD "
+                         "HH:MM:SS\", a date on the calendar (not \""
+                      << nowText << "\")\n";
             return 2;
         }
         headless.now = *now;
@@ -341,8 +345,7 @@ int run(int argc, char** argv) {
         engine::Log::addSink(fileSink);
     } else if (!isHeadless) {
         logFile = engine::paths::persistent(kWindowLogName);
-        std::error_code ec;
-        std::filesystem::create_directories(engine::paths::persistentDataDir(), ec);
+        engine::PrivateFile::makeFolders(engine::paths::persistentDataDir());
         auto fileSink = std::make_shared<engine::FileSink>(logFile);
         if (fileSink->ok())
             engine::Log::addSink(fileSink);

@@ -15,6 +15,7 @@
 #include "app/game_setup.h"
 #include "app/shop_prices.h"
 #include "app/store_setup.h"
+#include "engine/private_file.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
@@ -195,18 +196,18 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
     out << "\n" << json.dump(2) << "\n";
 
     if (!o.jsonFile.empty()) {
-        std::ofstream file(o.jsonFile, std::ios::trunc);
-        file << json.dump(2) << "\n";
-        if (!file) {
-            err << "tiltride: cannot write " << o.jsonFile << "\n";
+        std::string error;
+        if (!engine::PrivateFile::write(o.jsonFile, json.dump(2) + "\n", error)) {
+            err << "tiltride: " << error << "\n";
             return 2;
         }
     }
     if (!o.plotFile.empty()) {
-        std::ofstream svg(o.plotFile, std::ios::trunc);
+        std::ostringstream svg;
         writePlot(svg, history, purchases, "coins over runs, " + skill->name + " bot");
-        if (!svg) {
-            err << "tiltride: cannot write " << o.plotFile << "\n";
+        std::string error;
+        if (!engine::PrivateFile::write(o.plotFile, svg.str(), error)) {
+            err << "tiltride: " << error << "\n";
             return 2;
         }
     }

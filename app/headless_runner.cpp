@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "app/run_recorder.h"
 #include "app/run_replayer.h"
 #include "app/store_setup.h"
+#include "engine/private_file.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/world.h"
@@ -82,8 +84,17 @@ int runHeadless(const HeadlessOptions& o) {
                                 : o.frames  ? *o.frames
                                 : o.seconds ? static_cast<long long>(*o.seconds * o.fps + 0.5)
                                             : -1;
+    // A long replay says how far it has come now and then, so that it is not taken for a hang.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kProgressEvery = std::chrono::seconds(5);
+    Clock::time_point nextProgress = Clock::now() + kProgressEvery;
     for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         world.step(dt);
+        if (replayer && (frame & 1023) == 0 && Clock::now() >= nextProgress) {
+            nextProgress = Clock::now() + kProgressEvery;
+            std::cerr << "replay: frame " << frame << " of " << maxFrames << " ("
+                      << (100 * frame / maxFrames) << "%)\n";
+        }
         if (script && script->failure()) {
             std::cerr << "tiltride: " << *script->failure() << "\n";
             return 2;
@@ -104,13 +115,15 @@ int runHeadless(const HeadlessOptions& o) {
         }
     }
     if (!o.dumpFile.empty()) {
-        std::ofstream out(o.dumpFile, std::ios::binary | std::ios::trunc);
         // Stored and downloaded texts need not be UTF-8: bad bytes become U+FFFD rather than
         // aborting the dump.
-        out << world.dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-            << "\n";
-        if (!out) {
-            std::cerr << "tiltride: cannot write the dump to " << o.dumpFile << "\n";
+        std::string error;
+        if (!engine::PrivateFile::write(
+                o.dumpFile,
+                world.dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                    "\n",
+                error)) {
+            std::cerr << "tiltride: cannot write the dump: " << error << "\n";
             return 2;
         }
     }

@@ -11,6 +11,7 @@
 #include "app/run_recording.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/private_file.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -33,12 +34,36 @@ int RecordingArchive::keep() {
     return static_cast<int>(j["keep"].get<long long>());
 }
 
+namespace {
+
+// Removes the oldest runs of the folder until `kept` are left.
+void prune(const fs::path& folder, int kept) {
+    std::error_code ec;
+    std::vector<fs::path> runs;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == kExtension)
+            runs.push_back(entry.path());
+    std::sort(runs.begin(), runs.end());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(kept) < runs.size(); ++i)
+        fs::remove(runs[i], ec);
+}
+
+}  // namespace
+
 std::optional<std::string> RecordingArchive::add(const RunRecording& recording) {
     const int kept = keep();
-    if (kept == 0) return std::nullopt;
     const fs::path folder = fs::path(engine::paths::persistent(kFolder));
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (kept == 0) {
+        // Keeping none: the runs kept before go too.
+        if (fs::is_directory(folder, ec)) prune(folder, 0);
+        return std::nullopt;
+    }
+    std::string folderError;
+    if (!engine::PrivateFile::makeFolders(folder.string(), &folderError)) {
+        engine::Log::line("Recordings: ", folderError);
+        return std::nullopt;
+    }
     // UTC, so that names sort by time whatever the zone; a second run within the same second
     // gets a number.
     const std::time_t now = std::time(nullptr);
@@ -54,13 +79,7 @@ std::optional<std::string> RecordingArchive::add(const RunRecording& recording) 
         engine::Log::line("Recordings: ", error);
         return std::nullopt;
     }
-    std::vector<fs::path> runs;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == kExtension)
-            runs.push_back(entry.path());
-    std::sort(runs.begin(), runs.end());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(kept) < runs.size(); ++i)
-        fs::remove(runs[i], ec);
+    prune(folder, kept);
     return file.string();
 }
 

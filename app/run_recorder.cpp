@@ -26,6 +26,7 @@ void RunRecorder::begin(engine::World& world, std::uint32_t seed, double fps,
     recording_.scene = scene;
     recording_.screen = world.cameras().screenSize();
     recording_.adFill = adFill;
+    recording_.clock = world.clock().now();
     recording_.prefs = world.prefs().all();
 }
 

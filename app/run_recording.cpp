@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/private_file.h"
 #include "engine/scene.h"
 
 namespace app {
@@ -17,6 +20,7 @@ constexpr const char* kMagic = "tiltride-recording";
 constexpr float kMaxTilt = 16.0f;  // g, as the input script allows
 constexpr float kMaxScreenSide = 16384.0f;
 constexpr std::int64_t kMaxFrame = 1'000'000'000'000LL;
+constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;
 
 // Floats are written shortest-exact and read back as floats, so a replay feeds the bits the
 // game saw, not a decimal near them.
@@ -153,6 +157,7 @@ std::string RunRecording::write() const {
     out << "fps " << text(fps) << "\n";
     out << "scene " << scene << "\n";
     out << "screen " << text(screen.x) << " " << text(screen.y) << "\n";
+    if (clock) out << "clock " << clock->text() << "\n";
     if (!adFill.empty()) out << "adfill " << adFill << "\n";
     for (const auto& [key, value] : prefs) {
         nlohmann::json entry = nlohmann::json::array({key});
@@ -172,11 +177,9 @@ std::string RunRecording::write() const {
 }
 
 bool RunRecording::save(const std::string& path, std::string& error) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << write();
-    file.flush();
-    if (!file) {
-        error = "cannot write the recording to " + path;
+    std::string why;
+    if (!engine::PrivateFile::write(path, write(), why)) {
+        error = "cannot write the recording: " + why;
         return false;
     }
     return true;
@@ -187,7 +190,10 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
                                                 const engine::SceneRegistry& scenes,
                                                 std::string& error) {
     RunRecording r;
-    std::istringstream in(textIn);
+    // A byte-order mark that an editor put in front says nothing about the text: passed over.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(
+        textIn.rfind(kByteOrderMark, 0) == 0 ? textIn.substr(kByteOrderMark.size()) : textIn);
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& why) -> std::optional<RunRecording> {
@@ -204,8 +210,8 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
         if (w.empty()) continue;  // white space of other kinds (form feeds, vertical tabs)
         if (part == Part::Magic) {
             if (w.size() != 2 || w[0] != kMagic)
-                return fail("not a tiltride recording (it starts with \"" + std::string(kMagic) +
-                            " " + std::to_string(kFormat) + "\")");
+                return fail("not a tiltride recording: its first line is not \"" +
+                            std::string(kMagic) + " " + std::to_string(kFormat) + "\"");
             if (w[1] != std::to_string(kFormat))
                 return fail("recording format " + w[1] + ", this build reads format " +
                             std::to_string(kFormat));
@@ -244,6 +250,11 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
                     return fail("expected \"screen W H\" in pixels, 1 to 16384");
                 r.screen = {*x, *y};
                 hasScreen = true;
+            } else if (key == "clock") {
+                const auto at = engine::LocalDateTime::parse(restAfter(line, 1));
+                if (!at)
+                    return fail("expected \"clock MM/DD/YYYY HH:MM:SS\", a date on the calendar");
+                r.clock = *at;
             } else if (key == "adfill") {
                 r.adFill = restAfter(line, 1);
             } else if (key == "pref") {
@@ -287,6 +298,11 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
         if (part == Part::Events && w[0] == "end") {
             auto v = w.size() == 2 ? number<std::int64_t>(w[1]) : std::nullopt;
             if (!v || *v < 1 || *v > kMaxFrame) return fail("expected \"end FRAMES\", FRAMES >= 1");
+            // No run the game keeps is that long; replaying one would seem to hang.
+            const double limit = r.fps * kMaxRunSeconds;
+            if (static_cast<double>(*v) > limit)
+                return fail("the run ends at frame " + w[1] + ", more than a week of riding at " +
+                            text(r.fps) + " frames a second: no run is that long");
             if (!r.events.empty() && r.events.back().frame >= *v)
                 return fail("the run ends at frame " + w[1] + ", before its last event");
             r.endFrame = *v;
@@ -386,7 +402,7 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
         r.events.push_back(std::move(e));
     }
     ++lineNo;
-    if (part == Part::Magic) return fail("empty: not a tiltride recording");
+    if (part == Part::Magic) return fail("the file is empty: not a tiltride recording");
     if (part == Part::Header) return fail("the recording has no \"events\" line");
     if (part == Part::Events)
         return fail("the recording has no \"end\" line (cut short, or its run never finished)");
@@ -396,6 +412,12 @@ std::optional<RunRecording> RunRecording::parse(const std::string& textIn,
 std::optional<RunRecording> RunRecording::load(const std::string& path,
                                                const engine::SceneRegistry& scenes,
                                                std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error =
+            path + " is a folder, not a recording (the window's runs are the " + "files inside it)";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the recording " + path;

@@ -12,6 +12,9 @@
 //   fps 60                    the fixed step is 1/fps
 //   scene GamePlay
 //   screen 1280 720           pixels; the cameras' aspect, and so what they see, follows it
+//   clock 01/01/2026 12:00:00 (optional) the local date and time the run started at; the
+//                             replay's clock starts there (a recording without it replays on
+//                             the clock --now gives, by default 01/01/2026 12:00:00)
 //   adfill AdMob=1            (optional) the ad networks' fill overrides of the run
 //   pref ["TotalCoins", 1200]          a store entry: an int,
 //   pref ["Volume", 0.5]               a float (written with a point),
@@ -32,6 +35,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/arg.h"
+#include "engine/local_clock.h"
 #include "engine/prefs.h"
 
 namespace engine {
@@ -75,6 +79,7 @@ public:
     std::string scene;
     glm::vec2 screen{1280.0f, 720.0f};
     std::string adFill;
+    std::optional<engine::LocalDateTime> clock;  // the local time at the start, when kept
     std::map<std::string, engine::PlayerPrefs::Value> prefs;
     std::vector<RecordedEvent> events;  // in the order they reached the game
     std::int64_t endFrame = 0;

@@ -38,6 +38,8 @@ bool RunReplayer::prepare(engine::World& world, std::string& error) const {
         }
     }
     world.random().setSeed(recording_.seed);
+    // What the run stored and decided by the date (the rating prompt's stamps) follows it.
+    if (recording_.clock) world.clock().fix(*recording_.clock);
     world.setPrefs(memoryStore(recording_.prefs));
     world.cameras().setScreenSize(recording_.screen);
     return true;

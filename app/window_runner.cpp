@@ -1,5 +1,7 @@
 #include "app/window_runner.h"
 
+#include "app/frame_pacing.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -356,8 +358,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         keepSize(false);
         ++frame;
         if (world.platform().quitRequested()) break;
-        if (held) std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        if (budget > Clock::duration::zero()) std::this_thread::sleep_until(start + budget);
+        std::this_thread::sleep_until(FramePacing::frameEnd(start, held, budget));
     }
     openSound(true);  // a run shorter than the mixer's loading still says whether it had sound
     if (recording) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/private_file.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 
@@ -68,23 +69,13 @@ std::optional<WindowSize> rememberedWindowSize() {
 
 bool rememberWindowSize(WindowSize size) {
     const std::string path = engine::paths::persistent(kWindowSettingsFile);
-    std::error_code ec;
-    std::filesystem::create_directories(engine::paths::persistentDataDir(), ec);
+    std::string error;
     // Written aside and moved over the old file, so that a cut-off write leaves the old size.
-    const std::string part = path + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"width", size.width}, {"height", size.height}}.dump() << "\n";
-        if (!out) {
-            engine::Log::error("Window: cannot remember the window size in ", path);
-            return false;
-        }
-    }
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
-        engine::Log::error("Window: cannot remember the window size in ", path, " (", ec.message(),
-                           ")");
-        std::filesystem::remove(part, ec);
+    if (!engine::PrivateFile::makeFolders(engine::paths::persistentDataDir(), &error) ||
+        !engine::PrivateFile::replace(
+            path, nlohmann::json{{"width", size.width}, {"height", size.height}}.dump() + "\n",
+            error)) {
+        engine::Log::error("Window: cannot remember the window size in ", path, " (", error, ")");
         return false;
     }
     return true;

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "engine/prefs.h"
+#include "engine/world.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -163,3 +166,18 @@ void BM_CommitWithNothingChanged(benchmark::State& state) {
 BENCHMARK(BM_CommitWithNothingChanged);
 
 }  // namespace
+
+// The dump of a world whose store holds many entries (a replay of a recording that kept them):
+// linear in the entries, so a tenfold store costs about tenfold.
+void BM_DumpOfALargeStore(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < state.range(0); ++i) world.prefs().setInt("Key" + std::to_string(i), i);
+    for (auto _ : state) benchmark::DoNotOptimize(world.dump());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DumpOfALargeStore)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(200000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);

@@ -17,8 +17,8 @@ bool active() {
     return levels;
 }
 
-float goalDistance(int level) {
-    return kFirstGoal + kGoalStep * static_cast<float>(std::max(level, 0));
+double goalDistance(int level) {
+    return double{kFirstGoal} + double{kGoalStep} * std::max(level, 0);
 }
 
 }  // namespace level_flow

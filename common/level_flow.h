@@ -13,6 +13,7 @@ void beginLevels();
 void endLevels();
 bool active();
 
-float goalDistance(int level);
+// In double: the goals of millions of levels are whole metres beyond a float's precision.
+double goalDistance(int level);
 
 }  // namespace level_flow

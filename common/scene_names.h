@@ -14,8 +14,10 @@ inline constexpr const char* kStore = "Store";
 inline constexpr const char* kProductPurchase = "ProductPurchase";
 inline constexpr const char* kLoadingAnimated = "VEXAInGameLoadingAnimated";
 inline constexpr const char* kAdsTestScene = "AdsTestScene";
-// The program's first scene: the first-scene loader, which opens the main menu.
+// The first-scene loader, which opens the main menu.
 inline constexpr const char* kStartLoading = "VEXAStartLoading";
+// The program's first scene: the maker's logo, then the first-scene loader.
+inline constexpr const char* kSplash = "Splash";
 
 }  // namespace scene_names
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/prefs.h"
+
 namespace keys {
 
 // [Balances]
@@ -17,6 +19,15 @@ inline const std::string LockEnv1 = "LockEnv1";        // integer: 1 once the ci
 // integer: 1 once vehicle n (1, 2, ...) is bought; vehicle 0 has no key.
 inline std::string LockBus(int n) {
     return "LockBus" + std::to_string(n);
+}
+// Vehicle 0 is always available, vehicle n once "LockBus" + n holds anything but 0.
+inline bool vehicleOwned(const engine::PlayerPrefs& prefs, int n) {
+    return n == 0 || (n > 0 && prefs.getInt(LockBus(n)) != 0);
+}
+// Environment 0 (the hills) is always available, 1 (the city) once "LockEnv1" holds anything
+// but 0; there are no others.
+inline bool environmentOwned(const engine::PlayerPrefs& prefs, int n) {
+    return n == 0 || (n == 1 && prefs.getInt(LockEnv1) != 0);
 }
 // integer: 1 once vehicle n was bought through the buy pop-up (kept, read by nothing).
 inline std::string isBIKEPurchased(int n) {

@@ -21,14 +21,8 @@ inline constexpr int vehiclePrice(int n) {
 inline std::string lockBusKey(int n) {
     return keys::LockBus(n);
 }
-// Any value other than 0 counts as bought.
-inline bool vehicleOwned(const engine::PlayerPrefs& prefs, int n) {
-    return n == 0 || prefs.getInt(lockBusKey(n)) != 0;
-}
-// Environment 0 (the hills) is always available; 1 (the city) once "LockEnv1" is set.
-inline bool environmentOwned(const engine::PlayerPrefs& prefs, int n) {
-    return n == 0 || (n == 1 && prefs.getInt(keys::LockEnv1) != 0);
-}
+using keys::environmentOwned;
+using keys::vehicleOwned;
 
 // The low-coins message, saying what the player could not afford.
 inline void showLowCoins(const engine::Ref<engine::GameObject>& message, const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/rigidbody.h"
 #include "engine/world.h"
 #include "ride/bike_camera.h"
@@ -90,7 +91,15 @@ void GamePlayController::start() {
     if (GameObject* canvas = w.find("Canvas"))
         SoundHandler = canvas->getComponent<BusSoundController>();
 
-    if (w.prefs().getInt(keys::SelectedEnv) == 1) {
+    // The menus write only what is bought, but the store can hold anything (an older build, a
+    // hand-edited or damaged file): a choice not bought rides what is always open.
+    const int env = w.prefs().getInt(keys::SelectedEnv);
+    const bool city = env == 1 && keys::environmentOwned(w.prefs(), 1);
+    if (env == 1 && !city)
+        Log::line(
+            "GamePlayController: \"SelectedEnv\" 1 names the city, which is not bought; "
+            "riding the hills");
+    if (city) {
         setShown(CityEnv, true);
         Log::line("City Env");
     } else {
@@ -112,7 +121,12 @@ void GamePlayController::start() {
         Log::line("GamePlayController: no bike for \"SelectedBus\" ", selected,
                   "; riding vehicle 0");
         selected = 0;
+    } else if (!keys::vehicleOwned(w.prefs(), selected)) {
+        Log::line("GamePlayController: \"SelectedBus\" ", selected,
+                  " names a bike that is not bought; riding vehicle 0");
+        selected = 0;
     }
+    riddenBus = selected;
     GameObject* bikeObject = w.instantiate(playerBIKEs[static_cast<std::size_t>(selected)]);
     playerObj = bikeObject;
     playerBikeScript = bikeObject ? bikeObject->getComponent<playerBIKEControl>() : nullptr;
@@ -153,10 +167,10 @@ void GamePlayController::update() {
     TotalDistance += s * dt;
     float multiplier = 1.0f;
     if (const PowerUpsController* p = powerUpsHandler.get())
-        multiplier = static_cast<float>(p->multiplierValue * p->doubleX);
+        multiplier = static_cast<float>(p->multiplierValue) * static_cast<float>(p->doubleX);
     gpScore += s * dt * multiplier;
-    gameplayScore = static_cast<int>(gpScore);
-    distanceTravelled = static_cast<int>(TotalDistance);
+    gameplayScore = engine::saturatingInt(static_cast<double>(gpScore));
+    distanceTravelled = engine::saturatingInt(static_cast<double>(TotalDistance));
 
     if (distanceText) distanceText->text = std::to_string(distanceTravelled) + " m";
     if (GamePlayScoreText) GamePlayScoreText->text = std::to_string(gameplayScore);

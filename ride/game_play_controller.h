@@ -56,6 +56,7 @@ public:
     float TotalDistance = 0;  // metres
     float gpScore = 0;
     int lastRandom = 0;
+    int riddenBus = 0;  // the vehicle ridden: "SelectedBus" when that is bought, else 0
 
     // [Ride statics] Process-wide: they outlive the scene. The controller also resets its
     // own at set-up (see onEnable and start); resetRunState puts them all back as a new process

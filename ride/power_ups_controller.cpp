@@ -69,6 +69,7 @@ void PowerUpsController::start() {
 
     // 0 (never bought, or a fresh store) means the first level, and is written back as such.
     // Below 0 is no level at all (a damaged store): it would turn the score negative.
+    // Above the ceiling no shop sells it either: ridden at the ceiling, left in the store.
     multiplierValue = prefs.getInt(keys::MultiplierValue);
     if (multiplierValue < 0)
         engine::Log::line("PowerUpsController: \"MultiplierValue\" ", multiplierValue,
@@ -76,6 +77,11 @@ void PowerUpsController::start() {
     if (multiplierValue < 1) {
         multiplierValue = 1;
         prefs.setInt(keys::MultiplierValue, 1);
+    }
+    if (multiplierValue > kMultiplierValueCeiling) {
+        engine::Log::line("PowerUpsController: \"MultiplierValue\" ", multiplierValue,
+                          " is above any factor; using ", kMultiplierValueCeiling);
+        multiplierValue = kMultiplierValueCeiling;
     }
     engine::Log::line("Multiplier value is ...........", prefs.getInt(keys::MultiplierValue));
     setLabel(multiplierValue);

@@ -30,7 +30,10 @@ public:
     float magnetStartingTime = 7;  // time left; the full time while idle
     bool isMagnetPowerStarted = false;
 
-    int multiplierValue = 1;  // "MultiplierValue", at least 1
+    // The largest factor a ride uses, whatever the store holds: far above what the shop sells,
+    // and low enough that no score it makes can overflow.
+    static constexpr int kMultiplierValueCeiling = 100;
+    int multiplierValue = 1;  // "MultiplierValue", 1 to kMultiplierValueCeiling
     int doubleX = 1;          // 2 while the multiplier power-up runs, else 1
     float multiplierTime = 7;
     int multiplierCount = 0;  // "MultiplierPurchaseCount"

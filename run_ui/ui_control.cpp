@@ -1,6 +1,7 @@
 #include "run_ui/ui_control.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "ride/bike_camera.h"
@@ -79,7 +81,7 @@ void installRideHooks() {
 }
 
 int nearestWhole(float v) {
-    return static_cast<int>(std::lround(v));
+    return engine::saturatingInt(static_cast<double>(std::round(v)));
 }
 
 }  // namespace
@@ -179,7 +181,7 @@ void UIControl::update() {
     // The speedometer needle trails its target and jitters by a few degrees.
     if (engine::GameObject* needle = speedoMeterNeedle.get()) {
         if (neddleIndex >= 0 && neddleIndex < static_cast<int>(needleRotations.size())) {
-            const int selected = world().prefs().getInt(keys::SelectedBus);
+            const int selected = riddenBus();
             const int jitter = world().random().range(-3, 2);
             const float target = needleRotations[static_cast<std::size_t>(neddleIndex)] +
                                  static_cast<float>(selected) + static_cast<float>(jitter);
@@ -192,8 +194,13 @@ void UIControl::update() {
 
 // [Score and coins] --------------------------------------------------------------------------
 
+int UIControl::riddenBus() const {
+    if (const GamePlayController* c = gpController.get()) return c->riddenBus;
+    return world().prefs().getInt(keys::SelectedBus);
+}
+
 void UIControl::SetScore(int /*score*/, bool isCloseCall) {
-    const int selected = world().prefs().getInt(keys::SelectedBus);
+    const int selected = riddenBus();
     if (!isCloseCall) return;
     replay(incrementScore);
     int points = kOtherPoints;
@@ -450,7 +457,9 @@ void UIControl::changeCoinText(float newValue) {
 
 void UIControl::TotalScoreCount() {
     if (engine::ScreenText* t = finalScoreText.get()) t->text = "0";
-    finalScore = totalScore + GamePlayController::gameplayScore + 2 * totalCoins;
+    finalScore =
+        engine::saturatingInt(std::int64_t{totalScore} + GamePlayController::gameplayScore +
+                              2 * std::int64_t{totalCoins});
     world().tweens().valueTo(gameObject(), 0.0f, static_cast<float>(finalScore),
                              {.time = 1.0f,
                               .ease = engine::Ease::InOutCubic,

@@ -126,6 +126,8 @@ public:
 
     // Between a pause (the control, P or a lost focus) and the resume.
     bool isPaused() const { return paused_; }
+    // Once the tally has begun, the run's coins are in the balance.
+    bool tallyStarted() const { return tallyStarted_; }
 
 private:
     enum class Control { PlayAgain, MainMenu, Share, Resume, Pause, Nitrous, Brake, CameraAngle };
@@ -138,6 +140,9 @@ private:
     void playButtonSound();
     void playCrossSound();
     void playCoinTick();
+    // The vehicle being ridden, which the ride controller picked (the stored choice when it is
+    // bought); the stored choice where there is no controller.
+    int riddenBus() const;
 
     engine::Subscription gameEndedSubscription_;
     bool tallyStarted_ = false;

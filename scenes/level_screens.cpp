@@ -56,8 +56,9 @@ void addLevelScreens(World& w) {
 
     GameObject* panel = nullptr;
     GameObject* complete = levelScreen(w, *root, "GameCompleteScreen", "LEVEL COMPLETE", &panel);
-    label(w, *panel, "Unlocked", "The next level is open.", {0.5f, 0.0f}, {0.0f, 130.0f},
-          {700.0f, 60.0f}, 28.0f, engine::TextAlignment::MiddleCenter, kInk);
+    handler->NextLevelText =
+        label(w, *panel, "Unlocked", GameplayScreensHandler::kNextLevelOpened, {0.5f, 0.0f},
+              {0.0f, 130.0f}, {700.0f, 60.0f}, 28.0f, engine::TextAlignment::MiddleCenter, kInk);
     button(w, *panel, "LevelNextBtn", "NEXT LEVEL", {0.5f, 1.0f}, {-250.0f, -40.0f},
            {220.0f, 80.0f}, *handlerObject, "NextLevelButtonPressed");
     button(w, *panel, "LevelRestartBtn", "RESTART", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 80.0f},

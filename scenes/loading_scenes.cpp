@@ -13,7 +13,10 @@
 #include "shell/load_custom_scene_on_start.h"
 #include "shell/persistance_storage_path.h"
 #include "common/screen_layers.h"
+#include "shell/spalsh_screen.h"
 #include "shell/vexa_start_loading.h"
+#include "common/scene_names.h"
+#include "common/vexa_settings.h"
 
 using engine::GameObject;
 using engine::World;
@@ -36,6 +39,27 @@ KAV_UIFade* fadeGroup(World& w, GameObject& canvas, const char* name) {
 }
 
 }  // namespace
+
+void buildSplashScene(World& w) {
+    camera(w);
+    GameObject* canvas = w.createObject("Canvas");
+    canvas->addComponent<engine::RectTransform>()->stretch();
+    // The maker's mark: the brand the game is published under.
+    GameObject* logo = w.createObject("Logo", &canvas->transform());
+    logo->addComponent<engine::RectTransform>()->stretch();
+    logo->addComponent<engine::CanvasGroup>()->setAlpha(0.0f);
+    const std::string maker = VEXASettings::getAPPLICATION_UPLOAD_BRAND_ANDROID().name();
+    label(w, *logo, "LogoName", maker.empty() ? "TILTRIDE" : maker, {0.5f, 0.42f}, {},
+          {1100.0f, 130.0f}, 96.0f, engine::TextAlignment::MiddleCenter, kGold);
+    label(w, *logo, "LogoLine", "PRESENTS TILTRIDE", {0.5f, 0.58f}, {}, {900.0f, 60.0f}, 36.0f,
+          engine::TextAlignment::MiddleCenter, kInk);
+    // The first scene: what the game keeps for its whole life starts here.
+    w.createObject("PersistanceStoragePath")->addComponent<PersistanceStoragePath>();
+    addRatingSystem(w);
+    auto* splash = w.createObject("SpalshScreen")->addComponent<SpalshScreen>();
+    splash->logo = logo;
+    splash->SceneToLoad = scene_names::kStartLoading;
+}
 
 void buildStartLoadingScene(World& w) {
     camera(w);

@@ -73,12 +73,14 @@ engine::Prefab mainMenuExitDialogueTemplate() {
 
 engine::Prefab gameplayExitDialogueTemplate() {
     return {"GameplayExitDialogue", [](World& w) {
+                engine::ScreenText* message = nullptr;
                 GameObject* root =
                     dialogue(w, "GameplayExitDialogue", "LEAVE THE RIDE?",
-                             "This run ends here; its coins are not banked.",
+                             ExitButtonGameplayHandler::kCoinsNotBanked,
                              {{"ExitYesBtn", "LEAVE", "ExitGameplayYesPressed"},
-                              {"ExitNoBtn", "RIDE ON", "ExitGameplayNoPressed", true}});
-                root->addComponent<ExitButtonGameplayHandler>();
+                              {"ExitNoBtn", "RIDE ON", "ExitGameplayNoPressed", true}},
+                             &message);
+                root->addComponent<ExitButtonGameplayHandler>()->Message = message;
                 return root;
             }};
 }

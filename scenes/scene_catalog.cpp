@@ -1,5 +1,6 @@
 #include "scenes/scene_catalog.h"
 
+#include "scenes/ads_test_scene.h"
 #include "scenes/empty_scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_selection_scene.h"
@@ -22,11 +23,16 @@ void registerAll(engine::SceneRegistry& registry) {
     registry.addSteps(scene_names::kGamePlay, gameplaySceneSteps());
     registry.add("Showcase", buildShowcaseScene);
     registry.add(scene_names::kStartLoading, buildStartLoadingScene);
+    registry.add(scene_names::kSplash, buildSplashScene);
+    registry.add(scene_names::kAdsTestScene, buildAdsTestScene);
     registry.add(scene_names::kLoadingAnimated, buildLoadingAnimatedScene);
     registry.add(scene_names::kLevelSelection, buildLevelSelectionScene);
     registry.add(scene_names::kProductPurchase, buildProductScene);
     registry.add(scene_names::kStore, buildStoreScene);
     registry.add("StoreTest", buildStoreTestScene);
+    // A stored or configured scene name that names none (an empty "StoreBackScene", a
+    // main-menu name set to "") leads back to the menu rather than to a loader that never ends.
+    registry.setFallback(scene_names::kMainMenu);
 }
 
 }  // namespace scenes

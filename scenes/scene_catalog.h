@@ -4,9 +4,9 @@
 
 namespace scenes {
 
-// The scene a plain start opens: the first-scene loader, which shows the title while the
-// program settles and then opens the main menu.
-inline constexpr const char* kFirstScene = "VEXAStartLoading";
+// The scene a plain start opens: the maker's logo, then the first-scene loader, which shows
+// the title while the program settles and then opens the main menu.
+inline constexpr const char* kFirstScene = "Splash";
 
 void registerAll(engine::SceneRegistry& registry);
 

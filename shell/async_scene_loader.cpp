@@ -1,5 +1,6 @@
 #include "shell/async_scene_loader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/canvas_group.h"
@@ -12,10 +13,14 @@ ASyncSceneLoader::ASyncSceneLoader() {
 }
 
 void ASyncSceneLoader::update() {
-    // The small allowance keeps a step's 0.54 from showing as 53 through float rounding.
-    if (async && LoadingPercentage)
-        LoadingPercentage->text =
-            std::to_string(static_cast<int>(async->progress * 100.0f + 1e-3f));
+    if (async) showPercentage();
+}
+
+// What the bar shows, so that the two agree. The small allowance keeps a fill of 0.54 from
+// showing as 53 through float rounding.
+void ASyncSceneLoader::showPercentage() {
+    if (LoadingPercentage)
+        LoadingPercentage->text = std::to_string(static_cast<int>(shownFill * 100.0f + 1e-3f));
 }
 
 void ASyncSceneLoader::DemoSceneLoadAsync(const std::string& scene) {
@@ -34,11 +39,24 @@ engine::Routine ASyncSceneLoader::load(std::string scene) {
     }
     co_await engine::WaitSeconds{1.0f};
     async = world().loadSceneAsync(scene);
+    // A build of a few frames would show the bar for as long: the bar fills towards the
+    // progress the steps made (0.1 ahead of it, and full once they are all done) at
+    // kFillPerSecond, and the scene takes over when the bar is full.
+    async->allowSceneActivation = false;
+    shownFill = 0.0f;
     for (;;) {
         if (async->isDone) co_return;
-        if (LoadingScaleImage) LoadingScaleImage->setFillAmount(async->progress + 0.1f);
-        // From here the load finishes and activates by itself.
-        if (async->progress >= 0.9f) co_return;
+        const bool built = async->progress >= 0.9f;
+        const float target = built ? 1.0f : std::min(async->progress + 0.1f, 1.0f);
+        const float step = kFillPerSecond * world().time().unscaledDeltaTime;
+        shownFill = std::min(target, shownFill + step);
+        if (LoadingScaleImage) LoadingScaleImage->setFillAmount(shownFill);
+        showPercentage();
+        if (built && shownFill >= 1.0f) {
+            co_await engine::NextFrame{};  // a frame of the full bar before the scene
+            if (async) async->allowSceneActivation = true;
+            co_return;
+        }
         co_await engine::NextFrame{};
     }
 }

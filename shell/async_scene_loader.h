@@ -1,6 +1,7 @@
 #pragma once
 // The animated asynchronous load: the loading screen fades in, a second later the target
-// scene is built step by step while a bar and a percentage show how far it has got.
+// scene is built step by step while a bar and a percentage show how far it has got; the bar
+// fills smoothly after the steps, and the scene takes over once it is full.
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     engine::Ref<engine::Image> LoadingScaleImage;  // optional
     engine::Ref<engine::ScreenText> LoadingPercentage;
     std::shared_ptr<engine::SceneLoad> async;
+    // The bar's fill as shown: it follows the build's progress at this pace.
+    static constexpr float kFillPerSecond = 2.5f;
+    float shownFill = 0.0f;
 
     void update() override;
 
@@ -31,4 +35,5 @@ public:
 
 private:
     engine::Routine load(std::string scene);
+    void showPercentage();
 };

@@ -8,6 +8,8 @@
 #include "common/game_moments.h"
 #include "common/vexa_application.h"
 #include "common/vexa_gameplay_settings.h"
+#include "run_ui/ui_control.h"
+#include "shell/level_goal.h"
 
 void ExitDialogueButtons::awake() {
     engine::ModalLayer::of(gameObject()).setTimeScaleHold(kOpenTimeScale);
@@ -48,6 +50,12 @@ ExitButtonGameplayHandler::ExitButtonGameplayHandler() {
 void ExitButtonGameplayHandler::start() {
     moments::announce(GameMoment::GameplayExitDialogue);
     GameplayExitSceneName = VEXAGameplaySettings::getMAIN_MENU_NAME();
+    // A level's goal and the tally after a crash bank the coins; until then leaving loses them.
+    const LevelGoal* goal = world().findObjectOfType<LevelGoal>();
+    const UIControl* hud = UIControl::Static.get();
+    const bool banked = (goal && goal->Reached) || (hud && hud->tallyStarted());
+    if (engine::ScreenText* text = Message.get())
+        text->text = banked ? kCoinsBanked : kCoinsNotBanked;
 }
 
 void ExitButtonGameplayHandler::ExitGameplayNoPressed() {

@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/prefab.h"
+#include "engine/screen_text.h"
 
 // What both dialogues share: the layer and its slow-down while open, and the way they close.
 class ExitDialogueButtons : public engine::Behaviour {
@@ -38,7 +39,10 @@ class ExitButtonGameplayHandler : public ExitDialogueButtons {
 public:
     TILT_TYPE(ExitButtonGameplayHandler)
     ExitButtonGameplayHandler();
+    static constexpr const char* kCoinsNotBanked = "This run ends here; its coins are not banked.";
+    static constexpr const char* kCoinsBanked = "This run ends here; its coins are banked.";
     std::string GameplayExitSceneName;  // taken from the gameplay settings when the dialogue opens
+    engine::Ref<engine::ScreenText> Message;  // says whether the run's coins are banked
     void start() override;
     void ExitGameplayYesPressed();  // back to the menu through the loading scene
     void ExitGameplayNoPressed();

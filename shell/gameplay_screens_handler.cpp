@@ -87,6 +87,9 @@ void GameplayScreensHandler::closeScreens() {
 }
 
 void GameplayScreensHandler::LevelDidCompletedNonStatic() {
+    // At once, not when the complete screen comes after the gift card: a game closed or left
+    // on the card keeps the level it earned.
+    if (unlockNextLevel()) unlockedNow_ = true;
     if (GiveCardOnLevelComplete && RandomCardScreen.get()) {
         show(RandomCardScreen, true);
         return;
@@ -96,13 +99,26 @@ void GameplayScreensHandler::LevelDidCompletedNonStatic() {
 
 void GameplayScreensHandler::showLevelComplete() {
     if (shown(GCScreen)) return;
+    if (unlockNextLevel()) unlockedNow_ = true;
+    if (engine::ScreenText* text = NextLevelText.get()) {
+        engine::PlayerPrefs& store = world().prefs();
+        const bool last = store.getInt(keys::SelectedLevel) + 1 >= store.getInt(keys::TotalLevels);
+        text->text = unlockedNow_ ? kNextLevelOpened : last ? kLastLevel : kNextLevelWasOpen;
+    }
+    show(GCScreen, true);
+    moments::announce(GameMoment::GameComplete);
+}
+
+// Only the level after the last unlocked one, and never past the last level: again it does
+// nothing.
+bool GameplayScreensHandler::unlockNextLevel() {
     engine::PlayerPrefs& store = world().prefs();
     const int u = store.getInt(keys::UnlockedLevelsCount);
     const int s = store.getInt(keys::SelectedLevel);
     const int t = store.getInt(keys::TotalLevels);
-    if (s + 1 == u && s + 1 < t) store.setInt(keys::UnlockedLevelsCount, u + 1);
-    show(GCScreen, true);
-    moments::announce(GameMoment::GameComplete);
+    if (s + 1 != u || s + 1 >= t) return false;
+    store.setInt(keys::UnlockedLevelsCount, u + 1);
+    return true;
 }
 
 void GameplayScreensHandler::GiftDidGivenNonStatic() {

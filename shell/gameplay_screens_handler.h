@@ -8,6 +8,7 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/screen_text.h"
 
 class GameplayScreensHandler : public engine::Behaviour {
 public:
@@ -20,6 +21,8 @@ public:
     engine::Ref<engine::GameObject> GFScreen;     // "GameFailScreen"
     engine::Ref<engine::GameObject> RandomCardScreen;
     bool GiveCardOnLevelComplete = false;
+    // The complete screen's line about the next level, when it has one.
+    engine::Ref<engine::ScreenText> NextLevelText;
 
     // The handler of the current scene.
     static inline engine::Ref<GameplayScreensHandler> Instance;
@@ -42,9 +45,15 @@ public:
 
     void onDestroy() override;
 
+    static constexpr const char* kNextLevelOpened = "The next level is open.";
+    static constexpr const char* kLastLevel = "That was the last level.";
+    static constexpr const char* kNextLevelWasOpen = "The next level was open already.";
+
 private:
     void showLevelComplete();
     void closeScreens();
+    bool unlockNextLevel();
+    bool unlockedNow_ = false;  // this completion opened the next level
 
     // The pause's hold where the scene has no pause screen to carry it.
     std::uint64_t pauseHold_ = 0;

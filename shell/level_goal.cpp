@@ -1,9 +1,11 @@
 #include "shell/level_goal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/prefs.h"
+#include "engine/saturating.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "run_ui/total_coins.h"
@@ -22,18 +24,20 @@ void LevelGoal::start() {
 
 void LevelGoal::update() {
     const int covered = GamePlayController::distanceTravelled;
+    // A goal of the last of millions of levels is beyond an int's metres.
+    const int goal = engine::saturatingInt(Goal);
     if (auto* r = Readout.get())
-        r->text = "LEVEL " + std::to_string(Level + 1) + "   " +
-                  std::to_string(std::min(covered, static_cast<int>(Goal))) + " / " +
-                  std::to_string(static_cast<int>(Goal)) + " M";
+        r->text = "LEVEL " + std::to_string(std::int64_t{Level} + 1) + "   " +
+                  std::to_string(std::min(covered, goal)) + " / " + std::to_string(goal) + " M";
     if (Ended) return;
     if (GamePlayController::isGameEnded) {
         Ended = true;
         invoke("ShowLevelFailed", FailDelay);
         return;
     }
-    if (static_cast<float>(covered) >= Goal) {
+    if (static_cast<double>(covered) >= Goal) {
         Ended = true;
+        Reached = true;
         // The ride goes on under the screens, so its coins are banked here; the counter starts
         // again so that nothing banks them twice.
         TotalCoins::addToBalance(world().prefs(), GamePlayController::collectedCoinsCounts);

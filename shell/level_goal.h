@@ -16,8 +16,9 @@ public:
 
     // [Run state]
     int Level = 0;
-    float Goal = 0;
+    double Goal = 0;
     bool Ended = false;
+    bool Reached = false;  // the goal was reached: the level is complete and its coins banked
 
     void start() override;
     void update() override;

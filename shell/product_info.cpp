@@ -39,6 +39,12 @@ bool ProductInfo::CanPurchase() const {
         engine::Log::line("Non-Consumable Already Purchased, Cannot Purchase More");
         return false;
     }
+    // The count cannot go higher: a purchase would be charged and not counted.
+    if (PurchasedCount == std::numeric_limits<int>::max()) {
+        engine::Log::line("Product ", ProductId, " is counted ", PurchasedCount,
+                          " times, as many as the store can count; cannot purchase more");
+        return false;
+    }
     return true;
 }
 

@@ -52,7 +52,7 @@ std::string RandomCardTier::GiveRandomGift() {
     } else {
         const int amount = drawFrom(w.random(), Diamonds);
         w.prefs().addInt(keys::TotalDiamonds, amount);
-        result = "Congratulations You Have Recieved " + std::to_string(amount);
+        result = "Congratulations You Have Recieved " + std::to_string(amount) + " Diamonds";
     }
     engine::Log::line(result);
     return result;

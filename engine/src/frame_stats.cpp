@@ -1,3 +1,4 @@
+#include "engine/private_file.h"
 #include "engine/frame_stats.h"
 
 #include <algorithm>
@@ -58,13 +59,7 @@ nlohmann::json FrameStats::toJson() const {
 }
 
 bool FrameStats::write(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::trunc);
-    if (out) out << toJson().dump(2) << "\n";
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return PrivateFile::write(path, toJson().dump(2) + "\n", error);
 }
 
 std::optional<long long> FrameStats::peakResidentKb() {

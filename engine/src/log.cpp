@@ -1,7 +1,10 @@
 #include "engine/log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#include "engine/private_file.h"
 
 namespace engine {
 namespace {
@@ -17,8 +20,10 @@ void StderrSink::write(std::string_view line, LogLevel level) {
 }
 
 FileSink::FileSink(const std::string& path) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) std::fprintf(stderr, "tiltride: cannot open log file %s\n", path.c_str());
+    file_ = PrivateFile::openStream(path, "w");
+    if (!file_)
+        std::fprintf(stderr, "tiltride: cannot open log file %s: %s\n", path.c_str(),
+                     PrivateFile::reason(errno).c_str());
 }
 
 FileSink::~FileSink() {

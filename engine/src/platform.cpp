@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 bool allowedScheme(const std::string& url) {
-    for (const char* scheme : {"http://", "https://", "market://", "mailto:"})
+    // No mail addresses: the game links to web and store pages only, and a mailto: address
+    // from a downloaded document would open a message to anyone in the player's mail program.
+    for (const char* scheme : {"http://", "https://", "market://"})
         if (url.rfind(scheme, 0) == 0) return true;
     return false;
 }
@@ -13,7 +15,7 @@ bool allowedScheme(const std::string& url) {
 
 void Platform::openURL(const std::string& url) {
     if (!allowedScheme(url)) {
-        Log::line("not opening \"", url, "\": only web, store and mail addresses are opened");
+        Log::line("not opening \"", url, "\": only web and store addresses are opened");
         return;
     }
     opened_.push_back(url);

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/private_file.h"
 
 // On disk the store is one table, prefs(key, kind, value):
 //   kind "int"   value is an INTEGER in the 32-bit signed range
@@ -170,24 +171,29 @@ public:
     const std::string& error() const { return error_; }
     // The process id written by the holder, or empty when it cannot be read.
     const std::string& holder() const { return holder_; }
+    // The lock file is a symbolic link: the store is not written while it is.
+    bool linked() const { return linked_; }
 
 private:
     State take(const std::string& storePath) {
         const std::string path = storePath + ".lock";
         bool writable = true;
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) {
+        int fd = PrivateFile::open(path, O_RDWR | O_CREAT);
+        if (fd < 0 && errno != ELOOP) {
             // A folder that cannot be written may still hold the lock file of the last run.
             writable = false;
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = PrivateFile::open(path, O_RDONLY);
         }
         if (fd < 0) {
-            error_ = path + ": " + std::strerror(errno);
+            linked_ = errno == ELOOP;
+            error_ = path + ": " + PrivateFile::reason(errno);
             return State::NoFile;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
-            if (e == EWOULDBLOCK) holder_ = holderOf(fd);
+            // The holder writes its id only where it can write the file; in a file that nobody
+            // can write the id is an earlier run's, and naming it would mislead.
+            if (e == EWOULDBLOCK && writable) holder_ = holderOf(fd);
             error_ = path + ": " + std::strerror(e);
             close(fd);
             return e == EWOULDBLOCK ? State::InUse : State::NoLocking;
@@ -212,6 +218,7 @@ private:
 
     int fd_ = -1;
     State state_ = State::NoFile;
+    bool linked_ = false;
     std::string error_;
     std::string holder_;
 };
@@ -314,12 +321,20 @@ OpenResult tryOpen(const std::string& path, Access access = Access::ReadWrite) {
         return std::move(out);
     };
 
+    if (access == Access::ReadWrite) {
+        // Made here rather than by SQLite, so that a new store is the owner's alone (its
+        // journals take the store's mode); an empty file is an empty database to SQLite.
+        const int made = PrivateFile::open(path, O_RDWR | O_CREAT);
+        if (made >= 0) ::close(made);
+    }
     int rc = access == Access::ReadWrite
                  ? sqlite3_open_v2(path.c_str(), &db->db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                                    nullptr)
                  : sqlite3_open_v2(fileUri(path, access).c_str(), &db->db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+                                       SQLITE_OPEN_NOFOLLOW,
                                    nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db->db, 1);
@@ -474,9 +489,7 @@ namespace {
 bool prepareFolderAndLock(const std::string& path, StoreLock& lock, std::string& reason) {
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) {
-        std::error_code ec;
-        fs::create_directories(parent, ec);
-        if (ec) reason = "cannot create the folder " + parent.string() + ": " + ec.message();
+        PrivateFile::makeFolders(parent.string(), &reason);
     }
     return lock.acquire(path) != StoreLock::State::InUse;
 }
@@ -504,7 +517,14 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::open(const std::string& path, std::str
         return nullptr;
     }
 
-    OpenResult result = tryOpen(path);
+    OpenResult result;
+    if (db->lock.linked()) {
+        // Writing unlocked would let a second game write over this one's progress.
+        result.fault = Fault::Unavailable;
+        folderError = db->lock.error();
+    } else {
+        result = tryOpen(path);
+    }
     std::optional<std::map<std::string, Value>> saved;  // what a damaged file still gave
     // The new store in place of a damaged file is empty: the saved entries are its first write.
     const auto keepSaved = [&] {

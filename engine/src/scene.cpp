@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/log.h"
+
 namespace engine {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
@@ -33,6 +35,17 @@ const SceneRegistry::Entry* SceneRegistry::find(std::string_view name) const {
     for (auto& e : entries_)
         if (equalsIgnoreCase(e.name, name)) return &e;
     return nullptr;
+}
+
+const SceneRegistry::Entry* SceneRegistry::findOrFallback(std::string_view name) const {
+    if (const Entry* e = find(name)) return e;
+    const Entry* fallback = fallback_.empty() ? nullptr : find(fallback_);
+    if (!fallback) {
+        Log::line("scene \"", name, "\" is not registered");
+        return nullptr;
+    }
+    Log::line("scene \"", name, "\" is not registered; loading \"", fallback->name, "\" instead");
+    return fallback;
 }
 
 }  // namespace engine

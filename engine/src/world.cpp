@@ -443,11 +443,8 @@ void World::runRoutines() {
 // [Scenes] ------------------------------------------------------------------------------
 
 void World::loadScene(std::string_view name) {
-    const auto* entry = scenes_.find(name);
-    if (!entry) {
-        Log::line("scene \"", name, "\" is not registered");
-        return;
-    }
+    const auto* entry = scenes_.findOrFallback(name);
+    if (!entry) return;
     pendingScene_ = entry->name;
 }
 
@@ -459,11 +456,8 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
         Log::line("scene \"", name, "\" not loaded: \"", asyncLoad_->scene, "\" is still loading");
         return load;  // never progresses
     }
-    const auto* entry = scenes_.find(name);
-    if (!entry) {
-        Log::line("scene \"", name, "\" is not registered");
-        return load;  // never progresses, like a load that cannot find its scene
-    }
+    const auto* entry = scenes_.findOrFallback(name);
+    if (!entry) return load;  // never progresses, like a load that cannot find its scene
     load->scene = entry->name;
     load->stepCount = static_cast<int>(entry->steps.size());
     asyncLoad_ = load;
@@ -617,6 +611,11 @@ nlohmann::ordered_json World::dump() const {
     // dumps as it always has.
     if (const auto holders = layers_->holders(); !holders.empty()) out["layers"] = holders;
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+    // The store's keys are unique and in order already; an ordered object looks a key up by
+    // walking its entries, so adding them one by one through it would take quadratic time.
+    auto& entries = static_cast<std::vector<std::pair<const std::string, nlohmann::ordered_json>>&>(
+        prefs.get_ref<nlohmann::ordered_json::object_t&>());
+    entries.reserve(prefs_->all().size());
     for (const auto& [key, value] : prefs_->all()) {
         nlohmann::ordered_json v;
         if (auto* i = std::get_if<std::int32_t>(&value))
@@ -625,9 +624,9 @@ nlohmann::ordered_json World::dump() const {
             v = {{"kind", "float"}, {"value", *f}};
         else
             v = {{"kind", "text"}, {"value", std::get<std::string>(value)}};
-        prefs[key] = v;
+        entries.emplace_back(key, std::move(v));
     }
-    out["prefs"] = prefs;
+    out["prefs"] = std::move(prefs);
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     for (auto& o : objects_) {
         if (o->destroyRequested()) continue;

@@ -343,6 +343,35 @@ TEST_F(AdInitializerTest, TheUpdateDialogueIsDueAfterItsSkippedLaunchesAndOnlyFo
     EXPECT_EQ(world->prefs().getInt("TotalLevels"), 10);
 }
 
+TEST_F(AdInitializerTest, NoServiceIdentifierReachesTheLogAsNoneReachesTheDump) {
+    writeVexaIds(R"({"asset": "VEXASettings",
+                     "UNITY_ADS_ANDROID": "unity-game-1234567",
+                     "UNITY_PROJECT_ID_ANDROID": "unity-project-abcdef",
+                     "AD_UNIT_ID_ANDROID": "ca-app-pub-banner-0001",
+                     "AD_UNIT_ID_INTERSTETIAL_ANDROID": "ca-app-pub-inter-0002",
+                     "ADCOLONY_APP_ID_ANDROID": "app-colony-0003",
+                     "ADCOLONY_APP_ZONE_ID_ANDROID": "vz-zone-0004"})");
+    engine::ScopedLogCapture log;
+    ASSERT_TRUE(launch(document(event("GameFail", "AdColony"), 0,
+                                "<AdvertisementIDs><AdvertisementID Name=\"Chartboost\">"
+                                "<AdvertisementIDName Name=\"AppID\"><Value>cb-app-0005"
+                                "</Value></AdvertisementIDName></AdvertisementID>"
+                                "</AdvertisementIDs>")));
+    for (int i = 0; i < 3; ++i) moments::announce(GameMoment::GameFail);
+    const std::string dump = adsDumpSection().dump();
+    for (const char* identifier :
+         {"unity-game-1234567", "unity-project-abcdef", "ca-app-pub-banner-0001",
+          "ca-app-pub-inter-0002", "app-colony-0003", "vz-zone-0004", "cb-app-0005"}) {
+        SCOPED_TRACE(identifier);
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.find(identifier), std::string::npos) << line;
+        EXPECT_EQ(dump.find(identifier), std::string::npos);
+    }
+    EXPECT_TRUE(log.contains("Register Unity Ads ID  With (set)"));
+    EXPECT_TRUE(log.contains("Register Admob Interstetial ID  With (set)"));
+    EXPECT_TRUE(log.contains("Registring unity analytics with (set)"));
+}
+
 TEST_F(AdInitializerTest, NoKeyOrSignatureReachesTheLogOrTheDump) {
     writeVexaIds(R"({"asset": "VEXASettings", "FLURRY_API_ANDROID": "flurry-secret-4711"})");
     engine::ScopedLogCapture log;

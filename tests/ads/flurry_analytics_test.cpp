@@ -75,3 +75,30 @@ TEST_F(FlurryAnalyticsTest, AFileThatCannotBeWrittenCostsOneLogLine) {
         reported += line.find("cannot be written") != std::string::npos;
     EXPECT_EQ(reported, 1);
 }
+
+TEST_F(FlurryAnalyticsTest, AFileGrownPastItsBoundIsMovedAsideAndANewOneBegins) {
+    // A file a few lines short of the bound, as months of play leave it.
+    const std::string old(FlurryAnalytics::kMaxFileBytes - 40, 'x');
+    {
+        std::ofstream out(dataDir.file(FlurryAnalytics::FileName), std::ios::binary);
+        out << old;
+    }
+    EXPECT_TRUE(FlurryAnalytics::logEvent("GameFail v 1.0"));
+    EXPECT_TRUE(FlurryAnalytics::logEvent("GamePause v 1.0"));
+    const auto all = lines();
+    ASSERT_EQ(all.size(), 2u) << "the new file holds only the lines after the bound";
+    EXPECT_EQ(all[0]["event"], "GameFail v 1.0");
+    EXPECT_EQ(
+        std::filesystem::file_size(dataDir.file(std::string(FlurryAnalytics::FileName) + ".1")),
+        old.size());
+    // Once more past the bound: the older file gives way to the one before it.
+    for (int i = 0; i < 3; ++i) {
+        const std::string filler(FlurryAnalytics::kMaxFileBytes / 2, 'y');
+        EXPECT_TRUE(FlurryAnalytics::logEvent(filler));
+    }
+    EXPECT_LE(std::filesystem::file_size(dataDir.file(FlurryAnalytics::FileName)),
+              static_cast<std::uintmax_t>(FlurryAnalytics::kMaxFileBytes));
+    EXPECT_LE(
+        std::filesystem::file_size(dataDir.file(std::string(FlurryAnalytics::FileName) + ".1")),
+        static_cast<std::uintmax_t>(FlurryAnalytics::kMaxFileBytes));
+}

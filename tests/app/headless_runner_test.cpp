@@ -19,7 +19,7 @@ TEST(HeadlessRunner, RunsFramesAndWritesTheDump) {
     auto dump = nlohmann::json::parse(dir.read("d.json"));
     EXPECT_EQ(dump["frame"], 30);
     EXPECT_NEAR(dump["unscaledTime"].get<double>(), 0.5, 1e-4);
-    EXPECT_EQ(dump["scene"], "VEXAStartLoading");  // the first scene opens the menu after 1.2 s
+    EXPECT_EQ(dump["scene"], "Splash");  // the first scene gives way to the loader after 2 s
     EXPECT_TRUE(dump["prefs"].is_object());
     ASSERT_FALSE(dump["objects"].empty());
     EXPECT_TRUE(dump["objects"][0].contains("position"));
@@ -225,7 +225,9 @@ TEST(HeadlessRunner, NowFixesTheLocalClockAndBadTextsExitTwo) {
         const char* stored;
     };
     const Case cases[] = {{{}, "01/01/2026 12:00:00"},
-                          {{"--now", "12/31/2026 23:59:59"}, "12/31/2026 23:59:59"}};
+                          {{"--now", "12/31/2026 23:59:59"}, "12/31/2026 23:59:59"},
+                          // the other form the help names
+                          {{"--now", "2026-12-31 23:59:59"}, "12/31/2026 23:59:59"}};
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir.file("data"));
         std::vector<std::string> args{"--headless",      "--seconds",      "3.5",
@@ -239,9 +241,13 @@ TEST(HeadlessRunner, NowFixesTheLocalClockAndBadTextsExitTwo) {
         EXPECT_EQ(prefs["LaunchedCount"]["value"], 1);
         EXPECT_EQ(prefs["LastLaunchTime"]["value"], c.stored);
     }
-    for (const char* bad : {"yesterday", "02/30/2026 10:00:00", "01/01/2026"}) {
+    // An empty value is a mistake too, not the default.
+    for (const char* bad : {"yesterday", "02/30/2026 10:00:00", "01/01/2026", ""}) {
         auto r = runTiltride(
             {"--headless", "--frames", "1", "--data-dir", dir.file("data"), "--now", bad});
         EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.err.find("--now takes \"MM/DD/YYYY HH:MM:SS\" or \"YYYY-MM-DD HH:MM:SS\""),
+                  std::string::npos)
+            << r.err;
     }
 }

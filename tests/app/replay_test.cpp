@@ -26,6 +26,13 @@ std::string dumpOf(const TempDir& io, const std::string& file, const std::string
     return dump;
 }
 
+// Half a second of the ride recorded as `file` in io.
+bool recordHalfASecond(const TempDir& io, const std::string& file) {
+    return runTiltride({"--headless", "--scene", "GamePlay", "--frames", "30", "--data-dir",
+                        io.file("d"), "--record", io.file(file)})
+               .exitCode == 0;
+}
+
 }  // namespace
 
 TEST(Replay, AHeadlessRunRecordedAndReplayedEndsInTheSameDump) {
@@ -89,10 +96,7 @@ TEST(Replay, ABotRunReplaysAsItWasRidden) {
 
 TEST(Replay, ABrokenOrForeignRecordingIsRefusedNamingTheLine) {
     TempDir io;
-    ASSERT_EQ(runTiltride({"--headless", "--scene", "GamePlay", "--frames", "30", "--data-dir",
-                           io.file("d"), "--record", io.file("good.rec")})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(recordHalfASecond(io, "good.rec"));
     const std::string good = io.read("good.rec");
     const std::string version = std::string("version ") + TILTRIDE_VERSION;
     std::string foreign = good;
@@ -106,7 +110,7 @@ TEST(Replay, ABrokenOrForeignRecordingIsRefusedNamingTheLine) {
         const char* says;
     } cases[] = {
         {"foreign.rec", ":3: recorded by tiltride 0.0.1-elsewhere, this is tiltride "},
-        {"broken.rec", ":9: expected \"tilt X Y Z\""},
+        {"broken.rec", ":10: expected \"tilt X Y Z\""},
         {"missing.rec", "cannot read the recording"},
     };
     for (const auto& c : cases) {
@@ -138,5 +142,88 @@ TEST(Replay, AReplayTakesNoOptionsItsRecordingFixes) {
     for (const char* option : {"--seed", "--fps", "--frames"}) {
         auto r = runTiltride({"--headless", "--replay", io.file("a.rec"), option, "5"});
         EXPECT_EQ(r.exitCode, 2) << option;
+    }
+}
+
+TEST(Replay, ARunReplaysOnTheClockItStartedAtAndAnOlderRecordingOnTheGivenOne) {
+    TempDir io;
+    // The menu's first scene stamps the launch in the store by the local clock.
+    ASSERT_EQ(
+        runTiltride({"--headless", "--frames", "30", "--now", "06/07/2030 08:09:10", "--data-dir",
+                     io.file("d"), "--record", io.file("a.rec"), "--dump", io.file("a.json")})
+            .exitCode,
+        0);
+    const std::string recorded = io.read("a.rec");
+    ASSERT_NE(recorded.find("\nclock 06/07/2030 08:09:10\n"), std::string::npos) << recorded;
+    const auto launchIn = [&](const std::string& file) {
+        return nlohmann::json::parse(io.read(file))["prefs"]["LastLaunchTime"]["value"];
+    };
+    ASSERT_EQ(launchIn("a.json"), "06/07/2030 08:09:10");
+
+    // Replayed later, on another --now: the recording's clock holds.
+    auto replay =
+        runTiltride({"--headless", "--replay", io.file("a.rec"), "--now", "01/01/2031 00:00:00",
+                     "--data-dir", io.file("e"), "--dump", io.file("b.json")});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(dumpOf(io, "b.json", io.file("e")), dumpOf(io, "a.json", io.file("d")));
+
+    // A recording made before the clock was kept replays as it always did, on --now's clock.
+    std::string old = recorded;
+    old.erase(old.find("clock "), std::string("clock 06/07/2030 08:09:10\n").size());
+    io.write("old.rec", old);
+    replay =
+        runTiltride({"--headless", "--replay", io.file("old.rec"), "--now", "06/07/2030 08:09:10",
+                     "--data-dir", io.file("f"), "--dump", io.file("c.json")});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(launchIn("c.json"), "06/07/2030 08:09:10");
+    replay = runTiltride({"--headless", "--replay", io.file("old.rec"), "--data-dir", io.file("g"),
+                          "--dump", io.file("g.json")});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(launchIn("g.json"), "01/01/2026 12:00:00");
+}
+
+TEST(Replay, ARunLongerThanAnyTheGameKeepsIsRefusedAtItsEndLine) {
+    TempDir io;
+    ASSERT_TRUE(recordHalfASecond(io, "good.rec"));
+    const std::string good = io.read("good.rec");
+    const std::size_t end = good.find("\nend 30\n");
+    ASSERT_NE(end, std::string::npos);
+    // A trillion frames (half a millennium at 60 a second), and a week and a frame.
+    for (const char* line : {"end 1000000000000", "end 36288001"}) {
+        std::string text = good;
+        text.replace(end + 1, 6, line);
+        io.write("long.rec", text);
+        auto r = runTiltride(
+            {"--headless", "--replay", io.file("long.rec"), "--data-dir", io.file("e")});
+        EXPECT_EQ(r.exitCode, 2) << line;
+        EXPECT_NE(r.err.find("more than a week of riding"), std::string::npos) << r.err;
+    }
+}
+
+TEST(Replay, AByteOrderMarkIsPassedOverAndAFolderOrOtherTextIsNamedForWhatItIs) {
+    TempDir io;
+    ASSERT_TRUE(recordHalfASecond(io, "good.rec"));
+    io.write("bom.rec", "\xEF\xBB\xBF" + io.read("good.rec"));
+    auto r =
+        runTiltride({"--headless", "--replay", io.file("bom.rec"), "--data-dir", io.file("e")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("replay: as recorded"), std::string::npos) << r.out;
+
+    std::filesystem::create_directories(io.file("runs"));
+    io.write("notes.txt", "my runs of last week\n");
+    io.write("empty.rec", "");
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"runs", "runs is a folder, not a recording"},
+        {"notes.txt",
+         ":1: not a tiltride recording: its first line is not \"tiltride-recording 1\""},
+        {"empty.rec", "the file is empty: not a tiltride recording"},
+    };
+    for (const auto& c : cases) {
+        r = runTiltride({"--headless", "--replay", io.file(c.file), "--data-dir", io.file("e")});
+        EXPECT_EQ(r.exitCode, 2) << c.file;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -734,3 +736,51 @@ TEST_F(PrefsFileTest, KilledProcessLeavesOnlyWholeFrames) {
 }
 
 }  // namespace
+
+// A lock file nobody can write holds an earlier run's process id: the refusal of a second game
+// must not name it as the holder. Run as another user, since the owner (root in a container)
+// could write the file.
+TEST(PrefsLock, ALockFileThatCannotBeWrittenNamesNoStaleHolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to switch to another user";
+    char pattern[] = "/tmp/tiltride-lock-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    fs::permissions(dir, fs::perms::all);
+    const std::string store = dir + "/progress.sqlite";
+    {
+        std::ofstream lock(store + ".lock");
+        lock << "99999\n";
+    }
+    fs::permissions(store + ".lock", fs::perms(0444));
+    // The running game: it holds the lock without having written its id.
+    const int held = ::open((store + ".lock").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        std::string inUse;
+        const auto prefs = PlayerPrefs::open(store, &inUse);
+        const std::string said = prefs ? "opened" : inUse;
+        if (::write(out[1], said.data(), said.size()) < 0) ::_exit(4);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) said.append(buf, buf + n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(held);
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(said.find("has the progress store " + store + " open"), std::string::npos) << said;
+    EXPECT_EQ(said.find("99999"), std::string::npos) << said;
+}

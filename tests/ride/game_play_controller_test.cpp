@@ -90,6 +90,30 @@ TEST_F(ControllerTest, StoredVehicleOutsideTheSceneRidesTheFirstBike) {
     }
 }
 
+TEST_F(ControllerTest, AStoredChoiceThatIsNotBoughtRidesTheScooterInTheHills) {
+    // The SuperSport in the city, neither bought: written by an older build or by hand.
+    load(5, 1, false, /*owned=*/false);
+    GamePlayController* c = controller();
+    EXPECT_EQ(c->playerObj->name, "PlayerBikeScooter(Clone)");
+    EXPECT_EQ(c->riddenBus, 0);
+    EXPECT_FALSE(c->CityEnv->activeSelf());
+    EXPECT_TRUE(c->HillEnv->activeSelf());
+    EXPECT_TRUE(
+        log.contains("GamePlayController: \"SelectedBus\" 5 names a bike that is not "
+                     "bought; riding vehicle 0"));
+    EXPECT_TRUE(
+        log.contains("GamePlayController: \"SelectedEnv\" 1 names the city, which is "
+                     "not bought; riding the hills"));
+    // The choice stays as stored: buying the bike later rides it.
+    EXPECT_EQ(world.prefs().getInt("SelectedBus"), 5);
+
+    // Bought, the same choice is ridden.
+    load(5, 1, false, /*owned=*/true);
+    EXPECT_NE(controller()->playerObj->name, "PlayerBikeScooter(Clone)");
+    EXPECT_EQ(controller()->riddenBus, 5);
+    EXPECT_TRUE(controller()->CityEnv->activeSelf());
+}
+
 TEST_F(ControllerTest, ReadOutsShowSpeedCoinsDistanceAndScore) {
     const struct {
         int coins;

@@ -2,6 +2,8 @@
 // and label, and the life bars counting a pickup's time down.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <optional>
 #include <string>
 
@@ -86,6 +88,8 @@ TEST_F(PowerUpsTest, TheMultiplierLevelIsAtLeastOneAndTheLabelShowsTheFactor) {
         {1, 1, 1, "1X", "2X"},
         {3, 3, 3, "3X", "6X"},
         {-2, 1, 1, "1X", "2X"},  // a damaged store: no negative scores
+        // nor overflowing ones: ridden at the ceiling, the store left as it is
+        {std::numeric_limits<int>::max(), 100, std::numeric_limits<int>::max(), "100X", "200X"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.idle);

@@ -79,9 +79,14 @@ protected:
 
     // Builds the gameplay scene for a stored vehicle and environment. Without the tilt hint's
     // link to the controller the run never begins spawning on its own.
-    void load(int selectedBus = 0, int selectedEnv = 0, bool hintStartsRun = true) {
+    // The choice is bought, as the menus leave it, unless `owned` is false.
+    void load(int selectedBus = 0, int selectedEnv = 0, bool hintStartsRun = true,
+              bool owned = true) {
         world.prefs().setInt("SelectedBus", selectedBus);
         world.prefs().setInt("SelectedEnv", selectedEnv);
+        if (owned && selectedBus > 0)
+            world.prefs().setInt("LockBus" + std::to_string(selectedBus), 1);
+        if (owned && selectedEnv == 1) world.prefs().setInt("LockEnv1", 1);
         // Every load is a first run: from the third run on the tilt hint goes at once.
         world.prefs().setInt("tiltPlayTimes", 0);
         ASSERT_TRUE(world.loadSceneNow("GamePlay"));

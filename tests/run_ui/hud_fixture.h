@@ -88,6 +88,8 @@ protected:
     // The gameplay scene for a stored vehicle, after the controller's first frame.
     void load(int selectedBus = 0) {
         world.prefs().setInt("SelectedBus", selectedBus);
+        // Bought, as the menus leave a choice.
+        if (selectedBus > 0) world.prefs().setInt("LockBus" + std::to_string(selectedBus), 1);
         ASSERT_TRUE(world.loadSceneNow("GamePlay"));
         step();
         ASSERT_NE(hud(), nullptr);

@@ -42,8 +42,16 @@ TEST_F(UIControlTest, CloseCallPointsFollowTheSelectedVehicleAndTheMultiplier) {
         int bus;
         bool multiplier;
         int points;
-    } cases[] = {{0, false, 10}, {3, false, 40}, {4, false, 60}, {4, true, 120}, {6, false, 100},
-                 {6, true, 200}, {9, false, 15}, {9, true, 15},  {-1, true, 15}};
+    } cases[] = {{0, false, 10},
+                 {3, false, 40},
+                 {4, false, 60},
+                 {4, true, 120},
+                 {6, false, 100},
+                 {6, true, 200},
+                 // No bike of that number: the scooter is ridden, and scores as the scooter.
+                 {9, false, 10},
+                 {9, true, 20},
+                 {-1, true, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "bus " << c.bus << " multiplier " << c.multiplier);
         hudtest::resetHudStatics();

@@ -2,6 +2,8 @@
 // nothing, the owned and count displays, and gifts drawn from the tier of the level.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "engine/log.h"
@@ -168,6 +170,25 @@ TEST_F(Products, AnOwnedProductIsRefusedASecondTimeAndCostsNothing) {
     EXPECT_EQ(world.prefs().getInt("Product1"), 1);
 }
 
+TEST_F(Products, ACountedProductAtTheStoresLimitIsRefusedAndCostsNothing) {
+    world.prefs().setInt("TotalCoins", 1000);
+    world.prefs().setInt("TotalDiamonds", 100);
+    world.prefs().setInt("Product0", std::numeric_limits<int>::max());
+    world.prefs().setInt("Product2", std::numeric_limits<int>::max() - 1);
+    start();
+    buy("PurchaseProductWithCoinsWithProductId", 0);
+    EXPECT_EQ(coins(), 1000);
+    EXPECT_EQ(world.prefs().getInt("Product0"), std::numeric_limits<int>::max());
+    EXPECT_EQ(log.count("Out 3"), 1);
+    EXPECT_TRUE(log.contains("as many as the store can count"));
+    // One below the limit is bought and counted, once.
+    buy("PurchaseProductWithDiamondsWithProductId", 2);
+    buy("PurchaseProductWithDiamondsWithProductId", 2);
+    EXPECT_EQ(diamonds(), 90);
+    EXPECT_EQ(world.prefs().getInt("Product2"), std::numeric_limits<int>::max());
+    EXPECT_EQ(log.count("Out 3"), 2);
+}
+
 class GiftCard : public Products {
 protected:
     GiftCard() {
@@ -226,7 +247,7 @@ TEST_F(GiftCard, AGiftIsGivenOnceShownAndTheCardsMakeWayForDone) {
         } else if (diamonds() != diamondsBefore) {
             ++diamondGifts;
             EXPECT_EQ(diamonds() - diamondsBefore, 8);
-            EXPECT_EQ(result(), "Congratulations You Have Recieved 8");
+            EXPECT_EQ(result(), "Congratulations You Have Recieved 8 Diamonds");
         } else {
             ++products;
             EXPECT_EQ(world.prefs().getInt("Product0"), countBefore + 1);

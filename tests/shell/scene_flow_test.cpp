@@ -11,6 +11,8 @@
 #include "engine/canvas_group.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
@@ -51,21 +53,28 @@ TEST_F(SceneFlow, LoadLevelHandsTheNameOverAndTheLoadingSceneBuildsTheRideBehind
     EXPECT_EQ(percentage(), "0");
     EXPECT_TRUE(world.find("LoadingScreen")->activeSelf());
 
-    // Each frame of the build: the percentage follows the real steps, the bar is 0.1 ahead.
+    // Each frame of the build the bar fills towards the real progress (0.1 ahead of it, full
+    // once the steps are done), never past it and never back, and the percentage reads the bar.
+    // The ride takes over once the bar is full: a build of five frames still shows its bar.
     std::vector<std::string> shown;
-    int barChecks = 0;
     float lastFill = 0;
+    int framesLoading = 0;
     float progressBefore = 0;  // the routine reads the progress of the frames before it
     for (int i = 0; i < 200 && world.sceneName() != "GamePlay"; ++i) {
         world.runFrames(1, kStep);
         if (world.sceneName() == "GamePlay") break;
+        auto* loader = world.findObjectOfType<ASyncSceneLoader>();
         shown.push_back(percentage());
-        lastFill = bar().fillAmount();
-        if (auto load = world.findObjectOfType<ASyncSceneLoader>()->async) {
-            EXPECT_NEAR(bar().fillAmount(), progressBefore + 0.1f, 1e-6f);
+        const float fill = bar().fillAmount();
+        EXPECT_GE(fill, lastFill);
+        if (auto load = loader->async) {
+            ++framesLoading;
+            const float target = progressBefore >= 0.9f ? 1.0f : progressBefore + 0.1f;
+            EXPECT_LE(fill, target + 1e-6f);
+            EXPECT_EQ(percentage(), std::to_string(static_cast<int>(fill * 100.0f + 1e-3f)));
             progressBefore = load->progress;
-            ++barChecks;
         }
+        lastFill = fill;
     }
     ASSERT_EQ(world.sceneName(), "GamePlay");
     EXPECT_EQ(world.findObjectOfType<ASyncSceneLoader>(), nullptr);
@@ -74,11 +83,13 @@ TEST_F(SceneFlow, LoadLevelHandsTheNameOverAndTheLoadingSceneBuildsTheRideBehind
     std::vector<std::string> distinct;
     for (auto& s : shown)
         if (distinct.empty() || distinct.back() != s) distinct.push_back(s);
-    // The ride's five build steps, one a frame: a fifth of 90 each (the frame that shows 90 is
-    // the one at whose end the ride replaces the loading scene).
-    EXPECT_EQ(distinct, (std::vector<std::string>{"0", "18", "36", "54", "72"}));
-    EXPECT_EQ(barChecks, 5);
-    EXPECT_NEAR(lastFill, 0.82f, 1e-6f);
+    // The bar full, and 100 read, before the ride; the fill takes 0.4 s at 2.5 a second.
+    EXPECT_FLOAT_EQ(lastFill, 1.0f);
+    ASSERT_FALSE(distinct.empty());
+    EXPECT_EQ(distinct.front(), "0");
+    EXPECT_EQ(distinct.back(), "100");
+    EXPECT_GE(distinct.size(), 10u);
+    EXPECT_NEAR(framesLoading, 24, 2);
 }
 
 TEST_F(SceneFlow, TheRideThroughTheLoadingSceneIsTheRideLoadedDirectly) {
@@ -120,8 +131,66 @@ TEST_F(SceneFlow, ASecondLoadDuringALoadIsRefusedWithALogLineAndTheFirstGoesOn) 
     VEXAApplication::LoadLevel("MainMenu");
     EXPECT_TRUE(capture.contains("LoadLevel(\"MainMenu\") refused: a scene is still loading"));
     EXPECT_EQ(world.prefs().getString("VEXASceneToLoadName"), "GamePlay");
-    world.runFrames(10, kStep);
+    world.runFrames(40, kStep);  // the build and the bar's fill
     EXPECT_EQ(world.sceneName(), "GamePlay");
+}
+
+// Input written at the start of the frames that follow, as the devices write it.
+class HeldInput final : public engine::InputSource {
+public:
+    std::function<void(engine::Input&)> each;
+    void poll(engine::World& world) override {
+        if (each) each(world.input());
+    }
+};
+
+TEST_F(SceneFlow, TheSplashFadesItsLogoInAndGivesWayToTheLoaderAfterTwoSeconds) {
+    ASSERT_TRUE(world.loadSceneNow("Splash"));
+    auto* logo = world.find("Logo")->getComponent<engine::CanvasGroup>();
+    world.runFrames(31, kStep);  // half a second of fading
+    EXPECT_NEAR(logo->alpha(), 0.5f, 0.05f);
+    world.runFrames(40, kStep);
+    EXPECT_FLOAT_EQ(logo->alpha(), 1.0f);
+    EXPECT_TRUE(world.platform().keepScreenOn());
+    world.runFrames(120 - 71 - 2, kStep);
+    EXPECT_EQ(world.sceneName(), "Splash");
+    world.runFrames(3, kStep);
+    EXPECT_EQ(world.sceneName(), "VEXAStartLoading");
+    world.runFrames(80, kStep);  // and the loader the menu
+    EXPECT_EQ(world.sceneName(), "MainMenu");
+}
+
+TEST_F(SceneFlow, APressOnTheSplashSkipsItAndBackQuits) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Input&)> hold;
+        const char* scene;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"a tap",
+         [](engine::Input& in) {
+             in.pointerPress({640.0f, 360.0f});
+         },
+         "VEXAStartLoading", false},
+        {"Enter", [](engine::Input& in) { in.keyDown("enter"); }, "VEXAStartLoading", false},
+        {"gamepad A", [](engine::Input& in) { in.keyDown("pad_a"); }, "VEXAStartLoading", false},
+        {"back", [](engine::Input& in) { in.keyDown("escape"); }, "Splash", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World w;
+        app::setUpGame(w);
+        HeldInput input;
+        w.setInputSource(&input);
+        ASSERT_TRUE(w.loadSceneNow("Splash"));
+        w.runFrames(10, kStep);
+        input.each = c.hold;
+        w.runFrames(3, kStep);
+        EXPECT_EQ(w.sceneName(), c.scene);
+        EXPECT_EQ(w.platform().quitRequested(), c.quits);
+        w.setInputSource(nullptr);
+    }
 }
 
 TEST_F(SceneFlow, TheFirstSceneLoaderWaitsItsAnimationTimeAndAFifthOfASecond) {
@@ -172,8 +241,40 @@ TEST_F(SceneFlow, ThePlainLoadersOpenTheirScenesTheSpinnerAfterASecond) {
             world.runFrames(c.frames, kStep);
             EXPECT_EQ(world.sceneName(), "Probe");
         }
-        world.runFrames(8, kStep);  // a load, or the loader's five build steps
+        world.runFrames(40, kStep);  // a load, or the loader's build and the bar's fill
         EXPECT_EQ(world.sceneName(), c.opens);
+    }
+}
+
+TEST_F(SceneFlow, ANameThatNamesNoSceneLeadsToTheMainMenuWithALogLine) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::World&)> leave;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"the store's back with an empty \"StoreBackScene\"",
+         [](engine::World& w) {
+             w.prefs().setString("StoreBackScene", "");
+             VEXAApplication::LoadLevel(w.prefs().getString("StoreBackScene"));
+         },
+         ""},
+        {"a main-menu name configured as nothing",
+         [](engine::World&) { VEXAApplication::LoadLevel(""); }, ""},
+        {"a stored scene name of another build",
+         [](engine::World&) { VEXAApplication::LoadLevel("NoSuchScene"); }, "NoSuchScene"},
+        {"a direct load", [](engine::World& w) { w.loadScene("NoSuchScene"); }, "NoSuchScene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ScopedLogCapture log;
+        ASSERT_TRUE(world.loadSceneNow("GamePlay"));
+        world.runFrames(1, kStep);
+        c.leave(world);
+        for (int i = 0; i < 300 && world.sceneName() != "MainMenu"; ++i) world.runFrames(1, kStep);
+        EXPECT_EQ(world.sceneName(), "MainMenu");
+        EXPECT_TRUE(log.contains("scene \"" + c.name +
+                                 "\" is not registered; loading \"MainMenu\" instead"));
     }
 }
 

@@ -10,7 +10,7 @@ class Platform {
 public:
     // Opens the address in the desktop's browser or store through the opener the window
     // backend installs (SDL's URL facility: the address goes to the desktop as data, never
-    // through a shell). Only http, https, market and mailto addresses are opened; others are
+    // through a shell). Only http, https and market addresses are opened; others are
     // logged and refused. Without an opener (headless runs) the address is logged and recorded
     // and nothing is opened.
     void openURL(const std::string& url);

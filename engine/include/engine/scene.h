@@ -36,9 +36,15 @@ public:
     void addSteps(std::string name, SceneSteps steps);
     const Entry* find(std::string_view name) const;
     const std::vector<Entry>& entries() const { return entries_; }
+    // The scene a load of a name that is not registered goes to instead (none by default):
+    // a stored or configured name that names nothing must not strand the player.
+    void setFallback(std::string name) { fallback_ = std::move(name); }
+    // The entry `name` loads: its own, else the fallback's, with a log line; null when neither.
+    const Entry* findOrFallback(std::string_view name) const;
 
 private:
     std::vector<Entry> entries_;
+    std::string fallback_;
 };
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

@@ -116,7 +116,8 @@ public:
     SceneRegistry& scenes() { return scenes_; }
     const std::string& sceneName() const { return sceneName_; }
     int sceneBuildIndex() const { return sceneIndex_; }
-    // Replaces the current scene at the end of this frame. Unknown names are logged and ignored.
+    // Replaces the current scene at the end of this frame. Unknown names load the registry's
+    // fallback, or are logged and ignored without one.
     void loadScene(std::string_view name);
     // The next scene change seeds the random draws just before it builds the scene, so the
     // scene draws what it would at a start with that seed.
