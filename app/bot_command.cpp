@@ -109,7 +109,7 @@ BotRun rideOnce(engine::World& world, const BotSkill& skill, std::uint32_t seed,
                               : "crash (" + bot.hit() + ")";
     if (!recordFile.empty()) {
         std::string error;
-        if (!recorder.finish(world).save(recordFile, error)) {
+        if (!recorder.finish(world).save(recordFile, error, engine::Links::Follow)) {
             std::cerr << "tiltride: " << error << "\n";
             recordFailed = true;
         }

@@ -340,7 +340,7 @@ int run(int argc, char** argv) {
     // everything with --verbose. A window run always keeps a log, in the data folder unless
     // --log says where; a log file asked for by name must open.
     if (!logFile.empty()) {
-        auto fileSink = std::make_shared<engine::FileSink>(logFile);
+        auto fileSink = std::make_shared<engine::FileSink>(logFile, engine::Links::Follow);
         if (!fileSink->ok()) return 2;
         engine::Log::addSink(fileSink);
     } else if (!isHeadless) {

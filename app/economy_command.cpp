@@ -197,7 +197,8 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
 
     if (!o.jsonFile.empty()) {
         std::string error;
-        if (!engine::PrivateFile::write(o.jsonFile, json.dump(2) + "\n", error)) {
+        if (!engine::PrivateFile::write(o.jsonFile, json.dump(2) + "\n", error,
+                                        engine::Links::Follow)) {
             err << "tiltride: " << error << "\n";
             return 2;
         }
@@ -206,7 +207,7 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
         std::ostringstream svg;
         writePlot(svg, history, purchases, "coins over runs, " + skill->name + " bot");
         std::string error;
-        if (!engine::PrivateFile::write(o.plotFile, svg.str(), error)) {
+        if (!engine::PrivateFile::write(o.plotFile, svg.str(), error, engine::Links::Follow)) {
             err << "tiltride: " << error << "\n";
             return 2;
         }

@@ -109,7 +109,7 @@ int runHeadless(const HeadlessOptions& o) {
     world.setRenderer(nullptr);
     if (recorder) {
         std::string error;
-        if (!recorder->finish(world).save(o.recordFile, error)) {
+        if (!recorder->finish(world).save(o.recordFile, error, engine::Links::Follow)) {
             std::cerr << "tiltride: " << error << "\n";
             return 2;
         }
@@ -122,7 +122,7 @@ int runHeadless(const HeadlessOptions& o) {
                 o.dumpFile,
                 world.dump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
                     "\n",
-                error)) {
+                error, engine::Links::Follow)) {
             std::cerr << "tiltride: cannot write the dump: " << error << "\n";
             return 2;
         }

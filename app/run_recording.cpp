@@ -176,9 +176,9 @@ std::string RunRecording::write() const {
     return out.str();
 }
 
-bool RunRecording::save(const std::string& path, std::string& error) const {
+bool RunRecording::save(const std::string& path, std::string& error, engine::Links links) const {
     std::string why;
-    if (!engine::PrivateFile::write(path, write(), why)) {
+    if (!engine::PrivateFile::write(path, write(), why, links)) {
         error = "cannot write the recording: " + why;
         return false;
     }

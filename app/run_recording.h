@@ -37,6 +37,7 @@
 #include "engine/arg.h"
 #include "engine/local_clock.h"
 #include "engine/prefs.h"
+#include "engine/private_file.h"
 
 namespace engine {
 class SceneRegistry;
@@ -88,7 +89,9 @@ public:
     // The text form; parse(write()) gives back the same recording, floats to the bit.
     std::string write() const;
     // False, with the reason, when the file cannot be written whole.
-    bool save(const std::string& path, std::string& error) const;
+    // `links`: Follow for a path named on the command line (--record), Refuse in the data folder.
+    bool save(const std::string& path, std::string& error,
+              engine::Links links = engine::Links::Refuse) const;
 
     // The first bad line makes it fail with a message naming the file and the line. A recording
     // from another build is refused (naming its version line): its game need not be this one.

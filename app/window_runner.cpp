@@ -365,7 +365,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         recorder.finish(world);
         if (!o.recordFile.empty()) {
             std::string why;
-            if (!recorder.recording().save(o.recordFile, why)) {
+            if (!recorder.recording().save(o.recordFile, why, engine::Links::Follow)) {
                 std::cerr << "tiltride: " << why << "\n";
                 code = 2;
             }

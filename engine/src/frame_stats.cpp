@@ -59,7 +59,8 @@ nlohmann::json FrameStats::toJson() const {
 }
 
 bool FrameStats::write(const std::string& path, std::string& error) const {
-    return PrivateFile::write(path, toJson().dump(2) + "\n", error);
+    // Only ever a path named on the command line (--stats).
+    return PrivateFile::write(path, toJson().dump(2) + "\n", error, Links::Follow);
 }
 
 std::optional<long long> FrameStats::peakResidentKb() {

@@ -19,8 +19,8 @@ void StderrSink::write(std::string_view line, LogLevel level) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-FileSink::FileSink(const std::string& path) {
-    file_ = PrivateFile::openStream(path, "w");
+FileSink::FileSink(const std::string& path, Links links) {
+    file_ = PrivateFile::openStream(path, "w", links);
     if (!file_)
         std::fprintf(stderr, "tiltride: cannot open log file %s: %s\n", path.c_str(),
                      PrivateFile::reason(errno).c_str());

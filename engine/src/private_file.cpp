@@ -71,8 +71,9 @@ bool PrivateFile::makeFolders(const std::string& dir, std::string* error) {
     return true;
 }
 
-int PrivateFile::open(const std::string& path, int flags) {
-    flags |= O_NOFOLLOW | O_CLOEXEC;
+int PrivateFile::open(const std::string& path, int flags, Links links) {
+    flags |= O_CLOEXEC;
+    if (links == Links::Refuse) flags |= O_NOFOLLOW;
     if (!(flags & O_CREAT)) return ::open(path.c_str(), flags);
     // Created apart from opened, so that only a file this call made gets its mode set.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -89,13 +90,13 @@ int PrivateFile::open(const std::string& path, int flags) {
     return -1;
 }
 
-std::FILE* PrivateFile::openStream(const std::string& path, const char* mode) {
+std::FILE* PrivateFile::openStream(const std::string& path, const char* mode, Links links) {
     const int flags = flagsOf(mode);
     if (flags < 0) {
         errno = EINVAL;
         return nullptr;
     }
-    const int fd = open(path, flags);
+    const int fd = open(path, flags, links);
     if (fd < 0) return nullptr;
     std::FILE* file = ::fdopen(fd, mode);
     if (!file) {
@@ -106,8 +107,9 @@ std::FILE* PrivateFile::openStream(const std::string& path, const char* mode) {
     return file;
 }
 
-bool PrivateFile::write(const std::string& path, std::string_view text, std::string& error) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC);
+bool PrivateFile::write(const std::string& path, std::string_view text, std::string& error,
+                        Links links) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, links);
     if (fd < 0) {
         error = "cannot write " + path + ": " + reason(errno);
         return false;

@@ -60,13 +60,18 @@ TEST(DataFolderFiles, ALinkPlantedInTheDataFolderIsNeverWrittenThrough) {
     // With its lock file a link the store is not written: a second game could not be kept out.
     EXPECT_NE(run.err.find("symbolic link"), std::string::npos) << run.err;
 
-    // A log file named on the command line that is a link is refused, naming the reason.
+    // A file named on the command line is the person's own choice, a link (/dev/stdout, say)
+    // included: the log and the dump are written where it points.
+    io.write("chosen.log", "");
+    io.write("chosen.json", "");
+    fs::create_symlink(io.file("chosen.log"), io.file("named.log"));
+    fs::create_symlink(io.file("chosen.json"), io.file("named.json"));
     args = ride(data);
-    args.insert(args.end(), {"--log", data + "/tiltride.log"});
-    const auto logged = runTiltride(args);
-    EXPECT_EQ(logged.exitCode, 2);
-    EXPECT_NE(logged.err.find("symbolic link"), std::string::npos) << logged.err;
-    EXPECT_EQ(io.read("victim-tiltride.log"), "keep\n");
+    args.insert(args.end(), {"--log", io.file("named.log"), "--dump", io.file("named.json")});
+    const auto named = runTiltride(args);
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_NE(io.read("chosen.log").find("Shipped data"), std::string::npos);
+    EXPECT_NE(io.read("chosen.json").find("\"frame\""), std::string::npos);
 }
 
 TEST(DataFolderFiles, NewFoldersAndFilesAreTheOwnersWhateverTheUmask) {

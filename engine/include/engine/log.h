@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/private_file.h"
+
 namespace engine {
 
 enum class LogLevel { Debug, Notice, Error };
@@ -40,7 +42,7 @@ private:
 // Appends one line per message; a file that cannot be opened is reported on stderr once.
 class FileSink final : public LogSink {
 public:
-    explicit FileSink(const std::string& path);
+    explicit FileSink(const std::string& path, Links links = Links::Refuse);
     ~FileSink() override;
     bool ok() const { return file_ != nullptr; }
     void write(std::string_view line, LogLevel level) override;
