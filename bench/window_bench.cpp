@@ -291,6 +291,89 @@ BENCHMARK(BM_WindowRideFrame)
     ->UseRealTime()
     ->MinTime(3.0);
 
+// The ride's frame at a render scale (the world's views drawn at that share of the window and
+// scaled up, the interface at full resolution), at 1280x720 and 1920x1080: the hills in the
+// chase view, set up as in BM_WindowRideFrame (20 s at full throttle first), then each frame a
+// step and its drawing, timed one by one. Run it under a screen as large as the largest window
+// (xvfb-run -s "-screen 0 1920x1080x24") on 2 and on 4 rendering threads (LP_NUM_THREADS),
+// alternating the thread counts in rounds of separate runs, as one run's driver keeps the
+// count it started with. Counters as BM_WindowRideFrame's, and fps (frames a second at the
+// mean). Aims: at 1280x720 on 4 threads at least 150 frames a second at scale 1; at scale 0.5
+// a frame at most 0.65 of one at scale 1; at 1920x1080 on 2 threads at most 10 ms at scale 1
+// and 6 ms at 0.5; at 1280x720 on 2 threads at scale 1 no more than BM_WindowRideFrame's.
+void BM_WindowRideScale(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
+        return;
+    }
+    const float scale = static_cast<float>(state.range(0)) / 100.0f;
+    const int height = static_cast<int>(state.range(1));
+    const int width = height * 16 / 9;
+    WindowRun run;
+    run.world = std::make_unique<engine::World>();
+    app::setUpGame(*run.world);
+    run.world->random().setSeed(11);
+    run.world->prefs().setInt("FirstTimeTruck", 1);
+    if (!run.open(width, height, "GamePlay", false)) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    if (run.window->drawableSize() != glm::ivec2(width, height)) {
+        state.SkipWithError("the screen is smaller than the window: xvfb-run -s \"-screen 0 "
+                            "1920x1080x24\"");
+        return;
+    }
+    run.world->setInputSource(nullptr);
+    run.world->setRenderer(nullptr);
+    run.world->step(kFrame);
+    if (auto* bike = run.world->findObjectOfType<playerBIKEControl>())
+        if (auto* box = bike->gameObject().getComponent<engine::BoxCollider>())
+            box->isTrigger = true;
+    if (auto* controller = run.world->findObjectOfType<GamePlayController>())
+        controller->RaceClick(true);
+    run.world->input().keyDown("w");
+    run.world->advanceSeconds(20.0, kFrame);
+    run.renderer->setRenderScale(scale);
+    run.world->setRenderer(run.renderer.get());
+    for (int i = 0; i < 30; ++i) run.frame();
+    if (const char* dir = std::getenv("TILTRIDE_BENCH_SHOTS"); dir && *dir) {
+        run.world->step(kFrame);
+        std::string error;
+        const std::string file = std::string(dir) + "/scale-" + std::to_string(state.range(0)) +
+                                 "-" + std::to_string(height) + ".png";
+        if (!run.renderer->saveScreenshot(file, error)) state.SkipWithError(error.c_str());
+        run.window->present();
+    }
+    using Clock = std::chrono::steady_clock;
+    const double cpuStart = processCpuMs();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        run.frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    if (ms.empty()) return;
+    const double n = static_cast<double>(ms.size());
+    state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / n;
+    double sum = 0;
+    for (double m : ms) sum += m;
+    std::sort(ms.begin(), ms.end());
+    state.counters["frame_ms"] = sum / n;
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] =
+        ms[std::min(ms.size() - 1, static_cast<std::size_t>(0.99 * (n - 1.0) + 0.5))];
+    state.counters["fps"] = 1000.0 * n / sum;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.counters["lp_threads"] = threads ? std::atof(threads) : 0.0;
+    state.SetLabel(run.window->glRenderer());
+}
+BENCHMARK(BM_WindowRideScale)
+    ->ArgNames({"scale", "height"})
+    ->ArgsProduct({{100, 75, 50}, {720, 1080}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
 // From opening the window (SDL, the GL context, shaders, procedural textures, the font, the
 // sound device and its synthesised clips) to the first frame presented, in this process.
 void BM_WindowOpenToFirstFrame(benchmark::State& state) {
