@@ -20,11 +20,10 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/game_moments.h"
-#include "shell/rating_system.h"
-#include "shell/store_keys.h"
-#include "shell/vexa_gameplay_settings.h"
-#include "shell/vexa_settings.h"
+#include "common/game_moments.h"
+#include "common/store_keys.h"
+#include "common/vexa_gameplay_settings.h"
+#include "common/vexa_settings.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ double gameTime() {
 }
 
 void tellRatingSystem(const std::string& eventName) {
-    if (RatingSystem* rating = RatingSystem::Instance.get()) rating->EventDidOccur(eventName);
+    if (AdInitializer::RatingEventDidOccur) AdInitializer::RatingEventDidOccur(eventName);
 }
 
 SimulatedAdNetwork& sdk(A type) {

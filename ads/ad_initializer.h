@@ -18,7 +18,7 @@
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/object.h"
-#include "shell/brand.h"
+#include "common/brand.h"
 
 enum class GameMoment;
 
@@ -44,6 +44,9 @@ public:
     static inline Brand ApplicationUploadBrand;  // the brand in effect
     static inline float AD_SHOW_DELAY = 0;
     static inline float LastTime = -1;  // game time of the last attempt past the delay
+    // Where the moments the rating prompt counts go ("GameStart", "GameFail", ...): the app
+    // shell's rating system fills it in, at the point of each moment's ad.
+    static inline std::function<void(const std::string&)> RatingEventDidOccur;
 
     // [Per-object identifiers, filled by InitializeIds]
     std::string FLURRY_API_ANDROID, FLURRY_API_IOS, UNITY_ADS, UNITY_PROJECT_ID, adUnitId,

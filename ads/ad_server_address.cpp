@@ -1,6 +1,6 @@
 #include "ads/ad_server_address.h"
 
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 
 namespace {
 std::string& overrideAddress() {

@@ -7,7 +7,7 @@
 
 #include "ads/ad_initializer.h"
 #include "ads/ad_settings_content.h"
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "ads/ad_network_simulation.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/store_keys.h"
-#include "shell/vexa_settings.h"
+#include "common/store_keys.h"
+#include "common/vexa_settings.h"
 
 namespace {
 // Service identifiers and keys are never written out; the dump only tells whether one is set.

@@ -18,7 +18,7 @@
 #include "ads/chartboost_settings.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ads/advertisement_type.h"
 #include "engine/http.h"
 #include "engine/routine.h"
-#include "shell/brand.h"
+#include "common/brand.h"
 
 class AdvertisementHandler {
 public:

@@ -5,7 +5,7 @@
 #include "ads/ad_initializer.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "shell/settings_asset.h"
+#include "common/settings_asset.h"
 
 namespace {
 

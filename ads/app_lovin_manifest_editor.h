@@ -9,7 +9,7 @@
 
 #include <pugixml.hpp>
 
-#include "shell/brand.h"
+#include "common/brand.h"
 
 class AppLovinManifestEditor {
 public:

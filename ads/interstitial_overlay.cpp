@@ -11,8 +11,8 @@
 #include "engine/rect_transform.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
-#include "scenes/scene_kit.h"
-#include "shell/screen_layers.h"
+#include "common/scene_kit.h"
+#include "common/screen_layers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "ads/ad_network_simulation.h"
 #include "ads/ad_network_tuning.h"
 #include "engine/log.h"
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 
 namespace {
 constexpr int kOrientationAutoRotate = 6;

@@ -15,7 +15,7 @@
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "run_ui/ui_control.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace app {
 namespace {

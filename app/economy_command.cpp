@@ -18,7 +18,7 @@
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace app {
 namespace {

@@ -3,7 +3,7 @@
 #include "ads/ad_initializer.h"
 #include "ads/ads_dump.h"
 #include "engine/world.h"
-#include "ride/ride_dump.h"
+#include "run_ui/ride_dump.h"
 #include "scenes/scene_catalog.h"
 
 namespace app {

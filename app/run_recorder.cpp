@@ -15,7 +15,7 @@
 #include "engine/camera_system.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
-#include "ride/ride_dump.h"
+#include "run_ui/ride_dump.h"
 
 namespace app {
 

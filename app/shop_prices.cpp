@@ -3,7 +3,7 @@
 #include "garage/garage_store.h"
 #include "garage/upgrades_purchase.h"
 #include "scenes/main_menu_scene.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace app {
 

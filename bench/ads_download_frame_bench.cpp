@@ -26,7 +26,7 @@
 #include "engine/behaviour.h"
 #include "engine/paths.h"
 #include "engine/world.h"
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 #include "support/local_http_server.h"
 #include "support/temp_dir.h"
 

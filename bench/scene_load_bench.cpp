@@ -32,8 +32,8 @@
 #include "bench/window_run.h"
 #include "engine/world.h"
 #include "scenes/gameplay_scene.h"
-#include "shell/scene_names.h"
-#include "shell/vexa_application.h"
+#include "common/scene_names.h"
+#include "common/vexa_application.h"
 
 namespace {
 

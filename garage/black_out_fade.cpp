@@ -4,7 +4,6 @@
 
 #include "engine/canvas_group.h"
 #include "engine/world.h"
-#include "shell/back_handlers.h"
 
 void BlackOutFade::onEnable() {
     left_ = fadeSeconds;
@@ -17,10 +16,8 @@ void BlackOutFade::update() {
     if (auto* group = gameObject().getComponent<engine::CanvasGroup>())
         group->setAlpha(fadeSeconds > 0 ? std::clamp(left_ / fadeSeconds, 0.0f, 1.0f) : 0.0f);
     if (left_ > 0) return;
-    if (auto* handler = gameObject().getComponent<BlackOutHandler>())
-        handler->HideBO();
-    else
-        gameObject().setActive(false);
+    // The overlay's handler hides it ("HideBO", BlackOutHandler of the app shell) where it has one.
+    if (gameObject().sendMessage("HideBO") == 0) gameObject().setActive(false);
 }
 
 void BlackOutFade::switchOn(const engine::Ref<engine::GameObject>& overlay) {

@@ -12,9 +12,9 @@
 #include "ride/ride_helpers.h"
 #include "garage/vehicle_turntable.h"
 #include "run_ui/total_coins.h"
-#include "scenes/bike_catalogue.h"
+#include "common/bike_designs.h"
 #include "garage/black_out_fade.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 using engine::GameObject;
 using ride::setShown;

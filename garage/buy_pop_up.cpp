@@ -11,7 +11,7 @@
 #include "garage/garage_store.h"
 #include "ride/ride_helpers.h"
 #include "run_ui/total_coins.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace {
 constexpr float kTapReach = 500.0f;

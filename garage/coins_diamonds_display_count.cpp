@@ -4,7 +4,7 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 void CoinsDiamondsDisplayCount::update() {
     const engine::PlayerPrefs& prefs = world().prefs();

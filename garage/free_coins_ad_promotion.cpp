@@ -6,7 +6,7 @@
 #include "garage/garage_store.h"
 #include "garage/view_tap.h"
 #include "ride/ride_helpers.h"
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 
 freeCoinsADpromotion::freeCoinsADpromotion() {
     operation("ClickButton", &freeCoinsADpromotion::ClickButton);

@@ -8,8 +8,8 @@
 #include "engine/object.h"
 #include "engine/screen_text.h"
 #include "engine/prefs.h"
-#include "run_ui/button_sound_controller.h"
-#include "shell/store_keys.h"
+#include "common/button_sound_controller.h"
+#include "common/store_keys.h"
 
 namespace garage {
 

@@ -8,8 +8,8 @@
 #include "ride/ride_helpers.h"
 #include "run_ui/total_coins.h"
 #include "garage/black_out_fade.h"
-#include "shell/vexa_application.h"
-#include "shell/store_keys.h"
+#include "common/vexa_application.h"
+#include "common/store_keys.h"
 
 using engine::GameObject;
 using ride::setShown;

@@ -1,6 +1,6 @@
 #include "garage/main_menu.h"
 
-#include "shell/level_flow.h"
+#include "common/level_flow.h"
 
 #include <string>
 
@@ -14,8 +14,8 @@
 #include "ride/ride_helpers.h"
 #include "run_ui/setting_controller.h"
 #include "garage/black_out_fade.h"
-#include "shell/game_moments.h"
-#include "shell/store_keys.h"
+#include "common/game_moments.h"
+#include "common/store_keys.h"
 
 using engine::GameObject;
 using ride::setShown;
@@ -96,7 +96,7 @@ void MainMenu::BackPressed() {
         if (auto* env = EnvSelection->getComponent<levelSelection>()) env->Close();
     } else if (isShown(BusSelection)) {
         if (auto* bus = BusSelection->getComponent<::BusSelection>()) bus->Close();
-    } else if (MainMenuBackHandler* exit = exitDialogue.get()) {
-        exit->BackKey();
+    } else if (engine::Behaviour* exit = exitDialogue.get()) {
+        exit->call("BackKey");
     }
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/behaviour.h"
-#include "shell/exit_dialogue.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/screen_text.h"
@@ -26,7 +25,8 @@ public:
     engine::Ref<engine::ScreenText> TotalCoins;         // the balance read-out
     engine::Ref<engine::GameObject> SettingController;  // the settings panel
     std::string developerPage;                          // the maker's page in the app store
-    engine::Ref<MainMenuBackHandler> exitDialogue;      // the back key in the hub: quit?
+    // The back key in the hub (the app shell's exit dialogue, "BackKey" by name): quit?
+    engine::Ref<engine::Behaviour> exitDialogue;
     engine::Ref<engine::GameObject> hubPanel;  // the hub's own controls, hidden under a panel
 
     void start() override;

@@ -9,9 +9,9 @@
 #include "garage/garage_store.h"
 #include "garage/view_tap.h"
 #include "ride/ride_helpers.h"
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 #include "run_ui/total_coins.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 using ride::setShown;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace garage {
 

@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "garage/store_coins.h"
 #include "ride/ride_helpers.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 using ride::setShown;
 

@@ -5,7 +5,7 @@
 #include "engine/prefs.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 VehicleTurntable::VehicleTurntable() {
     operation("Show", &VehicleTurntable::Show);

@@ -4,8 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "ride/ride_helpers.h"
-#include "run_ui/nitrous_indicator.h"
-#include "run_ui/ui_control.h"
+#include "ride/nitrous_tank.h"
+#include "ride/run_display.h"
 
 namespace {
 constexpr float kCloseCallDistance = 10.0f;  // a pass must be longer than this to count
@@ -26,9 +26,9 @@ void CloseCall::onTriggerExit(engine::Collider& other) {
     const float d = glm::distance(entrancePoint, bike.transform().position());
     engine::Log::line("other ", bike.name, " this ", gameObject().name, " distance ", d);
     if (d <= kCloseCallDistance) return;
-    if (UIControl* hud = UIControl::Static.get()) hud->SetScore(15, true);
-    if (NitrousIndicator::NitrousCount < 100) {
-        NitrousIndicator::NitrousCount += 5;
-        if (NitrousIndicator* meter = NitrousIndicator::Static.get()) meter->UpdateNitrousDisplay();
+    if (RunDisplay::SetScore) RunDisplay::SetScore(15, true);
+    if (NitrousTank::NitrousCount < 100) {
+        NitrousTank::NitrousCount += 5;
+        if (RunDisplay::UpdateNitrousDisplay) RunDisplay::UpdateNitrousDisplay();
     }
 }

@@ -10,13 +10,13 @@
 #include "ride/bike_camera.h"
 #include "ride/player_bike_control.h"
 #include "ride/ride_helpers.h"
-#include "run_ui/bus_sound_controller.h"
-#include "run_ui/coin_control.h"
-#include "run_ui/nitrous_indicator.h"
-#include "run_ui/power_ups_controller.h"
-#include "run_ui/ui_control.h"
-#include "shell/game_moments.h"
-#include "shell/store_keys.h"
+#include "ride/bus_sound_controller.h"
+#include "ride/coin_control.h"
+#include "ride/nitrous_tank.h"
+#include "ride/power_ups_controller.h"
+#include "ride/run_display.h"
+#include "common/game_moments.h"
+#include "common/store_keys.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -116,8 +116,9 @@ void GamePlayController::start() {
     GameObject* bikeObject = w.instantiate(playerBIKEs[static_cast<std::size_t>(selected)]);
     playerObj = bikeObject;
     playerBikeScript = bikeObject ? bikeObject->getComponent<playerBIKEControl>() : nullptr;
-    if (UIControl* hud = UIControl::Static.get())
-        hud->playerRigidBody = bikeObject ? bikeObject->getComponent<engine::Rigidbody>() : nullptr;
+    if (RunDisplay::setPlayerRigidBody)
+        RunDisplay::setPlayerRigidBody(bikeObject ? bikeObject->getComponent<engine::Rigidbody>()
+                                                  : nullptr);
     if (BIKECamera* camera = bikeCameraScript.get()) camera->targetTrans = bikeObject;
     setShown(GameOverController, false);
     if (playerBIKEControl* b = bike()) b->isGameStart = true;
@@ -202,7 +203,7 @@ void GamePlayController::hideGlass() {
 }
 
 void GamePlayController::UpdatenitrousCounter() {
-    if (NitrousIndicator::NitrousCount < 100) NitrousIndicator::NitrousCount += 0.3f;
+    if (NitrousTank::NitrousCount < 100) NitrousTank::NitrousCount += 0.3f;
 }
 
 void GamePlayController::TrafficFast() {
@@ -237,7 +238,7 @@ void GamePlayController::gameEndMenuActive() {
     if (GameObject* detail = gODetail.get())
         detail->sendMessage("Play", std::string("GameOverAnim"));
     moments::announce(GameMoment::GameFail);
-    if (UIControl* hud = UIControl::Static.get()) hud->gameOverStatus();
+    if (RunDisplay::gameOverStatus) RunDisplay::gameOverStatus();
 }
 
 // [Spawners] ---------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 #include "engine/world.h"
 #include "ride/player_bike_control.h"
 #include "ride/ride_helpers.h"
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 
 using ride::setShown;
 

@@ -12,12 +12,11 @@
 #include "ride/bike_camera.h"
 #include "ride/game_play_controller.h"
 #include "ride/ride_helpers.h"
-#include "run_ui/bus_sound_controller.h"
-#include "run_ui/coin_control.h"
-#include "run_ui/nitrous_indicator.h"
-#include "run_ui/power_ups_controller.h"
-#include "run_ui/sound_controller.h"
-#include "run_ui/ui_control.h"
+#include "ride/bus_sound_controller.h"
+#include "ride/coin_control.h"
+#include "ride/nitrous_tank.h"
+#include "ride/power_ups_controller.h"
+#include "ride/run_display.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -112,14 +111,13 @@ void playerBIKEControl::update() {
         }
         return;
     }
-    UIControl* hud = UIControl::Static.get();
     if (isDoubleSpeed == 1.0f) {
         setShown(particleParent, false);
-        if (hud) setShown(hud->NitrousParticle, false);
-    } else if (hud) {
-        setShown(hud->NitrousParticle, true);
+        if (RunDisplay::showNitrousParticle) RunDisplay::showNitrousParticle(false);
+    } else if (RunDisplay::showNitrousParticle) {
+        RunDisplay::showNitrousParticle(true);
     }
-    if (hud) hud->neddleIndex = 0;
+    if (RunDisplay::setNeddleIndex) RunDisplay::setNeddleIndex(0);
     motionStep();
 }
 
@@ -160,7 +158,7 @@ void playerBIKEControl::motionStep() {
         brakeSpeed = 2;
         setShown(breakLights, true);
         carSpeed += dt * deaccelerationSpeed * 4;
-        if (UIControl* hud = UIControl::Static.get()) hud->neddleIndex = 1;
+        if (RunDisplay::setNeddleIndex) RunDisplay::setNeddleIndex(1);
     } else {
         setShown(breakLights, false);
         brakeSpeed = 1;
@@ -211,7 +209,7 @@ void playerBIKEControl::onTriggerEnter(engine::Collider& other) {
             if (engine::AudioSource* source = bank->CoinsCollect.get())
                 source->playOneShot(bank->CoinsCollecClip);
         Log::line("coin collected ", o.name);
-        if (UIControl* hud = UIControl::Static.get()) hud->SetCoins(1);
+        if (RunDisplay::SetCoins) RunDisplay::SetCoins(1);
         ++GamePlayController::collectedCoinsCounts;
         // Only the volume goes: the coin stays to fly in, and cannot be collected twice.
         w.destroy(&other);
@@ -234,11 +232,11 @@ void playerBIKEControl::onTriggerEnter(engine::Collider& other) {
         playPickUpSound();
     } else if (containsText(o.name, "InstantNitrous")) {
         w.destroy(&o);
-        if (NitrousIndicator::NitrousCount <= 50)
-            NitrousIndicator::NitrousCount += 50;
+        if (NitrousTank::NitrousCount <= 50)
+            NitrousTank::NitrousCount += 50;
         else
-            NitrousIndicator::NitrousCount = 100;
-        if (NitrousIndicator* meter = NitrousIndicator::Static.get()) meter->UpdateNitrousDisplay();
+            NitrousTank::NitrousCount = 100;
+        if (RunDisplay::UpdateNitrousDisplay) RunDisplay::UpdateNitrousDisplay();
         playPickUpSound();
     }
 }
@@ -376,6 +374,5 @@ PowerUpsController* playerBIKEControl::powerUps() const {
 }
 
 void playerBIKEControl::playPickUpSound() {
-    if (SoundController* sounds = SoundController::Static.get())
-        sounds->swithAudioSources(sounds->pickUpSound);
+    if (RunDisplay::playPickUpSound) RunDisplay::playPickUpSound();
 }

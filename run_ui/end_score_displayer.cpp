@@ -10,7 +10,7 @@
 #include "ride/game_play_controller.h"
 #include "run_ui/sound_controller.h"
 #include "run_ui/total_coins.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 class HelpController : public engine::Behaviour {
 public:

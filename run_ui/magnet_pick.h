@@ -2,7 +2,7 @@
 // Part of the magnet's set-up: names the coin a magnet pickup belongs with. It has no logic.
 #include "engine/behaviour.h"
 #include "engine/object.h"
-#include "run_ui/coin_control.h"
+#include "ride/coin_control.h"
 
 class MagnetPick : public engine::Behaviour {
 public:

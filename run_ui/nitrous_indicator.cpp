@@ -9,7 +9,8 @@
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
 #include "ride/ride_helpers.h"
-#include "run_ui/power_ups_controller.h"
+#include "ride/run_display.h"
+#include "ride/power_ups_controller.h"
 
 using engine::Log;
 using ride::setShown;
@@ -49,6 +50,13 @@ std::string NitrousIndicator::paddedCount(float count) {
 void NitrousIndicator::onEnable() {
     NitrousCount = kFull;
     Static = this;
+    // The ride's changes to the tank redraw the current meter; its boosts show on it.
+    RunDisplay::UpdateNitrousDisplay = [] {
+        if (NitrousIndicator* meter = Static.get()) meter->UpdateNitrousDisplay();
+    };
+    RunDisplay::setBoostOn = [](bool on) {
+        if (NitrousIndicator* meter = Static.get()) meter->isBoostOn = on;
+    };
     UpdateNitrousDisplay();
 }
 

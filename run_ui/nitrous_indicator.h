@@ -11,6 +11,7 @@
 #include "engine/image.h"
 #include "engine/object.h"
 #include "engine/text_mesh.h"
+#include "ride/nitrous_tank.h"
 
 class GamePlayController;
 
@@ -20,9 +21,8 @@ public:
     NitrousIndicator();
 
     static inline engine::Ref<NitrousIndicator> Static;  // the current meter
-    // Units in the tank, 0 to 100. Only the boost's drain clamps it: refills may go a little
-    // past 100.
-    static inline float NitrousCount = 0;
+    // Units in the tank, 0 to 100: the ride's NitrousTank, which the ride fills.
+    static inline float& NitrousCount = NitrousTank::NitrousCount;
     // Both back to a new process's (an empty tank; the meter fills it when enabled).
     static void resetRunState();
 

@@ -1,6 +1,7 @@
 #include "run_ui/sound_controller.h"
 
 #include "engine/world.h"
+#include "ride/run_display.h"
 #include "run_ui/setting_controller.h"
 
 SoundController::SoundController() {
@@ -14,6 +15,9 @@ SoundController::SoundController() {
 
 void SoundController::start() {
     Static = this;
+    RunDisplay::playPickUpSound = [] {
+        if (SoundController* sounds = Static.get()) sounds->swithAudioSources(sounds->pickUpSound);
+    };
     // Every scene with sound has an effects player: the player's mute choice holds from the
     // first scene on, before any settings panel is opened.
     SettingController::applyStoredMute(world());

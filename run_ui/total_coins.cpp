@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace {
 const std::string& kKey = keys::TotalCoins;

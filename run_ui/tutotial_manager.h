@@ -8,7 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "run_ui/tutorial_help.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 class TutotialManager : public engine::Behaviour {
 public:

@@ -15,14 +15,15 @@
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
 #include "ride/ride_helpers.h"
-#include "run_ui/bus_sound_controller.h"
-#include "run_ui/button_sound_controller.h"
+#include "ride/run_display.h"
+#include "ride/bus_sound_controller.h"
+#include "common/button_sound_controller.h"
 #include "run_ui/nitrous_indicator.h"
-#include "run_ui/power_ups_controller.h"
+#include "ride/power_ups_controller.h"
 #include "run_ui/sound_controller.h"
 #include "run_ui/total_coins.h"
-#include "shell/game_moments.h"
-#include "shell/store_keys.h"
+#include "common/game_moments.h"
+#include "common/store_keys.h"
 
 using ride::setShown;
 
@@ -51,6 +52,28 @@ void replay(const engine::Ref<engine::GameObject>& popUp) {
         if (o->activeSelf()) o->setActive(false);
         o->setActive(true);
     }
+}
+
+// What the ride tells the HUD reaches the current one.
+void installRideHooks() {
+    RunDisplay::SetScore = [](int score, bool isCloseCall) {
+        if (UIControl* hud = UIControl::Static.get()) hud->SetScore(score, isCloseCall);
+    };
+    RunDisplay::SetCoins = [](int coinsCount) {
+        if (UIControl* hud = UIControl::Static.get()) hud->SetCoins(coinsCount);
+    };
+    RunDisplay::gameOverStatus = [] {
+        if (UIControl* hud = UIControl::Static.get()) hud->gameOverStatus();
+    };
+    RunDisplay::setPlayerRigidBody = [](engine::Rigidbody* body) {
+        if (UIControl* hud = UIControl::Static.get()) hud->playerRigidBody = body;
+    };
+    RunDisplay::showNitrousParticle = [](bool shown) {
+        if (UIControl* hud = UIControl::Static.get()) setShown(hud->NitrousParticle, shown);
+    };
+    RunDisplay::setNeddleIndex = [](int index) {
+        if (UIControl* hud = UIControl::Static.get()) hud->neddleIndex = index;
+    };
 }
 
 int nearestWhole(float v) {
@@ -89,6 +112,7 @@ void UIControl::onEnable() {
     setShown(incrementCoin, false);
     setShown(NewImage, false);
     Static = this;
+    installRideHooks();
     gameEndedSubscription_ = playerBIKEControl::gameEnded.subscribe([this] { onGameEnd(); });
     setShown(TutorialParent, true);
     setShown(pauseController, false);

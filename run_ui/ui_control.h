@@ -21,7 +21,7 @@
 #include "engine/physics.h"
 #include "engine/rigidbody.h"
 #include "engine/screen_text.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 class GamePlayController;
 

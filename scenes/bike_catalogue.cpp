@@ -4,7 +4,7 @@
 
 #include "engine/text_mesh.h"
 #include "engine/world.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 
 // GCC 12 reports the short text given to the dashboard's speed readout, once addComponent is
 // inlined before it, as a copy of an impossible length that overlaps itself; a false alarm of

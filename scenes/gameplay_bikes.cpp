@@ -8,7 +8,7 @@
 #include "engine/world.h"
 #include "ride/player_bike_control.h"
 #include "scenes/gameplay_hud.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 
 using engine::GameObject;
 using engine::World;

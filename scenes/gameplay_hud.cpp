@@ -29,9 +29,9 @@
 #include "scenes/gameplay_sounds.h"
 #include "scenes/hide_while_paused.h"
 #include "scenes/pop_up_animation.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "scenes/screen_anchored.h"
-#include "shell/screen_layers.h"
+#include "common/screen_layers.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;

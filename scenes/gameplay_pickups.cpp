@@ -9,9 +9,9 @@
 #include "ride/destroyer.h"
 #include "ride/spin.h"
 #include "ride/tyre_spin.h"
-#include "run_ui/coin_control.h"
+#include "ride/coin_control.h"
 #include "scenes/childless_remover.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;

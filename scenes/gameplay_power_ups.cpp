@@ -11,8 +11,8 @@
 #include "ride/game_play_controller.h"
 #include "run_ui/boost_key.h"
 #include "run_ui/nitrous_indicator.h"
-#include "run_ui/power_ups_controller.h"
-#include "scenes/scene_kit.h"
+#include "ride/power_ups_controller.h"
+#include "common/scene_kit.h"
 
 using engine::GameObject;
 using engine::World;

@@ -3,7 +3,7 @@
 #include "engine/screen_text.h"
 #include "engine/text_mesh.h"
 #include "engine/world.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 
 using engine::GameObject;
 using engine::World;

@@ -11,7 +11,7 @@
 #include "ride/rock_rotate.h"
 #include "ride/side_static_objects.h"
 #include "scenes/bike_catalogue.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 
 using engine::GameObject;
 using engine::MeshKind;

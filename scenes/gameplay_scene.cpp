@@ -3,7 +3,7 @@
 #include "scenes/level_screens.h"
 #include "scenes/menu_dialogues.h"
 #include "shell/exit_dialogue.h"
-#include "shell/level_flow.h"
+#include "common/level_flow.h"
 
 #include <iterator>
 #include <string>
@@ -22,9 +22,9 @@
 #include "ride/game_play_controller.h"
 #include "ride/light_and_siren_manager.h"
 #include "ride/ride_keyboard_controls.h"
-#include "ride/run_state.h"
+#include "run_ui/run_state.h"
 #include "ride/sky_follow.h"
-#include "run_ui/power_ups_controller.h"
+#include "ride/power_ups_controller.h"
 #include "run_ui/tilt_tuto.h"
 #include "run_ui/ui_control.h"
 #include "scenes/game_over_animation.h"
@@ -37,7 +37,7 @@
 #include "scenes/gameplay_road.h"
 #include "scenes/gameplay_sounds.h"
 #include "scenes/gameplay_traffic.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 
 using engine::GameObject;
 using engine::MeshKind;

@@ -9,11 +9,11 @@
 #include "engine/rect_transform.h"
 #include "engine/screen_text.h"
 #include "run_ui/bike_engine_sound.h"
-#include "run_ui/bus_sound_controller.h"
-#include "run_ui/button_sound_controller.h"
+#include "ride/bus_sound_controller.h"
+#include "common/button_sound_controller.h"
 #include "run_ui/setting_controller.h"
 #include "run_ui/sound_controller.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 
 using engine::GameObject;
 using engine::World;

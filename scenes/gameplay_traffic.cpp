@@ -9,7 +9,7 @@
 #include "ride/close_call.h"
 #include "ride/just_one_heavy_vechile_on_scene.h"
 #include "ride/traffic_car.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;

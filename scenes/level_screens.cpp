@@ -7,12 +7,12 @@
 #include "engine/rect_transform.h"
 #include "engine/world.h"
 #include "scenes/product_catalogue.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "shell/gameplay_screens_handler.h"
 #include "shell/level_goal.h"
 #include "shell/products_purchase_handler.h"
 #include "shell/random_card_gift_generator.h"
-#include "shell/screen_layers.h"
+#include "common/screen_layers.h"
 
 using engine::GameObject;
 using engine::World;

@@ -11,15 +11,15 @@
 #include "engine/prefs.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 #include "scenes/gameplay_sounds.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "shell/back_handlers.h"
-#include "shell/level_flow.h"
+#include "common/level_flow.h"
 #include "shell/level_selection_button.h"
 #include "shell/selection_scene_buttons.h"
-#include "shell/store_keys.h"
-#include "shell/vexa_gameplay_settings.h"
+#include "common/store_keys.h"
+#include "common/vexa_gameplay_settings.h"
 
 using engine::GameObject;
 using engine::World;

@@ -7,12 +7,12 @@
 #include "engine/world.h"
 #include "scenes/loading_circle.h"
 #include "scenes/rating_prompt.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "shell/async_scene_loader.h"
 #include "shell/kav_ui_fade.h"
 #include "shell/load_custom_scene_on_start.h"
 #include "shell/persistance_storage_path.h"
-#include "shell/screen_layers.h"
+#include "common/screen_layers.h"
 #include "shell/vexa_start_loading.h"
 
 using engine::GameObject;

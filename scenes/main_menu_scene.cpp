@@ -22,7 +22,7 @@
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_sounds.h"
 #include "scenes/menu_dialogues.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "shell/back_handlers.h"
 #include "shell/exit_dialogue.h"
 #include "shell/main_menu_buttons.h"
@@ -30,7 +30,7 @@
 #include "scenes/store_panel.h"
 #include "garage/black_out_fade.h"
 #include "shell/back_handlers.h"
-#include "shell/screen_layers.h"
+#include "common/screen_layers.h"
 
 using engine::GameObject;
 using engine::MeshKind;

@@ -8,9 +8,9 @@
 #include "engine/image.h"
 #include "engine/rect_transform.h"
 #include "engine/world.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "shell/exit_dialogue.h"
-#include "shell/screen_layers.h"
+#include "common/screen_layers.h"
 #include "shell/update_dialogue.h"
 
 using engine::GameObject;

@@ -11,10 +11,10 @@
 #include "engine/rect_transform.h"
 #include "engine/world.h"
 #include "garage/coins_diamonds_display_count.h"
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 #include "scenes/gameplay_sounds.h"
 #include "scenes/product_catalogue.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "shell/back_handlers.h"
 #include "shell/products_purchase_handler.h"
 

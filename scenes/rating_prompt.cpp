@@ -7,10 +7,10 @@
 #include "engine/rect_transform.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "shell/rating_dialogue_handler.h"
 #include "shell/rating_system.h"
-#include "shell/screen_layers.h"
+#include "common/screen_layers.h"
 
 using engine::GameObject;
 using engine::World;

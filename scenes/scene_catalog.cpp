@@ -9,7 +9,7 @@
 #include "scenes/showcase_scene.h"
 #include "scenes/store_scene.h"
 #include "scenes/store_test_scene.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 
 namespace scenes {
 

@@ -15,7 +15,7 @@
 #include "engine/slider.h"
 #include "engine/text_mesh.h"
 #include "engine/world.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "scenes/showcase_animator.h"
 
 using engine::GameObject;

@@ -11,7 +11,7 @@
 #include "garage/single_purchase.h"
 #include "garage/store_pages.h"
 #include "garage/upgrades_purchase.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "scenes/store_panel_parts.h"
 #include "shell/loading_spin.h"
 

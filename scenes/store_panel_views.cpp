@@ -15,7 +15,7 @@
 #include "engine/text_mesh.h"
 #include "garage/free_coins_ad_promotion.h"
 #include "garage/purchase_items.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "scenes/store_panel_parts.h"
 #include "scenes/store_panel_view.h"
 

@@ -3,9 +3,9 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/world.h"
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 #include "scenes/gameplay_sounds.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "scenes/store_panel.h"
 #include "shell/back_handlers.h"
 

@@ -4,10 +4,10 @@
 #include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/world.h"
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 #include "run_ui/total_coins.h"
 #include "scenes/gameplay_sounds.h"
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 #include "scenes/store_panel.h"
 
 namespace scenes {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Checks the sources' format (clang-format), builds tiltride and runs every test twice: a normal
-# build, then one under AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
-# included); then builds Release once, where the optimiser brings warnings of its own (warnings
-# are errors in all three); then, where clang is installed, runs each fuzz target for 60
-# seconds. Installs what is missing first.
+# Checks the sources' format (clang-format) and their floors (scripts/layers.sh), builds
+# tiltride and runs every test twice: a normal build, then one under AddressSanitizer and
+# UndefinedBehaviorSanitizer (float-cast-overflow included); then builds Release once, where the
+# optimiser brings warnings of its own (warnings are errors in all three); then, where clang is
+# installed, runs each fuzz target for 60 seconds. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,6 +11,8 @@ jobs=$(nproc)
 
 echo "== format (clang-format; scripts/format.sh --fix rewrites)"
 bash scripts/format.sh
+echo "== layers (each folder includes only the floors below it)"
+bash scripts/layers.sh
 
 run_suite() {  # build-dir, extra cmake flags...
     local dir=$1

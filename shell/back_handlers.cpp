@@ -5,9 +5,9 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/game_moments.h"
-#include "shell/store_keys.h"
-#include "shell/vexa_application.h"
+#include "common/game_moments.h"
+#include "common/store_keys.h"
+#include "common/vexa_application.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/world.h"
-#include "shell/game_moments.h"
-#include "shell/vexa_application.h"
-#include "shell/vexa_gameplay_settings.h"
+#include "common/game_moments.h"
+#include "common/vexa_application.h"
+#include "common/vexa_gameplay_settings.h"
 
 void ExitDialogueButtons::slowDown() {
     timeScaleBefore_ = world().time().timeScale;
@@ -60,6 +60,11 @@ void ExitButtonGameplayHandler::ExitGameplayYesPressed() {
     world().setTimeScale(1);
     VEXAApplication::LoadLevel(GameplayExitSceneName);
     moments::announce(GameMoment::BackToMainMenu);
+}
+
+ExitDialogueBackKey::ExitDialogueBackKey() {
+    // By name for the menus below the shell, which hand the back key on when no panel takes it.
+    operation("BackKey", &ExitDialogueBackKey::BackKey);
 }
 
 void ExitDialogueBackKey::update() {

@@ -48,6 +48,7 @@ public:
 // The back key of a scene with an exit dialogue: opens it, or closes the open one.
 class ExitDialogueBackKey : public engine::Behaviour {
 public:
+    ExitDialogueBackKey();
     engine::Prefab ExitDialogue;
     engine::Ref<engine::GameObject> ExitDialogueInstance;
     // Off where the scene hands the back key on itself (a menu whose panels take it first).

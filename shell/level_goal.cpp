@@ -8,8 +8,8 @@
 #include "ride/game_play_controller.h"
 #include "run_ui/total_coins.h"
 #include "shell/gameplay_screens_handler.h"
-#include "shell/level_flow.h"
-#include "shell/store_keys.h"
+#include "common/level_flow.h"
+#include "common/store_keys.h"
 
 LevelGoal::LevelGoal() {
     operation("ShowLevelFailed", &LevelGoal::ShowLevelFailed);

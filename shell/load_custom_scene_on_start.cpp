@@ -3,7 +3,7 @@
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "shell/async_scene_loader.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 
 void LoadCustomSceneOnStart::start() {
     if (ASyncSceneLoader* l = Loader.get())

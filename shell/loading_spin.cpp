@@ -1,7 +1,7 @@
 #include "shell/loading_spin.h"
 
 #include "engine/world.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 
 void LoadingSpin::start() {
     startCoroutine(open());

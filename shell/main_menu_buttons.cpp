@@ -3,10 +3,10 @@
 #include "ads/ad_initializer.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/game_moments.h"
-#include "shell/scene_names.h"
-#include "shell/store_keys.h"
-#include "shell/vexa_application.h"
+#include "common/game_moments.h"
+#include "common/scene_names.h"
+#include "common/store_keys.h"
+#include "common/vexa_application.h"
 
 MainMenuButtons::MainMenuButtons() {
     operation("StartButtonPressed", &MainMenuButtons::StartButtonPressed);

@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "run_ui/total_coins.h"
 #include "shell/rating_system.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 RandomCardGiftGenerator::RandomCardGiftGenerator() {
     operation("GiveRandomGiftFromTier", &RandomCardGiftGenerator::GiveRandomGiftFromTier);

@@ -6,7 +6,7 @@
 #include "engine/world.h"
 #include "run_ui/total_coins.h"
 #include "shell/products_purchase_handler.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ride/game_play_controller.h"
 #include "run_ui/ui_control.h"
 #include "shell/rating_system.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace {
 

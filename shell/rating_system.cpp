@@ -2,14 +2,15 @@
 
 #include <optional>
 
+#include "ads/ad_initializer.h"
 #include "engine/input.h"
 #include "engine/local_clock.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "shell/rating_dialogue_handler.h"
-#include "shell/scene_names.h"
-#include "shell/store_keys.h"
+#include "common/scene_names.h"
+#include "common/store_keys.h"
 
 using engine::Log;
 
@@ -42,6 +43,10 @@ void RatingSystem::awake() {
     gameObject().transform().setParent(nullptr);
     Instance = this;
     gameObject().dontDestroyOnLoad();
+    // The ad orchestrator's moments are the ones counted here.
+    AdInitializer::RatingEventDidOccur = [](const std::string& eventName) {
+        if (RatingSystem* rating = Instance.get()) rating->EventDidOccur(eventName);
+    };
 }
 
 void RatingSystem::onDestroy() {

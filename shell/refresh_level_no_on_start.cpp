@@ -3,7 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 void RefreshLevelNoOnStart::start() {
     Label = gameObject().getComponent<engine::ScreenText>();

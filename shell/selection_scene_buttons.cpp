@@ -4,11 +4,11 @@
 #include "engine/prefs.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "shell/level_flow.h"
-#include "shell/scene_names.h"
-#include "shell/store_keys.h"
-#include "shell/vexa_application.h"
-#include "shell/vexa_gameplay_settings.h"
+#include "common/level_flow.h"
+#include "common/scene_names.h"
+#include "common/store_keys.h"
+#include "common/vexa_application.h"
+#include "common/vexa_gameplay_settings.h"
 
 SelectionSceneButtons::SelectionSceneButtons() {
     operation("LevelDidSelected", &SelectionSceneButtons::LevelDidSelected);

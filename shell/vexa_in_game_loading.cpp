@@ -2,7 +2,7 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 
 void VEXAInGameLoading::start() {
     world().loadScene(world().prefs().getString(kSceneToLoadKey));

@@ -22,7 +22,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/rect_transform.h"
-#include "shell/game_moments.h"
+#include "common/game_moments.h"
 
 namespace {
 

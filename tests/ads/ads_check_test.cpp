@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/world.h"
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -18,8 +18,8 @@
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/vexa_gameplay_settings.h"
-#include "shell/vexa_settings.h"
+#include "common/vexa_gameplay_settings.h"
+#include "common/vexa_settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -23,7 +23,7 @@
 #include "scenes/bike_catalogue.h"
 #include "ride/game_play_controller.h"
 #include "scenes/main_menu_scene.h"
-#include "shell/game_moments.h"
+#include "common/game_moments.h"
 
 namespace {
 

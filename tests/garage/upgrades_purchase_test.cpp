@@ -7,7 +7,7 @@
 #include "garage/store_fixture.h"
 #include "garage/upgrades_purchase.h"
 #include "ride/game_play_controller.h"
-#include "run_ui/power_ups_controller.h"
+#include "ride/power_ups_controller.h"
 
 namespace {
 

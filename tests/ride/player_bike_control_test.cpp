@@ -10,7 +10,7 @@
 #include "engine/rigidbody.h"
 #include "ride/light_and_siren_manager.h"
 #include "ride_fixture.h"
-#include "run_ui/power_ups_controller.h"
+#include "ride/power_ups_controller.h"
 
 using ridetest::kStep;
 using ridetest::RideFixture;

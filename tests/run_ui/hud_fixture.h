@@ -16,7 +16,7 @@
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
-#include "ride/run_state.h"
+#include "run_ui/run_state.h"
 #include "ride/ride_fixture.h"
 #include "run_ui/end_score_displayer.h"
 #include "run_ui/nitrous_indicator.h"

@@ -14,7 +14,7 @@
 #include "ride/ride_fixture.h"
 #include "run_ui/boost_key.h"
 #include "run_ui/nitrous_indicator.h"
-#include "run_ui/power_ups_controller.h"
+#include "ride/power_ups_controller.h"
 
 using ridetest::kStep;
 using ridetest::RideFixture;

@@ -12,8 +12,8 @@
 #include "engine/transform.h"
 #include "hud_fixture.h"
 #include "ride/bike_camera.h"
-#include "ride/ride_dump.h"
-#include "run_ui/power_ups_controller.h"
+#include "run_ui/ride_dump.h"
+#include "ride/power_ups_controller.h"
 #include "scenes/gameplay_hud.h"
 
 using hudtest::HudFixture;

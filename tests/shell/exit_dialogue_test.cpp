@@ -13,7 +13,7 @@
 #include "ride/ride_fixture.h"
 #include "shell/back_handlers.h"
 #include "shell/exit_dialogue.h"
-#include "shell/game_moments.h"
+#include "common/game_moments.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/screen_point.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
-#include "ride/run_state.h"
+#include "run_ui/run_state.h"
 #include "run_ui/hud_fixture.h"
 #include "shell/rating_dialogue_handler.h"
 #include "shell/rating_system.h"

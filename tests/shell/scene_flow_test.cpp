@@ -18,7 +18,7 @@
 #include "shell/kav_ui_fade.h"
 #include "shell/load_custom_scene_on_start_with_scene_name.h"
 #include "shell/loading_spin.h"
-#include "shell/vexa_application.h"
+#include "common/vexa_application.h"
 #include "shell/vexa_in_game_loading.h"
 #include "shell/vexa_start_loading.h"
 

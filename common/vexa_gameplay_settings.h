@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/brand.h"
+#include "common/brand.h"
 
 // The style of the level-selection buttons.
 enum class SelectionScreenButtonsType : std::int32_t {

@@ -8,8 +8,8 @@
 #include "engine/box_collider.h"
 #include "engine/headless_audio_device.h"
 #include "ride/ride_fixture.h"
-#include "run_ui/bus_sound_controller.h"
-#include "run_ui/coin_control.h"
+#include "ride/bus_sound_controller.h"
+#include "ride/coin_control.h"
 #include "scenes/gameplay_sounds.h"
 
 using engine::GameObject;

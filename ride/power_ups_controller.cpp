@@ -1,4 +1,4 @@
-#include "run_ui/power_ups_controller.h"
+#include "ride/power_ups_controller.h"
 
 #include <string>
 
@@ -8,8 +8,9 @@
 #include "engine/world.h"
 #include "ride/player_bike_control.h"
 #include "ride/ride_helpers.h"
-#include "run_ui/nitrous_indicator.h"
-#include "shell/store_keys.h"
+#include "ride/nitrous_tank.h"
+#include "ride/run_display.h"
+#include "common/store_keys.h"
 
 using ride::setShown;
 
@@ -122,18 +123,17 @@ void PowerUpsController::update() {
         setLabel(multiplierValue);
     }
 
-    NitrousIndicator* meter = NitrousIndicator::Static.get();
     if (isBoostStarted) {
-        if (meter) meter->isBoostOn = true;
+        if (RunDisplay::setBoostOn) RunDisplay::setBoostOn(true);
         boostStartingTime -= dt;
         if (boostStartingTime <= 0) {
-            NitrousIndicator::NitrousCount = 0;
+            NitrousTank::NitrousCount = 0;
             boostStartingTime = 0;
             isBoostStarted = false;
         }
     } else {
         boostStartingTime = boostPowerTime;
-        if (meter) meter->isBoostOn = false;
+        if (RunDisplay::setBoostOn) RunDisplay::setBoostOn(false);
         playerBIKEControl::isDoubleSpeed = 1.0f;
     }
 }

@@ -1,4 +1,4 @@
-#include "ride/ride_dump.h"
+#include "run_ui/ride_dump.h"
 
 #include "engine/prefs.h"
 #include "engine/world.h"
@@ -6,11 +6,11 @@
 #include "ride/just_one_heavy_vechile_on_scene.h"
 #include "ride/player_bike_control.h"
 #include "ride/road_generator.h"
-#include "run_ui/coin_control.h"
+#include "ride/coin_control.h"
 #include "run_ui/nitrous_indicator.h"
-#include "run_ui/power_ups_controller.h"
+#include "ride/power_ups_controller.h"
 #include "run_ui/ui_control.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace ride {
 

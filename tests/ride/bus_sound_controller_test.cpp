@@ -8,7 +8,7 @@
 #include "engine/audio_source.h"
 #include "engine/headless_audio_device.h"
 #include "ride/ride_fixture.h"
-#include "run_ui/bus_sound_controller.h"
+#include "ride/bus_sound_controller.h"
 #include "scenes/gameplay_sounds.h"
 
 using ridetest::RideFixture;

@@ -1,4 +1,4 @@
-#include "scenes/scene_kit.h"
+#include "common/scene_kit.h"
 
 #include "engine/button.h"
 #include "engine/camera.h"

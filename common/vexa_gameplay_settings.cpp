@@ -1,11 +1,11 @@
-#include "shell/vexa_gameplay_settings.h"
+#include "common/vexa_gameplay_settings.h"
 
 #include <array>
 #include <limits>
 
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "shell/settings_asset.h"
+#include "common/settings_asset.h"
 
 namespace {
 constexpr std::array<std::string_view, 6> kButtonsTypeNames = {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 // The names scenes are loaded by. The registry matches them without regard to letter case, so
 // the ride answers to both spellings its callers use.
 namespace scene_names {

@@ -1,10 +1,10 @@
-#include "ride/run_state.h"
+#include "run_ui/run_state.h"
 
 #include "ride/game_play_controller.h"
 #include "ride/just_one_heavy_vechile_on_scene.h"
 #include "ride/player_bike_control.h"
 #include "ride/road_generator.h"
-#include "run_ui/coin_control.h"
+#include "ride/coin_control.h"
 #include "run_ui/nitrous_indicator.h"
 #include "run_ui/ui_control.h"
 

@@ -1,4 +1,4 @@
-#include "shell/vexa_gameplay_settings.h"
+#include "common/vexa_gameplay_settings.h"
 
 #include <gtest/gtest.h>
 

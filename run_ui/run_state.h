@@ -3,7 +3,8 @@
 // the coins', the nitrous tank, the HUD's) lives for the whole process, across scenes. Each
 // class resets its own; this puts all of them back as a new process has them. The gameplay
 // scene calls it before it builds anything, so a ride after a menu, a restart or another ride
-// starts as the first ride of a process would; tests call it the same way.
+// starts as the first ride of a process would; tests call it the same way. It lives with the
+// run's display, the highest floor whose state it resets.
 namespace ride {
 
 void resetRunState();

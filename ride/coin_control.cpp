@@ -1,4 +1,4 @@
-#include "run_ui/coin_control.h"
+#include "ride/coin_control.h"
 
 #include "engine/audio_source.h"
 #include "engine/game_object.h"
@@ -6,7 +6,7 @@
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
-#include "run_ui/bus_sound_controller.h"
+#include "ride/bus_sound_controller.h"
 
 using engine::Log;
 

@@ -1,4 +1,4 @@
-#include "shell/level_flow.h"
+#include "common/level_flow.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 
 #include "engine/world.h"
 

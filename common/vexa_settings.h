@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/brand.h"
+#include "common/brand.h"
 
 // The text fields: name and the value a fresh instance holds when no asset could be loaded
 // (its own name, except the two project identifiers). Declaration order follows the asset.

@@ -1,4 +1,4 @@
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/audio.h"
 #include "engine/audio_source.h"
 #include "engine/world.h"
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "run_ui/bus_sound_controller.h"
+#include "ride/bus_sound_controller.h"
 
-#include "run_ui/button_sound_controller.h"
+#include "common/button_sound_controller.h"
 
 void BusSoundController::start() {
     engine::GameObject& own = gameObject();

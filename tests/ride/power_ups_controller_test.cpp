@@ -7,7 +7,7 @@
 
 #include "engine/slider.h"
 #include "ride/ride_fixture.h"
-#include "run_ui/power_ups_controller.h"
+#include "ride/power_ups_controller.h"
 
 using ridetest::kStep;
 using ridetest::RideFixture;

@@ -1,9 +1,9 @@
-#include "shell/vexa_application.h"
+#include "common/vexa_application.h"
 
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 
 void VEXAApplication::LoadLevel(const std::string& name) {
     engine::World* w = engine::World::tryGet();

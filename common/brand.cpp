@@ -1,6 +1,6 @@
-#include "shell/brand.h"
+#include "common/brand.h"
 
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 
 std::string Brand::name() const {
     if (!valid()) return {};

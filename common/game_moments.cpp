@@ -1,4 +1,4 @@
-#include "shell/game_moments.h"
+#include "common/game_moments.h"
 
 std::string_view gameMomentName(GameMoment moment) {
     switch (moment) {

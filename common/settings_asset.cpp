@@ -1,4 +1,4 @@
-#include "shell/settings_asset.h"
+#include "common/settings_asset.h"
 
 #include <cmath>
 #include <filesystem>

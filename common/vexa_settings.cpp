@@ -1,8 +1,8 @@
-#include "shell/vexa_settings.h"
+#include "common/vexa_settings.h"
 
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "shell/settings_asset.h"
+#include "common/settings_asset.h"
 
 VEXASettings::VEXASettings() {
 #define VEXA_TEXT_DEFAULT(field, fallback) field = fallback;
