@@ -32,7 +32,7 @@
 #include "engine/start_clock.h"
 #include "engine/world.h"
 #include "run_ui/ui_control.h"
-#include "shell/game_settings.h"
+#include "common/game_settings.h"
 #include "scenes/scene_catalog.h"
 
 namespace app {
@@ -259,7 +259,8 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
 
     // The frame cap: --fps-cap, else the player's setting (none: as fast as the display shows).
     auto frameBudget = [&]() -> Clock::duration {
-        const double cap = o.fpsCap > 0 ? o.fpsCap : settings::get(world.prefs(), settings::kFrameCap);
+        const double cap =
+            o.fpsCap > 0 ? o.fpsCap : settings::get(world.prefs(), settings::kFrameCap);
         return cap > 0 ? std::chrono::duration_cast<Clock::duration>(
                              std::chrono::duration<double>(1.0 / cap))
                        : Clock::duration::zero();
@@ -363,7 +364,8 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             // The drawing sets the screen to the window's size, which a replayed run must not
             // see: it runs at the recorded one.
             const glm::vec2 screen = world.cameras().screenSize();
-            const auto alpha = lastFrame ? 1.0f : static_cast<float>(std::clamp(owed / step, 0.0, 1.0));
+            const auto alpha =
+                lastFrame ? 1.0f : static_cast<float>(std::clamp(owed / step, 0.0, 1.0));
             world.renderBetweenSteps(*drawing, alpha);
             if (replayer) world.cameras().setScreenSize(screen);
         }

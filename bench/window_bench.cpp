@@ -319,8 +319,9 @@ void BM_WindowRideScale(benchmark::State& state) {
         return;
     }
     if (run.window->drawableSize() != glm::ivec2(width, height)) {
-        state.SkipWithError("the screen is smaller than the window: xvfb-run -s \"-screen 0 "
-                            "1920x1080x24\"");
+        state.SkipWithError(
+            "the screen is smaller than the window: xvfb-run -s \"-screen 0 "
+            "1920x1080x24\"");
         return;
     }
     run.world->setInputSource(nullptr);

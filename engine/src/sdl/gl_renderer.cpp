@@ -814,8 +814,8 @@ void GlRenderer::render(World& world) {
             glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scaled.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, reduced.x, reduced.y, 0, 0, full.x, full.y,
-                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBlitFramebuffer(0, 0, reduced.x, reduced.y, 0, 0, full.x, full.y, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             s.drawable = full;
         }

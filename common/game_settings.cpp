@@ -1,4 +1,4 @@
-#include "shell/game_settings.h"
+#include "common/game_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "shell/store_keys.h"
+#include "common/store_keys.h"
 
 namespace settings {
 
