@@ -116,8 +116,9 @@ struct GraphicsApplied {
     int vsync = -1, fullscreen = -1, windowFullscreen = -1;
 };
 void applyGraphicsSettings(engine::World& world, engine::SdlWindow& window,
-                           engine::GlRenderer& renderer, bool& vsyncNow, GraphicsApplied& applied,
-                           const WindowOptions& o, bool replaying) {
+                           engine::GlRenderer& renderer, engine::SdlInputSource& input,
+                           bool& vsyncNow, GraphicsApplied& applied, const WindowOptions& o,
+                           bool replaying) {
     engine::PlayerPrefs& prefs = world.prefs();
     const int vsync = o.vsync && settings::on(prefs, settings::kVsync) ? 1 : 0;
     if (vsync != applied.vsync) {
@@ -149,6 +150,8 @@ void applyGraphicsSettings(engine::World& world, engine::SdlWindow& window,
         window.setSize({std::clamp(size->first, kMinWindowWidth, kMaxWindowSide),
                         std::clamp(size->second, kMinWindowHeight, kMaxWindowSide)});
     }
+    input.setDeviceTilt(settings::on(prefs, settings::kTiltSteering));
+    input.setSteerSensitivity(settings::get(prefs, settings::kSteerSensitivity));
     if (!settings::on(prefs, settings::kAutoRenderScale))
         renderer.setRenderScale(settings::get(prefs, settings::kRenderScale));
 }
@@ -358,7 +361,8 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         if (code != 0) break;
         const bool counted = steps > 0 || held;
         const bool lastFrame = counted && o.frames && frame + 1 == *o.frames;
-        applyGraphicsSettings(world, window, *renderer, vsyncNow, graphics, o, replayer != nullptr);
+        applyGraphicsSettings(world, window, *renderer, input, vsyncNow, graphics, o,
+                              replayer != nullptr);
         if (replayer) renderer->setBanner(controls.banner(world, *replayer));
         {
             // The drawing sets the screen to the window's size, which a replayed run must not
