@@ -124,16 +124,17 @@ bool bind(engine::PlayerPrefs& prefs, const Action& action, std::string_view inp
 }
 
 void restoreDefaults(engine::PlayerPrefs& prefs) {
-    for (const Action& a : actions()) prefs.setString(keys::KeyBinding(a.name), join(defaultsOf(a)));
+    for (const Action& a : actions())
+        prefs.setString(keys::KeyBinding(a.name), join(defaultsOf(a)));
 }
 
 std::string label(std::string_view input) {
     static const std::pair<std::string_view, std::string_view> named[] = {
-        {"lshift", "L-SHIFT"},    {"rshift", "R-SHIFT"},   {"lctrl", "L-CTRL"},
-        {"rctrl", "R-CTRL"},      {"escape", "ESC"},       {"backspace", "BACKSPACE"},
-        {"pad_lt", "PAD LT"},     {"pad_rt", "PAD RT"},    {"pad_lb", "PAD LB"},
-        {"pad_rb", "PAD RB"},     {"pad_back", "PAD BACK"}, {"pad_start", "PAD START"},
-        {"pad_up", "PAD UP"},     {"pad_down", "PAD DOWN"}, {"pad_left", "PAD LEFT"},
+        {"lshift", "L-SHIFT"},     {"rshift", "R-SHIFT"},    {"lctrl", "L-CTRL"},
+        {"rctrl", "R-CTRL"},       {"escape", "ESC"},        {"backspace", "BACKSPACE"},
+        {"pad_lt", "PAD LT"},      {"pad_rt", "PAD RT"},     {"pad_lb", "PAD LB"},
+        {"pad_rb", "PAD RB"},      {"pad_back", "PAD BACK"}, {"pad_start", "PAD START"},
+        {"pad_up", "PAD UP"},      {"pad_down", "PAD DOWN"}, {"pad_left", "PAD LEFT"},
         {"pad_right", "PAD RIGHT"}};
     for (const auto& [name, shown] : named)
         if (name == input) return std::string(shown);

@@ -1,5 +1,7 @@
 #include "scenes/main_menu_scene.h"
 
+#include "scenes/settings_screen_scene.h"
+
 #include <string>
 
 #include "engine/button.h"
@@ -362,16 +364,7 @@ GameObject* buildEnvironmentPanel(World& w, GameObject& canvas, GameObject& over
 // [Settings panel] ----------------------------------------------------------------------------
 
 GameObject* buildSettingsPanel(World& w, GameObject& canvas) {
-    GameObject* panel = fullPanel(w, canvas, "SettingsPanel", {0.02f, 0.03f, 0.07f, 0.7f});
-    GameObject* box = element(w, *panel, "Box", {0.5f, 0.5f}, {}, {520.0f, 330.0f});
-    image(*box, {0.08f, 0.1f, 0.16f, 1.0f})->raycastTarget = false;
-    label(w, *box, "Title", "SETTINGS", {0.5f, 0.0f}, {0.0f, 20.0f}, {480.0f, 56.0f}, 40.0f,
-          TextAlignment::MiddleCenter, kGold);
-    // The toggle lies in the box; its place is given from the panel's (the screen's) top left.
-    addMuteToggle(w, *panel, {510.0f, 320.0f});
-    button(w, *box, "SettingsClose", "CLOSE", {0.5f, 1.0f}, {0.0f, -26.0f}, {200.0f, 56.0f}, *panel,
-           "Close");
-    return panel;
+    return buildSettingsScreen(w, &canvas, 0);
 }
 
 GameObject* buildOverlay(World& w) {

@@ -385,6 +385,7 @@ struct GlRenderer::State {
         bool failed = false;  // the driver refused it: drawn at full resolution
     } scaled;
     bool scaledTarget(glm::ivec2 size);
+    void scaleUp(glm::ivec2 from, glm::ivec2 to);
     std::int64_t frame = 0;
     std::int64_t flushedAt = 0;  // the frame's triangles handed to the rasteriser so far
 
@@ -482,6 +483,22 @@ GlRenderer::~GlRenderer() {
     if (s_->scaled.framebuffer) glDeleteFramebuffers(1, &s_->scaled.framebuffer);
     if (s_->scaled.color) glDeleteRenderbuffers(1, &s_->scaled.color);
     if (s_->scaled.depth) glDeleteRenderbuffers(1, &s_->scaled.depth);
+}
+
+void GlRenderer::State::scaleUp(glm::ivec2 from, glm::ivec2 to) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Cleared first, though the picture covers it: a tiling rasteriser (llvmpipe, most mobile
+    // GPUs) then starts the window's tiles from the clear values instead of loading what the
+    // last frame left in them. The depth is cleared for the views drawn over the picture.
+    glViewport(0, 0, to.x, to.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, to.x, to.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawable = to;
 }
 
 void GlRenderer::setRenderScale(float scale) {
@@ -811,28 +828,14 @@ void GlRenderer::render(World& world) {
         if (scaledDown && i == worldViews) {
             // The world's picture, scaled up to the window; the views over it are drawn at the
             // window's own resolution, on a depth buffer each clears where it draws.
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scaled.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, reduced.x, reduced.y, 0, 0, full.x, full.y, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            s.drawable = full;
+            s.scaleUp(reduced, full);
         }
         if (camera->screenHost.get())
             s.hosted.push_back(camera);
         else
             s.drawCamera(*camera);
     }
-    if (scaledDown && s.drawable != full) {
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.scaled.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, reduced.x, reduced.y, 0, 0, full.x, full.y, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        s.drawable = full;
-    }
+    if (scaledDown && s.drawable != full) s.scaleUp(reduced, full);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, s.drawable.x, s.drawable.y);
     s.drawScreen(world);
