@@ -22,7 +22,7 @@ float RenderScaleGovernor::afterFrame(double workMs, double budgetMs, float chos
     sumMs_ += workMs;
     ++frames_;
     sinceChangeMs_ += std::max(workMs, budgetMs);
-    if (sinceChangeMs_ < kWindowMs) return scale_;
+    if (sinceChangeMs_ + 0.5 < kWindowMs) return scale_;  // (a frame's rounding aside)
     const double mean = sumMs_ / frames_;
     if (mean > kTooSlow * budgetMs && scale_ > kLeast)
         scale_ = std::max(kLeast, scale_ - kStep);

@@ -55,9 +55,6 @@ constexpr float kControlDepth = 10.0f;
 constexpr float kBackdropDepth = 30.0f;
 // The pause panel lies in front of the in-run controls, which it shades.
 constexpr float kPauseShadeDepth = 5.0f;
-// The settings screen opened from the pause panel: above the ride's screen elements, below the
-// app's dialogues.
-constexpr int kPauseSettingsLayer = layers::Dialogue - 10;
 constexpr float kPauseControlDepth = 3.0f;
 
 // Where a reference-pixel point lies at `depth` in front of the interface camera on a screen of
@@ -324,7 +321,7 @@ GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook)
                        .getComponent<engine::ScreenText>();
 
     // The settings screen over the panel, and the button that opens it.
-    GameObject* all = buildSettingsScreen(w, nullptr, kPauseSettingsLayer, "PauseSettingsScreen");
+    GameObject* all = buildSettingsScreen(w, nullptr, kSettingsScreenLayer, "PauseSettingsScreen");
     all->getComponent<SettingsScreen>()->closesWith = root;
     button(w, *settings, "PauseSettings", "ALL SETTINGS", {0.0f, 0.0f}, {0.0f, 220.0f},
            {380.0f, 64.0f}, *all, "Open");

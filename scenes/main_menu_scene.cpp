@@ -363,8 +363,8 @@ GameObject* buildEnvironmentPanel(World& w, GameObject& canvas, GameObject& over
 
 // [Settings panel] ----------------------------------------------------------------------------
 
-GameObject* buildSettingsPanel(World& w, GameObject& canvas) {
-    return buildSettingsScreen(w, &canvas, 0);
+GameObject* buildSettingsPanel(World& w) {
+    return buildSettingsScreen(w, nullptr, kSettingsScreenLayer);
 }
 
 GameObject* buildOverlay(World& w) {
@@ -402,7 +402,7 @@ void buildMainMenuScene(World& w) {
     vehicles->getComponent<BusSelection>()->EnvSelection = roads;
     menu->BusSelection = vehicles;
     menu->EnvSelection = roads;
-    menu->SettingController = buildSettingsPanel(w, *canvas);
+    menu->SettingController = buildSettingsPanel(w);
     menu->Store = buildStorePanel(w, *canvas);
 
     // The back key in the hub asks whether to quit; the panels take it first (MainMenu).

@@ -20,7 +20,7 @@ using engine::TextAlignment;
 using engine::World;
 
 constexpr glm::vec2 kBox{1160.0f, 664.0f};
-constexpr float kFirstRow = 150.0f;  // from the box's top
+constexpr float kFirstRow = 110.0f;  // from the box's top
 constexpr glm::vec4 kBoxColour{0.08f, 0.1f, 0.16f, 0.97f};
 
 struct Column {
@@ -36,8 +36,8 @@ void settingRow(World& w, GameObject& section, SettingsScreen& screen, const std
                 const std::string& caption, const Column& c, int index) {
     const float y = kFirstRow + static_cast<float>(index) * c.pitch;
     const float kRowHeight = c.height;
-    label(w, section, row + "Label", caption, {0.0f, 0.0f}, {c.x, y}, {c.label, kRowHeight}, 24.0f,
-          TextAlignment::MiddleLeft, kInk);
+    label(w, section, row + "Label", caption, {0.0f, 0.0f}, {c.x, y}, {c.label, kRowHeight},
+          kRowHeight < 40.0f ? 20.0f : 24.0f, TextAlignment::MiddleLeft, kInk);
     const float arrow = kRowHeight + 8.0f;
     float x = c.x + c.label;
     button(w, section, row + "Prev", "<", {0.0f, 0.0f}, {x, y}, {arrow, kRowHeight},
@@ -45,27 +45,29 @@ void settingRow(World& w, GameObject& section, SettingsScreen& screen, const std
     x += arrow + 6.0f;
     engine::Button* value = button(w, section, row + "Value", "", {0.0f, 0.0f}, {x, y},
                                    {c.value, kRowHeight}, screen.gameObject(), "Next", row);
-    screen.values.emplace_back(
-        row, value->gameObject().transform().find("Label")->gameObject().getComponent<
-                 engine::ScreenText>());
+    screen.values.emplace_back(row, value->gameObject()
+                                        .transform()
+                                        .find("Label")
+                                        ->gameObject()
+                                        .getComponent<engine::ScreenText>());
     x += c.value + 6.0f;
     button(w, section, row + "Next", ">", {0.0f, 0.0f}, {x, y}, {arrow, kRowHeight},
            screen.gameObject(), "Next", row);
 }
 
 // A binding's row: the action and the button that shows its inputs and waits for a new one.
-void bindingRow(World& w, GameObject& section, SettingsScreen& screen,
-                const bindings::Action& a, const Column& c, int index) {
+void bindingRow(World& w, GameObject& section, SettingsScreen& screen, const bindings::Action& a,
+                const Column& c, int index) {
     const float y = kFirstRow + static_cast<float>(index) * c.pitch;
     const float kRowHeight = c.height;
     const std::string name(a.name);
     label(w, section, name + "Label", std::string(a.label), {0.0f, 0.0f}, {c.x, y},
-          {c.label, kRowHeight}, 22.0f, TextAlignment::MiddleLeft, kInk);
+          {c.label, kRowHeight}, 18.0f, TextAlignment::MiddleLeft, kInk);
     engine::Button* b = button(w, section, "Bind" + name, "", {0.0f, 0.0f}, {c.x + c.label, y},
                                {c.value, kRowHeight}, screen.gameObject(), "Remap", name);
     auto* caption =
         b->gameObject().transform().find("Label")->gameObject().getComponent<engine::ScreenText>();
-    caption->fontSize = 20.0f;
+    caption->fontSize = 18.0f;
     screen.values.emplace_back(name, caption);
 }
 
@@ -94,13 +96,16 @@ GameObject* buildSettingsScreen(World& w, GameObject* parent, int sortOrder, std
     const std::array<const char*, 4> tabNames{"SettingsGraphics", "SettingsSound",
                                               "SettingsControls", "SettingsCamera"};
     for (int i = 0; i < 4; ++i) {
+        // Down the left side, so that the keys' and the pad's focus goes right into a
+        // section's rows and left back out to the tabs.
         engine::Button* tab = button(w, *box, tabNames[static_cast<std::size_t>(i)],
                                      titles[static_cast<std::size_t>(i)], {0.0f, 0.0f},
-                                     {40.0f + 210.0f * static_cast<float>(i), 84.0f},
-                                     {200.0f, 48.0f}, *root, "ShowSection", i);
+                                     {40.0f, kFirstRow + 60.0f * static_cast<float>(i)},
+                                     {220.0f, 48.0f}, *root, "ShowSection", i);
         screen->tabs.push_back(&tab->gameObject());
+        tab->isDefault = i == 0;  // the focus comes up on the first section's tab
     }
-    addMuteToggle(w, *box, {kBox.x - 40.0f - 260.0f, 84.0f});
+    addMuteToggle(w, *box, {kBox.x - 40.0f - 260.0f, 24.0f});
     if (engine::Transform* mute = box->transform().find("MuteToggle")) {
         mute->gameObject().getComponent<engine::RectTransform>()->size = {260.0f, 48.0f};
         for (const char* icon : {"SoundIcon", "MuteIcon"})
@@ -108,7 +113,7 @@ GameObject* buildSettingsScreen(World& w, GameObject* parent, int sortOrder, std
                 t->gameObject().getComponent<engine::ScreenText>()->fontSize = 24.0f;
     }
 
-    const Column wide{120.0f, 400.0f, 360.0f};
+    const Column wide{300.0f, 330.0f, 300.0f};
     GameObject* graphics = section(w, *box, "Graphics");
     settingRow(w, *graphics, *screen, "RenderScale", "RENDER SCALE", wide, 0);
     settingRow(w, *graphics, *screen, "AutoRenderScale", "AUTOMATIC SCALE", wide, 1);
@@ -124,10 +129,11 @@ GameObject* buildSettingsScreen(World& w, GameObject* parent, int sortOrder, std
 
     // Controls: steering and the ride's actions on the left, the menus' on the right.
     GameObject* controls = section(w, *box, "Controls");
-    const Column left{40.0f, 250.0f, 180.0f, 36.0f, 40.0f};
+    const Column left{300.0f, 170.0f, 150.0f, 36.0f, 40.0f};
     settingRow(w, *controls, *screen, "SteerSensitivity", "STEERING", left, 0);
     settingRow(w, *controls, *screen, "TiltSteering", "TILT STEERING", left, 1);
-    const Column ride{40.0f, 210.0f, 316.0f, 36.0f, 40.0f}, menus{600.0f, 200.0f, 320.0f, 36.0f, 40.0f};
+    const Column ride{300.0f, 170.0f, 260.0f, 36.0f, 40.0f},
+        menus{745.0f, 150.0f, 245.0f, 36.0f, 40.0f};
     int r = 2, m = 0;
     for (const bindings::Action& a : bindings::actions()) {
         if (a.group == bindings::Group::Ride)
@@ -136,8 +142,15 @@ GameObject* buildSettingsScreen(World& w, GameObject* parent, int sortOrder, std
             bindingRow(w, *controls, *screen, a, menus, m++);
     }
     const float restoreY = kFirstRow + static_cast<float>(m) * menus.pitch;
-    button(w, *controls, "RestoreBindings", "RESTORE DEFAULT KEYS", {0.0f, 0.0f},
-           {menus.x + menus.label, restoreY}, {menus.value, menus.height}, *root, "RestoreBindings");
+    engine::Button* restore = button(w, *controls, "RestoreBindings", "RESTORE DEFAULT KEYS",
+                                     {0.0f, 0.0f}, {menus.x + menus.label, restoreY + 8.0f},
+                                     {menus.value, menus.height}, *root, "RestoreBindings");
+    restore->gameObject()
+        .transform()
+        .find("Label")
+        ->gameObject()
+        .getComponent<engine::ScreenText>()
+        ->fontSize = 18.0f;
 
     GameObject* camera = section(w, *box, "Camera");
     settingRow(w, *camera, *screen, "StartView", "START VIEW", wide, 0);
@@ -145,8 +158,8 @@ GameObject* buildSettingsScreen(World& w, GameObject* parent, int sortOrder, std
 
     screen->sections = {graphics, sound, controls, camera};
 
-    screen->hint = label(w, *box, "Hint", "", {0.0f, 1.0f}, {40.0f, -40.0f}, {760.0f, 40.0f},
-                         20.0f, TextAlignment::MiddleLeft, kDim);
+    screen->hint = label(w, *box, "Hint", "", {0.0f, 1.0f}, {40.0f, -40.0f}, {760.0f, 40.0f}, 20.0f,
+                         TextAlignment::MiddleLeft, kDim);
     engine::Button* close = button(w, *box, "SettingsClose", "CLOSE", {1.0f, 1.0f},
                                    {-40.0f, -16.0f}, {200.0f, 52.0f}, *root, "Close");
     close->isCancel = true;

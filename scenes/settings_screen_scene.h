@@ -8,6 +8,8 @@
 // "RestoreBindings".
 #include <string>
 
+#include "common/screen_layers.h"
+
 namespace engine {
 class GameObject;
 class World;
@@ -15,9 +17,13 @@ class World;
 
 namespace scenes {
 
+// Its screen layer: above a scene's own canvases (the hub, the pause panel), so that the focus
+// keeps to it, and below the app's dialogues and the transition fade.
+inline constexpr int kSettingsScreenLayer = layers::Dialogue - 10;
+
 // Built hidden, under `parent`, or as a screen root of its own at `sortOrder` when there is
 // none.
-engine::GameObject* buildSettingsScreen(engine::World& w, engine::GameObject* parent,
-                                        int sortOrder, std::string name = "SettingsPanel");
+engine::GameObject* buildSettingsScreen(engine::World& w, engine::GameObject* parent, int sortOrder,
+                                        std::string name = "SettingsPanel");
 
 }  // namespace scenes

@@ -48,26 +48,27 @@ shot() {
     import -window root "$out/$1.png"
     echo "settings_playtest: $out/$1.png"
 }
-tab() { echo $((200 + 210 * $1)); }  # the middle of section tab N
+tab() { echo $((162 + 60 * $1)); }  # the height of section tab N
+
 
 sleep 2; shot 00-hub
 click 1140 644; shot 01-graphics                      # SETTINGS
-click 1024 198; click 1024 244; shot 02-graphics-changed  # render scale and automatic, >
+click 1074 158; click 1074 204; shot 02-graphics-changed  # render scale and automatic, >
 press Down; press Down; press Return; shot 03-keys-changed   # the focus down, Enter
-click "$(tab 1)" 136; shot 04-sound                   # SOUND
-click 604 198; click 604 198; shot 05-sound-lower      # music <, twice
-click "$(tab 2)" 136; shot 06-controls                # CONTROLS
-click 468 276; shot 07-waiting                        # the throttle's binding
+click 210 "$(tab 1)"; shot 04-sound                   # SOUND
+click 714 158; click 714 158; shot 05-sound-lower      # music <, twice
+click 210 "$(tab 2)"; shot 06-controls                # CONTROLS
+click 660 236; shot 07-waiting                        # the throttle's binding
 press k; shot 08-throttle-on-k
-click 1020 476; shot 09-defaults                      # RESTORE DEFAULT KEYS (right column)
-click "$(tab 3)" 136; shot 10-camera                  # CAMERA
-click 1050 136; shot 11-muted                         # the mute toggle
-click 1050 136
+click 1075 444; shot 09-defaults                      # RESTORE DEFAULT KEYS (right column)
+click 210 "$(tab 3)"; shot 10-camera                  # CAMERA
+click 1050 76; shot 11-muted                         # the mute toggle
+click 1050 76
 press Escape; shot 12-closed
 click 640 644; sleep 0.5; click 126 631; sleep 0.5; click 390 285   # PLAY, a bike, the hills
 sleep 4; shot 13-ride
 press p; shot 14-paused
 click 250 472; shot 15-pause-settings                 # ALL SETTINGS
-click "$(tab 2)" 136; shot 16-pause-controls
+click 210 "$(tab 2)"; shot 16-pause-controls
 press Escape; shot 17-back-to-pause
 press Escape; shot 18-resumed

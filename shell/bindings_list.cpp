@@ -6,5 +6,6 @@
 void BindingsList::refresh() {
     for (auto& [action, line] : lines)
         if (const bindings::Action* a = bindings::find(action))
-            if (engine::ScreenText* t = line.get()) t->text = bindings::describe(world().prefs(), *a);
+            if (engine::ScreenText* t = line.get())
+                t->text = bindings::describe(world().prefs(), *a);
 }

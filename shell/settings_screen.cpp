@@ -20,8 +20,8 @@
 namespace {
 
 // The window sizes the screen steps through, screen coordinates.
-constexpr std::pair<int, int> kWindowSizes[] = {
-    {800, 600}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1080}, {2560, 1440}};
+constexpr std::pair<int, int> kWindowSizes[] = {{800, 600},   {1280, 720},  {1600, 900},
+                                                {1920, 1080}, {2560, 1080}, {2560, 1440}};
 constexpr const char* kViews[] = {"CHASE", "FIRST PERSON", "HIGH CHASE"};
 // The tabs' captions: the open section's gold, as the interface's titles are.
 constexpr glm::vec4 kLit{1.0f, 0.82f, 0.2f, 1.0f};
@@ -64,10 +64,9 @@ SettingsScreen::SettingsScreen() {
 
 const std::vector<std::string>& SettingsScreen::rowNames() {
     static const std::vector<std::string> names{
-        "RenderScale",   "AutoRenderScale", "FrameCap",         "Vsync",
-        "Fullscreen",    "WindowSize",      "MusicVolume",      "EffectsVolume",
-        "InterfaceVolume", "SteerSensitivity", "TiltSteering",  "StartView",
-        "CameraShake"};
+        "RenderScale",  "AutoRenderScale", "FrameCap",      "Vsync",           "Fullscreen",
+        "WindowSize",   "MusicVolume",     "EffectsVolume", "InterfaceVolume", "SteerSensitivity",
+        "TiltSteering", "StartView",       "CameraShake"};
     return names;
 }
 
@@ -99,8 +98,7 @@ void SettingsScreen::ShowSection(int index) {
     section = std::clamp(index, 0, static_cast<int>(sections.size()) - 1);
     waitingFor.clear();
     for (std::size_t i = 0; i < sections.size(); ++i)
-        if (engine::GameObject* s = sections[i].get())
-            s->setActive(static_cast<int>(i) == section);
+        if (engine::GameObject* s = sections[i].get()) s->setActive(static_cast<int>(i) == section);
     refresh();
 }
 
@@ -170,7 +168,8 @@ void SettingsScreen::step(const std::string& row, int direction) {
     };
     if (row == "RenderScale") {
         const int at = nearest(kRenderScales, get(prefs, kRenderScale));
-        const int to = std::clamp(at + direction, 0, static_cast<int>(std::size(kRenderScales)) - 1);
+        const int to =
+            std::clamp(at + direction, 0, static_cast<int>(std::size(kRenderScales)) - 1);
         set(prefs, kRenderScale, kRenderScales[to]);
     } else if (row == "AutoRenderScale") {
         toggle(kAutoRenderScale);
@@ -188,7 +187,8 @@ void SettingsScreen::step(const std::string& row, int direction) {
         int at = 0;
         for (int i = 0; i < n; ++i)
             if (std::abs(kWindowSizes[i].first - now.x) + std::abs(kWindowSizes[i].second - now.y) <
-                std::abs(kWindowSizes[at].first - now.x) + std::abs(kWindowSizes[at].second - now.y))
+                std::abs(kWindowSizes[at].first - now.x) +
+                    std::abs(kWindowSizes[at].second - now.y))
                 at = i;
         const auto [w, h] = kWindowSizes[(at + direction + n) % n];
         set(prefs, kFullscreen, 0);
