@@ -335,11 +335,11 @@ GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook)
         if (a.group != bindings::Group::Ride && a.name != "Back") continue;
         const float y = 52.0f + 34.0f * static_cast<float>(i);
         label(w, *keys, std::string("Action") + std::to_string(i), std::string(a.label),
-              {0.0f, 0.0f}, {0.0f, y}, {170.0f, 34.0f}, 18.0f, TextAlignment::MiddleLeft, kInk);
+              {0.0f, 0.0f}, {0.0f, y}, {150.0f, 34.0f}, 18.0f, TextAlignment::MiddleLeft, kInk);
         list->lines.emplace_back(
             std::string(a.name),
-            label(w, *keys, std::string("Keys") + std::to_string(i), "", {0.0f, 0.0f}, {190.0f, y},
-                  {250.0f, 34.0f}, 20.0f, TextAlignment::MiddleLeft, kDim));
+            label(w, *keys, std::string("Keys") + std::to_string(i), "", {0.0f, 0.0f}, {150.0f, y},
+                  {290.0f, 34.0f}, 18.0f, TextAlignment::MiddleLeft, kDim));
         ++i;
     }
     label(w, *keys, "Steer", "STEER: TILT, STICK", {0.0f, 0.0f},

@@ -33,8 +33,8 @@ TEST(RenderScaleGovernor, LowersTheScaleWhileSlowAndGivesItBackWhenQuick) {
 TEST(RenderScaleGovernor, BadFiguresChangeNothing) {
     app::RenderScaleGovernor g;
     g.reset(1.0f);
-    for (double bad : {-1.0, std::numeric_limits<double>::quiet_NaN(),
-                       std::numeric_limits<double>::infinity()})
+    for (double bad :
+         {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
         EXPECT_FLOAT_EQ(halfASecond(g, bad), 1.0f);
     EXPECT_FLOAT_EQ(g.afterFrame(30.0, 0.0, 1.0f), 1.0f) << "no budget";
 }

@@ -31,7 +31,7 @@ TEST(GameSettings, ABadStoredValueReadsAsTheDefaultWithOneLogLine) {
     engine::ScopedLogCapture log;
     engine::PlayerPrefs prefs;
     prefs.setFloat("RenderScale", 3.0f);
-    prefs.setInt("MusicVolume", 1);    // an integer where a float belongs
+    prefs.setInt("MusicVolume", 1);  // an integer where a float belongs
     prefs.setString("CameraShake", "yes");
     prefs.setInt("FrameCap", 59);
     prefs.setInt("StartView", 7);

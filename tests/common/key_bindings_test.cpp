@@ -35,11 +35,9 @@ TEST(KeyBindings, TheDefaultsGiveWhatTheKeysAlwaysDid) {
              Case{"up", {"w", "rctrl", "up"}},  // throttle, nitrous, the menus' up
              Case{"down", {"s", "down"}},
              Case{"space", {"s", "space"}},  // brake, and itself for the menus' press
-             Case{"left", {"a", "left"}},
-             Case{"pad_a", {"lshift", "enter", "pad_a"}},
+             Case{"left", {"a", "left"}}, Case{"pad_a", {"lshift", "enter", "pad_a"}},
              Case{"pad_rt", {"w", "pad_rt"}},  // the triggers never move the focus
-             Case{"pad_lt", {"s", "pad_lt"}},
-             Case{"pad_b", {"escape", "pad_b"}},
+             Case{"pad_lt", {"s", "pad_lt"}}, Case{"pad_b", {"escape", "pad_b"}},
              Case{"g", {"g"}},    // the developer key, no action's
              Case{"f3", {"f3"}},  // the window's
          }) {
@@ -76,8 +74,7 @@ TEST(KeyBindings, ARemapTakesTheInputFromItsGroupAndTheDefaultsComeBack) {
 
     bindings::restoreDefaults(prefs);
     for (const bindings::Action& a : bindings::actions())
-        EXPECT_EQ(bindings::bound(prefs, a), Names(a.defaults.begin(), a.defaults.end()))
-            << a.name;
+        EXPECT_EQ(bindings::bound(prefs, a), Names(a.defaults.begin(), a.defaults.end())) << a.name;
     EXPECT_EQ(bindings::describe(prefs, action("Brake")), "S / DOWN / SPACE / PAD LT");
 }
 

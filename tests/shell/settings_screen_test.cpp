@@ -134,9 +134,10 @@ TEST_F(SettingsScreenTest, TheKeysMoveTheFocusAndEnterSteps) {
     EXPECT_EQ(focused(), "RenderScalePrev");
     play("0.05 key down right\n0.1 key up right\n", 0.2);
     EXPECT_EQ(focused(), "RenderScaleValue");
-    play("0.05 key down enter\n0.1 key up enter\n0.15 key down left\n0.2 key up left\n"
-         "0.25 key down enter\n0.3 key up enter\n0.35 key down enter\n0.4 key up enter\n",
-         0.5);
+    play(
+        "0.05 key down enter\n0.1 key up enter\n0.15 key down left\n0.2 key up left\n"
+        "0.25 key down enter\n0.3 key up enter\n0.35 key down enter\n0.4 key up enter\n",
+        0.5);
     EXPECT_EQ(world.prefs().getFloat("RenderScale"), 0.75f) << "100%, then < twice";
 }
 
