@@ -121,6 +121,34 @@ FillCount countFill(WindowRun& run, int frames) {
     return c;
 }
 
+// A ride in the window at full throttle for 20 s, stepped without drawing (the bike's collider
+// a trigger, so that the run never ends), so that the traffic, coins and pickups of a real ride
+// are on the road; then drawn from here on. False, with the reason in run.error, when the
+// window does not open.
+bool startFastRide(WindowRun& run, int env, int width, int height) {
+    run.world = std::make_unique<engine::World>();
+    app::setUpGame(*run.world);
+    run.world->random().setSeed(11);
+    // A player who has seen the first-time help panel, which holds the run while it is open.
+    run.world->prefs().setInt("FirstTimeTruck", 1);
+    run.world->prefs().setInt("SelectedEnv", env);
+    if (!run.open(width, height, "GamePlay", false)) return false;
+    // The throttle is held through the world's input, which the window's events must not let
+    // go (the window of an X server without a window manager loses the focus at once).
+    run.world->setInputSource(nullptr);
+    run.world->setRenderer(nullptr);
+    run.world->step(kFrame);
+    if (auto* bike = run.world->findObjectOfType<playerBIKEControl>())
+        if (auto* box = bike->gameObject().getComponent<engine::BoxCollider>())
+            box->isTrigger = true;
+    if (auto* controller = run.world->findObjectOfType<GamePlayController>())
+        controller->RaceClick(true);
+    run.world->input().keyDown("w");  // the throttle, held from here on
+    run.world->advanceSeconds(20.0, kFrame);
+    run.world->setRenderer(run.renderer.get());
+    return true;
+}
+
 // One frame of a fast ride in the window, in each environment (0 hills, 1 city) and each
 // camera mode (0 chase, 1 first person, 2 high chase): the bike at full throttle for 20 s first
 // (stepped without drawing, its collider a trigger so that the run never ends), so that the
@@ -206,31 +234,12 @@ void BM_WindowRideFrame(benchmark::State& state) {
     const auto env = static_cast<int>(state.range(0));
     const auto mode = static_cast<int>(state.range(1));
     WindowRun run;
-    run.world = std::make_unique<engine::World>();
-    app::setUpGame(*run.world);
-    run.world->random().setSeed(11);
-    // A player who has seen the first-time help panel, which holds the run while it is open.
-    run.world->prefs().setInt("FirstTimeTruck", 1);
-    run.world->prefs().setInt("SelectedEnv", env);
-    if (!run.open(1280, 720, "GamePlay", false)) {
+    if (!startFastRide(run, env, 1280, 720)) {
         state.SkipWithError(run.error.c_str());
         return;
     }
-    // The throttle is held through the world's input, which the window's events must not let
-    // go (the window of an X server without a window manager loses the focus at once).
-    run.world->setInputSource(nullptr);
-    run.world->setRenderer(nullptr);
-    run.world->step(kFrame);
-    if (auto* bike = run.world->findObjectOfType<playerBIKEControl>())
-        if (auto* box = bike->gameObject().getComponent<engine::BoxCollider>())
-            box->isTrigger = true;
-    if (auto* controller = run.world->findObjectOfType<GamePlayController>())
-        controller->RaceClick(true);
-    run.world->input().keyDown("w");  // the throttle, held from here on
-    run.world->advanceSeconds(20.0, kFrame);
     if (auto* camera = run.world->findObjectOfType<BIKECamera>())
         for (int i = 0; i < mode; ++i) camera->ChangeCamera();
-    run.world->setRenderer(run.renderer.get());
     for (int i = 0; i < 30; ++i) run.frame();
     if (const char* dir = std::getenv("TILTRIDE_BENCH_SHOTS"); dir && *dir) {
         run.world->step(kFrame);
@@ -310,11 +319,7 @@ void BM_WindowRideScale(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     const int width = height * 16 / 9;
     WindowRun run;
-    run.world = std::make_unique<engine::World>();
-    app::setUpGame(*run.world);
-    run.world->random().setSeed(11);
-    run.world->prefs().setInt("FirstTimeTruck", 1);
-    if (!run.open(width, height, "GamePlay", false)) {
+    if (!startFastRide(run, 0, width, height)) {
         state.SkipWithError(run.error.c_str());
         return;
     }
@@ -324,18 +329,7 @@ void BM_WindowRideScale(benchmark::State& state) {
             "1920x1080x24\"");
         return;
     }
-    run.world->setInputSource(nullptr);
-    run.world->setRenderer(nullptr);
-    run.world->step(kFrame);
-    if (auto* bike = run.world->findObjectOfType<playerBIKEControl>())
-        if (auto* box = bike->gameObject().getComponent<engine::BoxCollider>())
-            box->isTrigger = true;
-    if (auto* controller = run.world->findObjectOfType<GamePlayController>())
-        controller->RaceClick(true);
-    run.world->input().keyDown("w");
-    run.world->advanceSeconds(20.0, kFrame);
     run.renderer->setRenderScale(scale);
-    run.world->setRenderer(run.renderer.get());
     for (int i = 0; i < 30; ++i) run.frame();
     if (const char* dir = std::getenv("TILTRIDE_BENCH_SHOTS"); dir && *dir) {
         run.world->step(kFrame);

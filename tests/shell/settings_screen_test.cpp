@@ -15,6 +15,7 @@
 #include "engine/ui.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
+#include "tests/support/shifted_script.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ protected:
         world.prefs().setInt("FirstTimeTruck", 1);
     }
     void play(const std::string& text, double seconds) {
-        std::istringstream lines(text);
-        std::string line, shifted;
-        const double now = world.time().unscaledTime;
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
-            double at = 0;
-            std::string rest;
-            words >> at;
-            std::getline(words, rest);
-            shifted += std::to_string(now + at) + rest + "\n";
-        }
+        const std::string shifted = testing_support::shiftedScript(text, world.time().unscaledTime);
         app::ScriptError error;
         script = app::InputScript::parse(shifted, "settings", world.scenes(), error);
         ASSERT_TRUE(script) << error.message;
