@@ -71,7 +71,6 @@ const std::vector<std::string>& SettingsScreen::rowNames() {
 }
 
 void SettingsScreen::onEnable() {
-    waitingFor.clear();
     ShowSection(section);
 }
 
@@ -80,13 +79,9 @@ void SettingsScreen::Open() {
 }
 
 void SettingsScreen::Close() {
-    if (!waitingFor.empty()) {
-        // The back key (or CLOSE) while a binding waits gives up waiting, unless it is the
-        // back action's own key being bound.
-        if (waitingFor != "Back") {
-            waitingFor.clear();
-            refresh();
-        }
+    if (!waitingFor.empty()) {  // CLOSE clicked while a binding waits: gives up waiting
+        stopWaiting();
+        refresh();
         return;
     }
     playClick();
@@ -96,7 +91,7 @@ void SettingsScreen::Close() {
 void SettingsScreen::ShowSection(int index) {
     if (sections.empty()) return;
     section = std::clamp(index, 0, static_cast<int>(sections.size()) - 1);
-    waitingFor.clear();
+    if (!waitingFor.empty()) stopWaiting();
     for (std::size_t i = 0; i < sections.size(); ++i)
         if (engine::GameObject* s = sections[i].get()) s->setActive(static_cast<int>(i) == section);
     refresh();
@@ -115,20 +110,31 @@ void SettingsScreen::Remap(std::string action) {
     playClick();
     waitingFor = action;
     waitingSince = world().time().frameCount;
+    // The next key or button is the binding's alone: neither the ride (P, Escape) nor the
+    // focus acts on it.
+    world().input().setCapturing(true);
     refresh();
+}
+
+void SettingsScreen::stopWaiting() {
+    waitingFor.clear();
+    world().input().setCapturing(false);
+}
+
+void SettingsScreen::onDisable() {
+    if (!waitingFor.empty()) stopWaiting();
 }
 
 void SettingsScreen::RestoreBindings() {
     playClick();
-    waitingFor.clear();
+    if (!waitingFor.empty()) stopWaiting();
     bindings::restoreDefaults(world().prefs());
     refresh();
 }
 
 void SettingsScreen::update() {
     if (engine::GameObject* owner = closesWith.get(); owner && !owner->activeInHierarchy()) {
-        waitingFor.clear();
-        gameObject().setActive(false);
+        gameObject().setActive(false);  // onDisable stops a wait
         return;
     }
     bindWaiting();
@@ -143,14 +149,11 @@ void SettingsScreen::bindWaiting() {
     const engine::Input& in = world().input();
     for (const std::string& input : in.inputsPressed()) {
         if (!bindings::bindable(input)) continue;
-        if (input == "escape" && waitingFor != "Back") continue;  // gave up (Close)
-        if (const bindings::Action* a = bindings::find(waitingFor))
-            bindings::bind(world().prefs(), *a, input);
-        // The focus goes back to the row that was bound, wherever the key moved it.
-        const std::string name = "Bind" + waitingFor;
-        waitingFor.clear();
-        for (engine::Button* b : world().ui().navigableButtons())
-            if (b->gameObject().name == name) world().ui().setFocus(b);
+        // Escape gives up waiting, unless it is the back action's own key being bound.
+        if (!(input == "escape" && waitingFor != "Back"))
+            if (const bindings::Action* a = bindings::find(waitingFor))
+                bindings::bind(world().prefs(), *a, input);
+        stopWaiting();
         return;
     }
 }
@@ -159,7 +162,7 @@ void SettingsScreen::step(const std::string& row, int direction) {
     using namespace settings;
     engine::PlayerPrefs& prefs = world().prefs();
     playClick();
-    waitingFor.clear();
+    if (!waitingFor.empty()) stopWaiting();
     auto toggle = [&](const IntSetting& s) { set(prefs, s, on(prefs, s) ? 0 : 1); };
     auto nudge = [&](const FloatSetting& s, float by) {
         // Whole steps: a stored 0.73 goes to 0.8 or 0.7, not 0.83.
@@ -253,6 +256,6 @@ void SettingsScreen::refresh() {
         h->text = !waitingFor.empty()
                       ? (waitingFor == "Back" ? "Press the key or button to bind"
                                               : "Press the key or button to bind (Esc: keep "
-                                                "as it is)")
+                                                "it as it is)")
                       : "Arrows or d-pad: move    Enter or A: change    Esc or B: close";
 }

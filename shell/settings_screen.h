@@ -4,7 +4,8 @@
 // its value (or a button that is its value), so that the mouse, the keys (the focus moves among
 // the buttons with the arrows, Enter presses) and a gamepad (d-pad and A) all change every one.
 // A binding row waits for the next key or gamepad button pressed and binds it to its action
-// (Escape, unless Escape is what is being bound, gives up waiting).
+// (Escape, unless the back action is being bound, gives up waiting); meanwhile the world's input
+// gives no names, so nothing else (the ride's P, the focus, the back key) acts on that press.
 //
 // Every change is stored at once (common/game_settings.h, common/key_bindings.h); the window
 // takes the graphics settings between frames, the sound takes the mute at once.
@@ -40,6 +41,7 @@ public:
     std::int64_t waitingSince = -1;
 
     void onEnable() override;
+    void onDisable() override;
     void update() override;
 
     // [Operations] for the buttons.
@@ -53,6 +55,7 @@ public:
 
 private:
     void bindWaiting();
+    void stopWaiting();
     void step(const std::string& row, int direction);
     void refresh();
     std::string valueOf(const std::string& row) const;

@@ -14,7 +14,7 @@ void Input::beginFrame() {
 
 void Input::keyDown(const std::string& name) {
     tell(Feed::Kind::KeyDown, name, {});
-    if (!resolver_) {
+    if (!resolver_ && !capturing_) {
         if (held_.insert(name).second) pressed_.insert(name);
         inputsPressed_.push_back(name);
         return;
@@ -22,17 +22,18 @@ void Input::keyDown(const std::string& name) {
     const auto [it, fresh] = inputsHeld_.try_emplace(name);
     if (!fresh) return;  // already down
     inputsPressed_.push_back(name);
+    if (capturing_) return;  // gives nothing, now or at its release
     it->second = resolver_(name);
     for (const std::string& given : it->second) give(given);
 }
 
 void Input::keyUp(const std::string& name) {
     tell(Feed::Kind::KeyUp, name, {});
-    if (!resolver_) {
+    const auto it = inputsHeld_.find(name);
+    if (!resolver_ && it == inputsHeld_.end()) {
         if (held_.erase(name)) released_.insert(name);
         return;
     }
-    const auto it = inputsHeld_.find(name);
     if (it == inputsHeld_.end()) return;
     const std::vector<std::string> given = std::move(it->second);
     inputsHeld_.erase(it);

@@ -126,6 +126,21 @@ TEST(KeyBindings, TheWorldsInputGivesTheBoundNamesAndHoldsThemWhileAnyGiverIsDow
     EXPECT_TRUE(in.getKey("w"));
     in.releaseAll();
     EXPECT_FALSE(in.getKey("w"));
+
+    // Capturing (a binding waits): a press gives nothing, now or at its release.
+    in.beginFrame();
+    in.keyDown("up");  // held from before
+    in.setCapturing(true);
+    in.beginFrame();
+    in.keyDown("p");
+    EXPECT_EQ(in.inputsPressed(), Names{"p"});
+    EXPECT_FALSE(in.anyKeyDown());
+    in.setCapturing(false);
+    in.beginFrame();
+    in.keyUp("p");
+    in.keyUp("up");
+    EXPECT_FALSE(in.getKeyUp("p"));
+    EXPECT_TRUE(in.getKeyUp("w")) << "what was held before lets go as it gave";
 }
 
 }  // namespace

@@ -139,6 +139,13 @@ TEST_F(SettingsScreenTest, FromThePausePanelAndClosedWithTheRide) {
     EXPECT_EQ(world.time().timeScale, 0.0f);
     play("0.05 tap SettingsCamera\n0.15 tap StartViewNext\n", 0.3);
     EXPECT_EQ(world.prefs().getInt("StartView"), 1);
+    // Waiting for a binding, P is the binding's, not the ride's pause key.
+    play("0.05 tap SettingsControls\n0.1 tap BindCamera\n0.2 key down p\n0.25 key up p\n", 0.4);
+    EXPECT_TRUE(shown("PauseSettingsScreen"));
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    EXPECT_EQ(world.prefs().getString("KeyBinding.Camera"), "pad_y p");
+    EXPECT_EQ(world.prefs().getString("KeyBinding.Pause"), "pad_start") << "taken from the pause";
+    play("0.05 tap RestoreBindings\n", 0.1);
     // Escape closes the screen first, then resumes.
     play("0.05 key down escape\n0.1 key up escape\n", 0.2);
     EXPECT_FALSE(shown("PauseSettingsScreen"));

@@ -69,6 +69,10 @@ public:
     // The inputs pressed this frame, as themselves (a settings screen waiting for the key to
     // bind), in the order they came.
     const std::vector<std::string>& inputsPressed() const { return inputsPressed_; }
+    // While on, presses give no names at all (only inputsPressed() has them): a screen waiting
+    // for the key to bind takes it without the game, the menus or the back key acting on it.
+    void setCapturing(bool on) { capturing_ = on; }
+    bool capturing() const { return capturing_; }
 
     // [Watching] Each feed as it arrives, before it changes anything: how a run is recorded
     // with the input exactly as the game received it, whatever source fed it.
@@ -103,6 +107,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> inputsHeld_;  // input: what it gave
     std::unordered_map<std::string, int> givers_;  // name: how many held inputs give it
     std::vector<std::string> inputsPressed_;
+    bool capturing_ = false;
     bool pointerPressed_ = false, pointerHeld_ = false, pointerReleased_ = false;
     glm::vec2 pointer_{0.0f};
     glm::vec3 acceleration_{0.0f};
