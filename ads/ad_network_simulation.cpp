@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "ads/ad_network_tuning.h"
+#include "ads/interstitial_overlay.h"
+#include "engine/layer_stack.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -16,7 +18,9 @@ struct Networks {
     std::array<std::unique_ptr<SimulatedAdNetwork>, kAdvertisementTypeCount> byType;
     std::optional<engine::Random> random;
     std::optional<AdvertisementType> showing;
-    float savedTimeScale = 1;
+    // The ad's hold on the clock, and the world it holds.
+    engine::World* heldWorld = nullptr;
+    engine::LayerStack::HoldId hold = 0;
     bool closesItself = true;
 };
 
@@ -64,29 +68,33 @@ bool AdNetworkSimulation::show(AdvertisementType type) {
     if (!net.isReady()) return false;
     n.showing = type;
     if (engine::World* world = engine::World::tryGet()) {
-        n.savedTimeScale = world->time().timeScale;
-        world->setTimeScale(0);
+        n.heldWorld = world;
+        n.hold = world->layers().hold(0.0f, "Interstitial");
     }
     net.show(now());
+    if (engine::World* world = engine::World::tryGet())
+        if (auto* overlay = world->findObjectOfType<InterstitialOverlay>()) overlay->follow();
     return true;
 }
 
-void AdNetworkSimulation::keepRunStill() {
-    Networks& n = networks();
-    if (!n.showing) return;
-    engine::World* world = engine::World::tryGet();
-    if (!world || world->time().timeScale == 0) return;
-    n.savedTimeScale = world->time().timeScale;
-    world->setTimeScale(0);
+namespace {
+
+void releaseHold(Networks& n) {
+    // Only in the world it was taken in: another world's stack has ids of its own.
+    if (n.heldWorld && n.heldWorld == engine::World::tryGet())
+        n.heldWorld->layers().release(n.hold);
+    n.heldWorld = nullptr;
+    n.hold = 0;
 }
+
+}  // namespace
 
 void AdNetworkSimulation::close() {
     Networks& n = networks();
     if (!n.showing) return;
-    keepRunStill();
     const AdvertisementType type = *n.showing;
     n.showing.reset();
-    if (engine::World* world = engine::World::tryGet()) world->setTimeScale(n.savedTimeScale);
+    releaseHold(n);
     // The close callbacks may ask for the next ad at once; the screen is free by then.
     network(type).close(now());
 }
@@ -110,7 +118,6 @@ void AdNetworkSimulation::tick() {
     // every run.
     for (auto& net : n.byType)
         if (net) net->tick(t);
-    keepRunStill();
     if (n.showing && n.closesItself && secondsLeft() <= 1e-6) close();
 }
 
@@ -131,7 +138,7 @@ void AdNetworkSimulation::resetStaticState() {
     for (auto& net : n.byType) net.reset();
     n.random.reset();
     n.showing.reset();
-    n.savedTimeScale = 1;
+    releaseHold(n);
     // How ads close is the program's choice (window or headless), not a network's state: it
     // stays.
 }

@@ -3,8 +3,9 @@
 // and the behaviour that moves them on each frame. The networks are class-level, like the
 // SDKs they stand for: they last for the process.
 //
-// While an interstitial is on screen the run is paused (time scale 0); closing it gives back
-// the time scale it had. Headless, it closes itself after the tuning's interstitialSeconds of
+// While an interstitial is on screen the run stands still: the ad holds the time scale at 0
+// (engine/layer_stack.h), and closing it removes that hold alone, whatever opened or closed
+// meanwhile. Headless, it closes itself after the tuning's interstitialSeconds of
 // unscaled time; in a window the player closes it (InterstitialOverlay) once that time has
 // passed. close() closes it at any time.
 #include <optional>
@@ -29,7 +30,7 @@ public:
     // Shows the network's ready ad and pauses the run; false when it has none ready or
     // another network's ad is on screen.
     static bool show(AdvertisementType type);
-    // Closes the ad on screen, if any, and gives the run back its time scale.
+    // Closes the ad on screen, if any, and lets go of the run's clock.
     static void close();
     // The network whose ad is on screen.
     static std::optional<AdvertisementType> showing();
@@ -43,10 +44,6 @@ public:
 
     // Answers due requests and closes an interstitial whose time is up (what update does).
     static void tick();
-    // While an ad is up, a time scale the game sets (a dialogue opening, 0.1 or 0.01) is the
-    // one to give back at the close, and the run stays still until then.
-    static void keepRunStill();
-
     // The seeded random source of the fill draws: started from the run's seed on first use,
     // apart from the ride's own draws so that ads never change what a ride does.
     static engine::Random& random();

@@ -7,7 +7,7 @@
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
-#include "engine/input.h"
+#include "engine/modal_layer.h"
 #include "engine/rect_transform.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
@@ -34,24 +34,11 @@ bool InterstitialOverlay::closable() const {
 }
 
 void InterstitialOverlay::update() {
-    // Up at the start of the frame: the close button may have closed it in this frame's
-    // screen-element pass, and its click is still no press for the game.
-    const bool wasUp = isUp();
     follow();
-    if (!wasUp && !isUp()) return;
-    engine::Input& in = world().input();
-    if (closable() && (in.getKeyDown("escape") || in.getKeyDown("enter"))) {
-        AdNetworkSimulation::close();
-        follow();
-    }
-    // Nothing under the ad hears this frame's presses and releases: the ad is above
-    // everything, for the keyboard and the gamepad as for the pointer.
-    in.beginFrame();
 }
 
 void InterstitialOverlay::lateUpdate() {
     follow();
-    AdNetworkSimulation::keepRunStill();
 }
 
 void InterstitialOverlay::onDestroy() {
@@ -94,7 +81,10 @@ void InterstitialOverlay::build() {
     auto* rect = root->addComponent<engine::RectTransform>();
     rect->stretch();
     rect->sortOrder = layers::Interstitial;
-    image(*root, kBackdrop);  // catches every press: nothing under the ad is pressed
+    image(*root, kBackdrop);
+    // The top layer from now on: no press, key or gamepad button reaches what lies under it,
+    // before its close control shows as after.
+    root->addComponent<engine::ModalLayer>();
     root_ = root;
 
     engine::GameObject* card =
@@ -114,6 +104,8 @@ void InterstitialOverlay::build() {
         element(w, *root, "Close", {1.0f, 0.0f}, {-24.0f, 24.0f}, {200.0f, 72.0f});
     image(*close, kCloseFace);
     auto* button = close->addComponent<engine::Button>();
+    // Escape, Enter or a gamepad's A or B, once it shows.
+    button->isDefault = button->isCancel = true;
     text(*element(w, *close, "Label", {0.5f, 0.5f}, {}, {200.0f, 72.0f}), "CLOSE  X", 30.0f,
          scenes::kInk);
     closeClick_ = button->onClick.subscribe([] { AdNetworkSimulation::close(); });
@@ -123,7 +115,10 @@ void InterstitialOverlay::build() {
 
 void InterstitialOverlay::tearDown() {
     closeClick_.reset();
-    if (engine::GameObject* root = root_.get()) world().destroy(root);
+    if (engine::GameObject* root = root_.get()) {
+        root->setActive(false);  // off the layer stack at once
+        world().destroy(root);
+    }
     root_.reset();
     closeControl_.reset();
     countdown_.reset();

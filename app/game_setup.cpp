@@ -3,6 +3,8 @@
 #include "ads/ad_initializer.h"
 #include "ads/ads_dump.h"
 #include "common/key_bindings.h"
+#include "engine/log.h"
+#include "engine/paths.h"
 #include "engine/world.h"
 #include "run_ui/ride_dump.h"
 #include "scenes/scene_catalog.h"
@@ -10,6 +12,8 @@
 namespace app {
 
 void setUpGame(engine::World& world) {
+    // Which data the game reads: an installed program's own, or the source tree's.
+    engine::Log::line("Shipped data: ", engine::paths::shippedDataDir());
     scenes::registerAll(world.scenes());
     world.addDumpSection("ride", ride::rideDumpSection);
     world.addDumpSection("ads", adsDumpSection);

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/transform.h"
+#include "engine/layer_stack.h"
 #include "engine/world.h"
 #include "garage/garage_store.h"
 #include "ride/ride_helpers.h"
@@ -80,7 +81,7 @@ void BusSelection::update() {
             if (Vehicles[static_cast<std::size_t>(n)].get() == &focus->gameObject()) t->Show(n);
     }
     // Arrows the focus did not take (at the row's ends) turn the table round.
-    const engine::Input& in = world().input();
+    const engine::Input& in = world().layers().input(gameObject());
     if (in.getKeyDown("left")) t->ShowPrevious();
     if (in.getKeyDown("right")) t->ShowNext();
 }

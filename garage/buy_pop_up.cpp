@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/layer_stack.h"
 #include "engine/world.h"
 #include "garage/garage_store.h"
 #include "ride/ride_helpers.h"
@@ -22,7 +23,7 @@ void buyPopUP::onEnable() {
 }
 
 void buyPopUP::update() {
-    const engine::Input& in = world().input();
+    const engine::Input& in = world().layers().input(gameObject());
     engine::Camera* camera = uiCamera.get();
     if (!in.pointerUp() || !camera) return;
     const auto hit =

@@ -2,6 +2,7 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/layer_stack.h"
 #include "engine/world.h"
 #include "garage/garage_store.h"
 #include "garage/view_tap.h"
@@ -14,7 +15,7 @@ freeCoinsADpromotion::freeCoinsADpromotion() {
 }
 
 void freeCoinsADpromotion::update() {
-    const engine::Input& in = world().input();
+    const engine::Input& in = world().layers().input(gameObject());
     if (!in.pointerUp()) return;
     if (auto name =
             garage::tappedName(world(), gameObject(), Cam.get(), in.pointerPosition(), kTapReach))

@@ -39,7 +39,6 @@ MainMenu::MainMenu() {
 }
 
 void MainMenu::start() {
-    world().setTimeScale(1);
     setShown(SettingController, false);
     setShown(BusSelection, false);
     setShown(EnvSelection, false);
@@ -50,8 +49,10 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
+    // Back reaches the menu only with no panel up (an open panel's own cancel takes it first).
     if (world().input().backPressed()) BackPressed();
-    setShown(hubPanel, !isShown(BusSelection) && !isShown(EnvSelection));
+    // Nothing of the hub shows around a panel over it, let alone takes a press.
+    setShown(hubPanel, !isShown(BusSelection) && !isShown(EnvSelection) && !isShown(Store));
 }
 
 void MainMenu::PlayClick() {

@@ -1,9 +1,10 @@
 #pragma once
 // The main menu's hub: the coin balance, the play button into the vehicle panel, the settings
-// and store panels and the maker's developer page. Time runs normally in the menu, whatever the
-// ride left. The back key (Escape, gamepad B) closes the topmost open panel; in the hub itself
-// it does nothing. The hub's own controls are hidden while the vehicle or environment panel is
-// open and come back when both are closed.
+// and store panels and the maker's developer page. Each panel is a modal layer over the hub:
+// while one is up only it takes presses, keys and the focus, and the back key (Escape, gamepad
+// B) is its cancel; in the hub itself the back key asks whether to quit. The hub's own controls
+// are hidden while the vehicle, environment or store panel is open and come back when all are
+// closed.
 #include <string>
 
 #include "engine/behaviour.h"

@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/layer_stack.h"
 #include "engine/world.h"
 #include "garage/garage_store.h"
 #include "garage/view_tap.h"
@@ -25,7 +26,7 @@ void PurchaseItems::start() {
 }
 
 void PurchaseItems::update() {
-    const engine::Input& in = world().input();
+    const engine::Input& in = world().layers().input(gameObject());
     // A whole tap within one frame (a quick click): its press came first, and a key left
     // pushed in by it would stay so until the next tap.
     if (in.pointerDown() && in.pointerUp() && !in.pointerHeld()) {

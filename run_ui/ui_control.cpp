@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "engine/input.h"
+#include "engine/layer_stack.h"
+#include "engine/modal_layer.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
@@ -115,6 +117,9 @@ void UIControl::onEnable() {
     installRideHooks();
     gameEndedSubscription_ = playerBIKEControl::gameEnded.subscribe([this] { onGameEnd(); });
     setShown(TutorialParent, true);
+    // The pause panel is a modal layer that stops the run while it is up; Back resumes.
+    if (engine::GameObject* panel = pauseController.get())
+        engine::ModalLayer::of(*panel).setTimeScaleHold(0.0f);
     setShown(pauseController, false);
     for (const auto* text : {&finalScoreText, &BestScore, &coinsAward, &DistanceTravelled, &Award})
         if (engine::ScreenText* t = text->get()) t->text = "0";
@@ -122,10 +127,20 @@ void UIControl::onEnable() {
 
 void UIControl::onDisable() {
     gameEndedSubscription_.reset();
+    world().layers().release(pauseHold_);
+    pauseHold_ = 0;
+}
+
+bool UIControl::pauseOnTop() const {
+    const engine::GameObject* panel = pauseController.get();
+    return paused_ && panel && panel->activeInHierarchy() && world().layers().reaches(*panel);
 }
 
 void UIControl::update() {
-    const engine::Input& in = world().input();
+    // While the pause panel is the top layer its controls are the HUD's to read; under any
+    // other layer the HUD gets no press at all.
+    const engine::GameObject* panel = pauseController.get();
+    const engine::Input& in = paused_ && panel ? world().layers().input(*panel) : world().input();
 
     // The pointer on the controls.
     if (in.pointerDown()) downState(in.pointerPosition());
@@ -152,12 +167,14 @@ void UIControl::update() {
         setLook(brakeRenderer, brakeButtonTex, 0);
     }
 
-    // P (a gamepad's Start) pauses a run and resumes a paused one.
+    // P (a gamepad's Start) pauses a run and resumes a paused one; under another layer it
+    // does nothing (that layer has the keys).
     if (in.getKeyDown("p")) {
-        if (paused_)
-            ResumeClick();
-        else if (!GamePlayController::isGameEnded)
+        if (paused_) {
+            if (pauseOnTop() || !panel) ResumeClick();
+        } else if (!GamePlayController::isGameEnded && world().layers().empty()) {
             PausedClick();
+        }
     }
 
     // The speedometer needle trails its target and jitters by a few degrees.
@@ -329,20 +346,26 @@ void UIControl::showInRunGroups(bool shown) {
 void UIControl::PausedClick() {
     playButtonSound();
     pauseRun();
-    // After the pause: an ad that goes up now gives back the paused run when it closes.
+    // After the pause: an ad that goes up now holds the run over the pause's own hold.
     moments::announce(GameMoment::GamePaused);
 }
 
 void UIControl::pauseRun() {
-    world().setTimeScale(0);
+    if (paused_) return;
     paused_ = true;
+    // The panel's layer holds the run; without a panel a hold of its own does.
+    if (engine::GameObject* panel = pauseController.get())
+        engine::ModalLayer::of(*panel).setTimeScaleHold(0.0f);
+    else
+        pauseHold_ = world().layers().hold(0.0f, "Pause");
     setShown(pauseController, true);
     showInRunGroups(false);
     setShown(pauseButton, false);
 }
 
 void UIControl::ResumeClick() {
-    world().setTimeScale(1);
+    world().layers().release(pauseHold_);
+    pauseHold_ = 0;
     paused_ = false;
     setShown(pauseButton, true);
     setShown(pauseController, false);
@@ -354,8 +377,8 @@ void UIControl::RestartClick() {
     GamePlayController::isGameEnded = false;
     setShown(GameEndMenu, false);
     setShown(Loading, true);
+    // The scene goes at the end of the frame, and every hold of its layers with it.
     world().loadScene("Gameplay");
-    world().setTimeScale(1);
 }
 
 void UIControl::MainMenuClick() {
@@ -393,6 +416,10 @@ void UIControl::onFocusLost() {
     UIControl* hud = Static.get();
     if (!hud || !hud->isActiveAndEnabled() || hud->paused_ || GamePlayController::isGameEnded)
         return;
+    // Something already stands the run still (the help, the prompt, an ad). A layer that only
+    // slows it (an exit dialogue) stays on top of the pause panel, which goes under it: its
+    // answer first, then RESUME.
+    if (hud->world().time().timeScale == 0.0f) return;
     if (hud->world().prefs().getInt(kPauseOnFocusLossKey, 1) == 0) return;
     // As the pause control, but without its click and its ad: the player did not ask for it.
     hud->pauseRun();

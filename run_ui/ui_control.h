@@ -5,6 +5,7 @@
 // camera: a press is found by a ray from that camera through the pointer, and the name of the
 // object hit says which control it was. Each control shows a released and a pressed look.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,6 +131,8 @@ private:
     enum class Control { PlayAgain, MainMenu, Share, Resume, Pause, Nitrous, Brake, CameraAngle };
     std::optional<Control> controlAt(glm::vec2 screenPoint);
     void pauseRun();
+    // Paused, with the pause panel up and no other layer over it.
+    bool pauseOnTop() const;
     void setButtonLooks(int look);
     void showInRunGroups(bool shown);
     void playButtonSound();
@@ -139,4 +142,5 @@ private:
     engine::Subscription gameEndedSubscription_;
     bool tallyStarted_ = false;
     bool paused_ = false;
+    std::uint64_t pauseHold_ = 0;  // the pause's hold when there is no panel to carry it
 };

@@ -63,7 +63,8 @@ void addLevelScreens(World& w) {
     button(w, *panel, "LevelRestartBtn", "RESTART", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 80.0f},
            *handlerObject, "RestartButtonPressed");
     button(w, *panel, "LevelHomeBtn", "LEVELS", {0.5f, 1.0f}, {250.0f, -40.0f}, {220.0f, 80.0f},
-           *handlerObject, "HomeButtonPressed");
+           *handlerObject, "HomeButtonPressed")
+        ->isCancel = true;  // Back (Escape, gamepad B)
 
     GameObject* failed = levelScreen(w, *root, "GameFailScreen", "LEVEL FAILED", &panel);
     label(w, *panel, "Why", "A crash before the goal. Your coins are banked.", {0.5f, 0.0f},
@@ -71,7 +72,8 @@ void addLevelScreens(World& w) {
     button(w, *panel, "LevelRetryBtn", "TRY AGAIN", {0.5f, 1.0f}, {-130.0f, -40.0f},
            {220.0f, 80.0f}, *handlerObject, "RestartButtonPressed");
     button(w, *panel, "LevelFailHomeBtn", "LEVELS", {0.5f, 1.0f}, {130.0f, -40.0f}, {220.0f, 80.0f},
-           *handlerObject, "HomeButtonPressed");
+           *handlerObject, "HomeButtonPressed")
+        ->isCancel = true;
 
     // The gift card: three face-down cards, a reward from the tier of the level, then done.
     GameObject* cards = levelScreen(w, *root, "RandomCardScreen", "PICK A CARD", &panel);
@@ -100,7 +102,8 @@ void addLevelScreens(World& w) {
     handler->GFScreen = failed;
     handler->RandomCardScreen = cards;
     handler->GiveCardOnLevelComplete = true;
-    cards->setActive(false);
+    // Hidden from the start: each is a layer that holds the ride while it is shown.
+    for (GameObject* screen : {complete, failed, cards}) screen->setActive(false);
 }
 
 }  // namespace scenes

@@ -10,6 +10,7 @@
 #include "engine/image.h"
 #include "engine/input.h"
 #include "engine/light.h"
+#include "engine/modal_layer.h"
 #include "engine/rect_transform.h"
 #include "engine/render_settings.h"
 #include "engine/world.h"
@@ -157,7 +158,8 @@ engine::ScreenText* panelHeader(World& w, GameObject& panel, const std::string& 
                                 std::string title) {
     band(w, panel, "TopBand", {0.5f, 0.0f}, {0.0f, 0.0f}, {engine::kReferenceWidth, 100.0f});
     button(w, panel, prefix + "Back", "BACK", {0.0f, 0.0f}, {28.0f, 22.0f}, {130.0f, 56.0f}, panel,
-           "Close");
+           "Close")
+        ->isCancel = true;  // Back (Escape, gamepad B)
     label(w, panel, "Title", std::move(title), {0.0f, 0.0f}, {184.0f, 18.0f}, {600.0f, 64.0f},
           44.0f, TextAlignment::MiddleLeft, kGold);
     return coinsCorner(w, panel, prefix + "Coins");
@@ -404,6 +406,10 @@ void buildMainMenuScene(World& w) {
     menu->EnvSelection = roads;
     menu->SettingController = buildSettingsPanel(w);
     menu->Store = buildStorePanel(w, *canvas);
+    // Each panel is a layer over the hub: while it is up nothing of the hub takes a press, a
+    // key or the focus.
+    for (GameObject* panel : {vehicles, roads, menu->SettingController.get(), menu->Store.get()})
+        if (panel) engine::ModalLayer::of(*panel);
 
     // The back key in the hub asks whether to quit; the panels take it first (MainMenu).
     auto* exit = menuObject->addComponent<MainMenuBackHandler>();

@@ -96,8 +96,10 @@ void buildProductScene(World& w) {
 
     GameObject* back = w.createObject("ProductBack");
     back->addComponent<ProductSceneHandler>();
+    // Back (Escape, gamepad B) is this button, as in every screen.
     button(w, *canvas, "ProductsBack", "BACK", {0.0f, 1.0f}, {40.0f, -47.0f}, {200.0f, 70.0f},
-           *back, "StoreBackPressed");
+           *back, "StoreBackPressed")
+        ->isCancel = true;
 
     w.createObject("ButtonSound")->addComponent<ButtonSoundController>()->ButtonAudioClip =
         w.audio().clip(clips::kClick);

@@ -1,6 +1,7 @@
 #include "scenes/rating_prompt.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/button.h"
 #include "engine/image.h"
@@ -64,8 +65,10 @@ GameObject* buildDialogue(World& w) {
             button(w, *panel, a.name, a.caption, {0.5f, a.y}, {}, kAnswerSize, *root, a.operation);
         // Centred on its point like the frame behind it.
         b->gameObject().getComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-        // The dialogue moves its own focus (its frames) and takes its keys itself.
+        // The dialogue moves its own focus (its frames) and takes its keys itself; Back is
+        // "not now".
         b->navigable = false;
+        b->isCancel = std::string_view(a.operation) == "NotNowButtonPressed";
         for (auto* t : b->gameObject().getComponentsInChildren<engine::ScreenText>())
             t->fontSize = 30.0f;
         handler->answers.push_back(b);

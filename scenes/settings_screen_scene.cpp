@@ -6,6 +6,7 @@
 #include "common/scene_kit.h"
 #include "engine/button.h"
 #include "engine/image.h"
+#include "engine/modal_layer.h"
 #include "engine/rect_transform.h"
 #include "engine/world.h"
 #include "scenes/gameplay_sounds.h"
@@ -158,11 +159,18 @@ GameObject* buildSettingsScreen(World& w, GameObject* parent, int sortOrder, std
 
     screen->sections = {graphics, sound, controls, camera};
 
-    screen->hint = label(w, *box, "Hint", "", {0.0f, 1.0f}, {40.0f, -40.0f}, {760.0f, 40.0f}, 20.0f,
-                         TextAlignment::MiddleLeft, kDim);
-    engine::Button* close = button(w, *box, "SettingsClose", "CLOSE", {1.0f, 1.0f},
-                                   {-40.0f, -16.0f}, {200.0f, 52.0f}, *root, "Close");
+    screen->hint = label(w, *box, "Hint", "", {0.0f, 1.0f}, {300.0f, -22.0f}, {820.0f, 40.0f},
+                         20.0f, TextAlignment::MiddleLeft, kDim);
+    // At the foot of the tabs: down from them, and never where the focus leaves a row going
+    // right.
+    engine::Button* close = button(w, *box, "SettingsClose", "CLOSE", {0.0f, 1.0f}, {40.0f, -16.0f},
+                                   {220.0f, 52.0f}, *root, "Close");
     close->isCancel = true;
+    // A layer of its own over the hub or the pause panel: it alone takes the input while up,
+    // Back closes it (or gives up a binding's wait), and the focus goes back where it was.
+    engine::ModalLayer& layer = engine::ModalLayer::of(*root);
+    layer.cancelButton = close;
+    layer.defaultButton = screen->tabs.front()->getComponent<engine::Button>();
     root->setActive(false);
     return root;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/button.h"
 #include "engine/image.h"
+#include "engine/modal_layer.h"
 #include "engine/rect_transform.h"
 #include "engine/screen_text.h"
 #include "garage/coins_controller.h"
@@ -107,8 +108,9 @@ UpgradeRowParts upgradeRow(World& w, GameObject& page, UpgradesPurchase& shop, i
     return p;
 }
 
-// A confirm dialog over the whole panel: a shade that takes every press behind it, a box with
-// a question, and buttons.
+// A confirm dialog over the whole panel, a modal layer: a shade over the panel, a box with a
+// question, and buttons; while it is up nothing else of the panel takes a press, a key or the
+// focus.
 struct Dialog {
     GameObject* root;
     GameObject* box;  // where its buttons go
@@ -125,15 +127,19 @@ Dialog dialog(World& w, GameObject& panel, std::string name, const char* title,
           TextAlignment::MiddleCenter, kGold);
     label(w, *box, "Message", message, {0.5f, 0.0f}, {0.0f, 96.0f}, {580.0f, 70.0f}, 24.0f,
           TextAlignment::MiddleCenter, kInk);
+    d->addComponent<engine::ModalLayer>();
     d->setActive(false);
     return {d, box};
 }
 
-void answer(World& w, const Dialog& d, std::string name, std::string caption, float x,
-            GameObject& target, std::string operation) {
+// `cancel`: the answer Back gives (no, or the only one).
+engine::Button* answer(World& w, const Dialog& d, std::string name, std::string caption, float x,
+                       GameObject& target, std::string operation, bool cancel) {
     engine::Button* btn = button(w, *d.box, std::move(name), std::move(caption), {0.5f, 1.0f},
                                  {x, -30.0f}, {220.0f, 64.0f}, target, std::move(operation));
     btn->gameObject().getComponentInChildren<engine::ScreenText>(true)->fontSize = 28.0f;
+    btn->isCancel = cancel;
+    return btn;
 }
 
 }  // namespace
@@ -158,11 +164,10 @@ engine::GameObject* buildStorePanel(World& w, GameObject& canvas) {
     auto* coins = panel->addComponent<CoinsController>();
     coins->TotalCoinsText = label(w, *header, "StoreCoins", "0", {0.5f, 0.5f}, {40.0f, 0.0f},
                                   {200.0f, 60.0f}, 36.0f, TextAlignment::MiddleLeft, kInk);
-    button(w, *header, "StoreClose", "CLOSE", {1.0f, 0.5f}, {-24.0f, 0.0f}, {170.0f, 56.0f}, *panel,
-           "StoreCloseClick")
-        ->gameObject()
-        .getComponentInChildren<engine::ScreenText>(true)
-        ->fontSize = 28.0f;
+    engine::Button* close = button(w, *header, "StoreClose", "CLOSE", {1.0f, 0.5f}, {-24.0f, 0.0f},
+                                   {170.0f, 56.0f}, *panel, "StoreCloseClick");
+    close->gameObject().getComponentInChildren<engine::ScreenText>(true)->fontSize = 28.0f;
+    close->isCancel = true;  // Back (Escape, gamepad B)
 
     // The upgrades page: three power-ups, the score factor, and the ways on.
     GameObject* home = page(w, *panel, "UpgradesPage");
@@ -230,7 +235,7 @@ engine::GameObject* buildStorePanel(World& w, GameObject& canvas) {
     // The dialogs, above every page.
     const Dialog notEnough = dialog(w, *panel, "NotEnoughCoinsDialog", "NOT ENOUGH COINS",
                                     "Ride on and collect more coins.");
-    answer(w, notEnough, "NotEnoughCoinsOk", "OK", 0.0f, *home, "OkClick");
+    answer(w, notEnough, "NotEnoughCoinsOk", "OK", 0.0f, *home, "OkClick", true);
     shop->NotEnoughCoinsDialog = notEnough.root;
     factor->NotEnoughCoinsDialog = notEnough.root;
 
@@ -251,16 +256,17 @@ engine::GameObject* buildStorePanel(World& w, GameObject& canvas) {
     for (Confirm& c : confirms) {
         const std::string power = c.power;
         const Dialog d = dialog(w, *panel, power + "PurchaseDialog", c.title, c.message);
-        answer(w, d, "Upgrade" + power + "Yes", "YES", -130.0f, *home, power + "PurchaseYesClick");
-        answer(w, d, "Upgrade" + power + "No", "NO", 130.0f, *home, "NoClick");
+        answer(w, d, "Upgrade" + power + "Yes", "YES", -130.0f, *home, power + "PurchaseYesClick",
+               false);
+        answer(w, d, "Upgrade" + power + "No", "NO", 130.0f, *home, "NoClick", true);
         c.field = d.root;
     }
     const Dialog factorDialog = dialog(w, *panel, "MultiplierFactorDialog", "RAISE THE FACTOR?",
                                        "The multiplier will multiply by one more.");
     answer(w, factorDialog, "BuyMultiplierFactorYes", "YES", -130.0f, *home,
-           "multiplierPurchaseYesClick");
+           "multiplierPurchaseYesClick", false);
     // Both shops answer NoClick; each hides only its own dialogs.
-    answer(w, factorDialog, "BuyMultiplierFactorNo", "NO", 130.0f, *home, "NoClick");
+    answer(w, factorDialog, "BuyMultiplierFactorNo", "NO", 130.0f, *home, "NoClick", true);
     factor->MultiplierPurchaseDialog = factorDialog.root;
 
     GameObject* spin = w.createObject("LoadingSpin", &panel->transform());
@@ -268,6 +274,7 @@ engine::GameObject* buildStorePanel(World& w, GameObject& canvas) {
     image(*spin, kShade);
     text(*spin, "LOADING...", 48.0f, TextAlignment::MiddleCenter, kInk);
     spin->addComponent<LoadingSpin>();
+    spin->addComponent<engine::ModalLayer>();  // nothing of the panel is pressed meanwhile
     spin->setActive(false);
     factor->LoadingSpin = spin;
 

@@ -1,6 +1,7 @@
 #include "scenes/store_scene.h"
 
 #include "engine/audio.h"
+#include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/world.h"
 #include "common/button_sound_controller.h"
@@ -29,8 +30,10 @@ void buildStoreScene(World& w) {
     GameObject* back = w.createObject("StoreBack");
     back->addComponent<StoreSceneHandler>();
     // Above the store panel's top left, clear of it at every window shape.
+    // Back (Escape, gamepad B) is this button, as in every screen.
     button(w, *canvas, "StoreSceneBack", "BACK", {0.0f, 0.0f}, {40.0f, 8.0f}, {200.0f, 68.0f},
-           *back, "StoreBackPressed");
+           *back, "StoreBackPressed")
+        ->isCancel = true;
 
     w.createObject("ButtonSound")->addComponent<ButtonSoundController>()->ButtonAudioClip =
         w.audio().clip(clips::kClick);

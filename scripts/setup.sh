@@ -10,6 +10,8 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev libcli11-dev libstb-dev
   nlohmann-json3-dev
   xvfb xauth xdg-utils clang-format
+  # the package: the icon's PNG sizes, and the checks of the menu entry, metadata and manual
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev
 )
 
 missing=()

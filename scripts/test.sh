@@ -37,6 +37,8 @@ echo "== Release build"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTILTRIDE_WERROR=ON -DTILTRIDE_BENCH=ON >/dev/null
 cmake --build build-release -j"$jobs"
 build-release/tiltride --headless --scene GamePlay --seconds 5 >/dev/null
+echo "== package (cpack -G DEB: menu entry, metadata, manual page, icons; the unpacked program rides)"
+bash scripts/package_check.sh build-release
 
 # libFuzzer comes with clang's runtime (Debian: libclang-rt-14-dev, which clang pulls in).
 fuzzer_works() {

@@ -21,7 +21,6 @@ void ASyncSceneLoader::update() {
 void ASyncSceneLoader::DemoSceneLoadAsync(const std::string& scene) {
     if (LoadingPercentage) LoadingPercentage->text = std::to_string(0);
     if (LoadingScreen) LoadingScreen->gameObject().setActive(true);
-    world().setTimeScale(1);
     if (CircleLoadingEffect) CircleLoadingEffect->setActive(true);
     if (KAV_UIFade* black = BlackGui.get()) black->FadeIn();
     startCoroutine(load(scene));

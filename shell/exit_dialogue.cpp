@@ -2,21 +2,21 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/modal_layer.h"
 #include "engine/platform.h"
 #include "engine/world.h"
 #include "common/game_moments.h"
 #include "common/vexa_application.h"
 #include "common/vexa_gameplay_settings.h"
 
-void ExitDialogueButtons::slowDown() {
-    timeScaleBefore_ = world().time().timeScale;
-    world().setTimeScale(kOpenTimeScale);
+void ExitDialogueButtons::awake() {
+    engine::ModalLayer::of(gameObject()).setTimeScaleHold(kOpenTimeScale);
 }
 
 void ExitDialogueButtons::Close() {
     if (closed_) return;
     closed_ = true;
-    world().setTimeScale(timeScaleBefore_);
+    gameObject().setActive(false);
     world().destroy(&gameObject());
 }
 
@@ -26,7 +26,6 @@ ExitButtonMainMenuHandler::ExitButtonMainMenuHandler() {
 }
 
 void ExitButtonMainMenuHandler::start() {
-    slowDown();
     moments::announce(GameMoment::MainMenuExitDialogue);
     engine::Log::line("Exit Dialogue");
 }
@@ -36,7 +35,7 @@ void ExitButtonMainMenuHandler::ExitGameplayNoPressed() {
 }
 
 void ExitButtonMainMenuHandler::ExitGameplayYesPressed() {
-    world().setTimeScale(1);
+    Close();
     engine::Log::line("Quting Application");
     world().platform().quit();
 }
@@ -47,7 +46,6 @@ ExitButtonGameplayHandler::ExitButtonGameplayHandler() {
 }
 
 void ExitButtonGameplayHandler::start() {
-    slowDown();
     moments::announce(GameMoment::GameplayExitDialogue);
     GameplayExitSceneName = VEXAGameplaySettings::getMAIN_MENU_NAME();
 }
@@ -57,7 +55,7 @@ void ExitButtonGameplayHandler::ExitGameplayNoPressed() {
 }
 
 void ExitButtonGameplayHandler::ExitGameplayYesPressed() {
-    world().setTimeScale(1);
+    Close();
     VEXAApplication::LoadLevel(GameplayExitSceneName);
     moments::announce(GameMoment::BackToMainMenu);
 }
@@ -77,7 +75,7 @@ void ExitDialogueBackKey::BackKey() {
         if (auto* buttons = open->getComponent<ExitDialogueButtons>()) {
             buttons->Close();
         } else {
-            world().setTimeScale(1);
+            open->setActive(false);
             world().destroy(open);
         }
         ExitDialogueInstance = nullptr;
@@ -93,7 +91,10 @@ void ExitDialogueBackKey::openDialogue() {
         engine::Log::error(gameObject().name, ": no exit dialogue to show");
         return;
     }
-    ExitDialogueInstance = world().instantiate(ExitDialogue);
+    engine::GameObject* dialogue = world().instantiate(ExitDialogue);
+    ExitDialogueInstance = dialogue;
+    // Back while the dialogue is the top layer closes it as the back key does here.
+    cancel_ = engine::ModalLayer::of(*dialogue).onCancel.subscribe([this] { BackKey(); });
 }
 
 MainMenuBackHandler::MainMenuBackHandler() {

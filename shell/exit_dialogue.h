@@ -1,28 +1,27 @@
 #pragma once
 // The two exit dialogues (the main menu's, which quits, and the ride's, which goes back to the
-// menu), and the back-key handlers that open and close them. An open dialogue slows the game
-// almost to a stop; closing it gives back the pace the game had when it opened, so a ride that
-// was paused before the back key stays paused after No.
+// menu), and the back-key handlers that open and close them. An open dialogue is a modal layer
+// that holds the game almost to a stop; closing it removes only its own hold, so a ride that
+// something else holds (the pause panel, an ad) stays held after No, and one that nothing else
+// holds runs at its own speed again.
 #include <string>
 
 #include "engine/behaviour.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/prefab.h"
 
-// What both dialogues share: the slow-down while open and the way they close.
+// What both dialogues share: the layer and its slow-down while open, and the way they close.
 class ExitDialogueButtons : public engine::Behaviour {
 public:
     static constexpr float kOpenTimeScale = 0.01f;
 
-    // Gives back the time scale from before the dialogue and removes it.
+    void awake() override;
+    // Closes the dialogue at once (its hold with it) and removes it.
     void Close();
 
-protected:
-    void slowDown();
-
 private:
-    float timeScaleBefore_ = 1.0f;
     bool closed_ = false;
 };
 
@@ -60,6 +59,10 @@ public:
 
 protected:
     void openDialogue();
+
+private:
+    // Back on the open dialogue is this behaviour's back key.
+    engine::Subscription cancel_;
 };
 
 class MainMenuBackHandler : public ExitDialogueBackKey {

@@ -1,12 +1,15 @@
 #include "shell/gameplay_screens_handler.h"
 
+#include "engine/layer_stack.h"
 #include "engine/log.h"
+#include "engine/modal_layer.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "common/game_moments.h"
 #include "common/scene_names.h"
 #include "common/store_keys.h"
 #include "common/vexa_application.h"
+#include "ride/game_play_controller.h"
 
 namespace {
 
@@ -44,6 +47,13 @@ void GameplayScreensHandler::start() {
     show(GCScreen, false);
     show(PauseScreen, false);
     show(GFScreen, false);
+    for (auto* screen : {&PauseScreen, &GCScreen, &GFScreen, &RandomCardScreen})
+        if (engine::GameObject* o = screen->get())
+            engine::ModalLayer::of(*o).setTimeScaleHold(kStoppedTimeScale);
+}
+
+void GameplayScreensHandler::onDestroy() {
+    world().layers().release(pauseHold_);
 }
 
 void GameplayScreensHandler::LevelDidCompleted() {
@@ -55,19 +65,28 @@ void GameplayScreensHandler::LevelDidFailed() {
 }
 
 void GameplayScreensHandler::PauseButtonPressed() {
-    world().setTimeScale(kStoppedTimeScale);
-    if (shown(PauseScreen)) return;
-    show(PauseScreen, true);
+    if (shown(PauseScreen) || pauseHold_) return;
+    // Another screen over the level (a dialogue, an ad) has the player: no pause under it.
+    if (!world().layers().empty()) return;
+    if (PauseScreen.get())
+        show(PauseScreen, true);
+    else
+        pauseHold_ = world().layers().hold(kStoppedTimeScale, "LevelPause");
     moments::announce(GameMoment::GamePaused);
 }
 
 void GameplayScreensHandler::ResumeButtonPressed() {
-    world().setTimeScale(1);
+    world().layers().release(pauseHold_);
+    pauseHold_ = 0;
     show(PauseScreen, false);
 }
 
+void GameplayScreensHandler::closeScreens() {
+    ResumeButtonPressed();
+    for (auto* screen : {&GCScreen, &GFScreen, &RandomCardScreen}) show(*screen, false);
+}
+
 void GameplayScreensHandler::LevelDidCompletedNonStatic() {
-    world().setTimeScale(kStoppedTimeScale);
     if (GiveCardOnLevelComplete && RandomCardScreen.get()) {
         show(RandomCardScreen, true);
         return;
@@ -95,17 +114,18 @@ void GameplayScreensHandler::GiftDidGivenNonStatic() {
 void GameplayScreensHandler::LevelDidFailedNonStatic() {
     if (shown(GFScreen)) return;
     show(GFScreen, true);
-    world().setTimeScale(kStoppedTimeScale);
-    moments::announce(GameMoment::GameFail);
+    // A level fails by the ride's crash, whose game-over already counts the failed run (its ad
+    // event and the rating prompt's "GameFail"): one failure counts once.
+    if (!GamePlayController::isGameEnded) moments::announce(GameMoment::GameFail);
 }
 
 void GameplayScreensHandler::RestartButtonPressed() {
-    world().setTimeScale(1);
+    closeScreens();
     VEXAApplication::LoadLevel(scene_names::kGameplay);
 }
 
 void GameplayScreensHandler::HomeButtonPressed() {
-    world().setTimeScale(1);
+    closeScreens();
     VEXAApplication::LoadLevel(scene_names::kLevelSelection);
     moments::announce(GameMoment::BackToMainMenu);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The screens of a level: pause, complete, failed and the gift card, with restart, home and
-// next. A completed level unlocks the next one when it was the last unlocked.
+// next. A completed level unlocks the next one when it was the last unlocked. Each screen is a
+// modal layer that holds the game almost to a stop while it is shown; restart, home and next
+// close them before the scene goes.
+#include <cstdint>
+
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -36,6 +40,12 @@ public:
 
     static constexpr float kStoppedTimeScale = 0.01f;
 
+    void onDestroy() override;
+
 private:
     void showLevelComplete();
+    void closeScreens();
+
+    // The pause's hold where the scene has no pause screen to carry it.
+    std::uint64_t pauseHold_ = 0;
 };

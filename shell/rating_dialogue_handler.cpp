@@ -5,7 +5,9 @@
 #include "ads/ad_initializer.h"
 #include "engine/image.h"
 #include "engine/input.h"
+#include "engine/layer_stack.h"
 #include "engine/log.h"
+#include "engine/modal_layer.h"
 #include "engine/prefs.h"
 #include "engine/screen_text.h"
 #include "engine/world.h"
@@ -36,31 +38,21 @@ RatingDialogueHandler::RatingDialogueHandler() {
 
 void RatingDialogueHandler::awake() {
     openedAt_ = world().time().unscaledTime;
+    engine::ModalLayer& layer = engine::ModalLayer::of(gameObject());
+    layer.setTimeScaleHold(rideUnderWay() ? 0.0f : kTimeScale);
+    layer.ignoreKeysFor = kKeyGraceSeconds;
 }
 
 void RatingDialogueHandler::start() {
-    // A second dialogue over a first keeps the scale the first one found, so that closing them
-    // in any order ends where the game was before either.
-    foundTimeScale_ = world().time().timeScale;
-    for (RatingDialogueHandler* other : world().findObjectsOfType<RatingDialogueHandler>())
-        if (other != this && other->started_ && !other->answered_)
-            foundTimeScale_ = other->foundTimeScale_;
-    started_ = true;
-    holdsRun_ = rideUnderWay();
-    world().setTimeScale(holdsRun_ ? 0.0f : kTimeScale);
     showFocus();
 }
 
-void RatingDialogueHandler::lateUpdate() {
-    // The pause panel's resume (or the focus coming back) must not let the ride go on under
-    // the dialogue.
-    if (holdsRun_ && !answered_ && rideUnderWay() && world().time().timeScale != 0.0f)
-        world().setTimeScale(0);
+void RatingDialogueHandler::update() {
+    takeKeys(world().layers().input(gameObject()));
 }
 
 void RatingDialogueHandler::onDestroy() {
     engine::Log::line("Script was destroyed");
-    giveBackTimeScale();
     if (!answered_)
         if (RatingSystem* rating = RatingSystem::Instance.get())
             rating->dialogueLost(Type, focused);
@@ -110,12 +102,13 @@ void RatingDialogueHandler::RemindMeLatterButtonPressed() {
 void RatingDialogueHandler::DoneRating() {
     if (answered_) return;
     answered_ = true;
-    giveBackTimeScale();
-    world().destroy(&gameObject());
+    close();
 }
 
 void RatingDialogueHandler::takeKeys(const engine::Input& in) {
-    if (answered_ || world().time().unscaledTime - openedAt_ < kKeyGraceSeconds) return;
+    if (answered_ || !world().layers().reaches(gameObject()) ||
+        world().time().unscaledTime - openedAt_ < kKeyGraceSeconds)
+        return;
     if (in.getKeyDown("escape")) {
         NotNowButtonPressed();
         return;
@@ -148,16 +141,10 @@ void RatingDialogueHandler::showFocus() {
     }
 }
 
-void RatingDialogueHandler::giveBackTimeScale() {
-    if (gaveBack_ || !started_) return;
-    gaveBack_ = true;
-    for (RatingDialogueHandler* other : world().findObjectsOfType<RatingDialogueHandler>())
-        if (other != this && other->started_ && !other->answered_)
-            return;  // it keeps the game slow
-    // A run the pause panel holds stays paused until that panel lets it go.
-    const UIControl* hud = UIControl::Static.get();
-    if (hud && hud->isPaused()) return;
-    world().setTimeScale(foundTimeScale_);
+void RatingDialogueHandler::close() {
+    // Off the stack at once, its hold with it; the object goes at the end of the frame.
+    gameObject().setActive(false);
+    world().destroy(&gameObject());
 }
 
 bool RatingDialogueHandler::rideUnderWay() const {

@@ -1,12 +1,13 @@
 #pragma once
 // The rating dialogue: rate, not now, or remind me later. The answer moves the prompt's
-// reminder flags by the condition that raised the dialogue (Type). While the dialogue is open
-// the game behind runs at a tenth of its speed; a ride still under way stands still instead,
-// so that nobody rides blind behind it. Closing gives back the time scale it found.
+// reminder flags by the condition that raised the dialogue (Type). The dialogue is a modal
+// layer: while it is open the game behind runs at a tenth of its speed (a ride still under way
+// stands still instead, so that nobody rides blind behind it); closing it removes that hold
+// alone.
 //
-// Keys (which the rating system hands over before any scene reads them): Up/Down, Left/Right
-// or Tab move the focus, Enter, Space or a gamepad's A press the focused answer, Escape (a
-// gamepad's B) is "not now".
+// Keys (while it is the top layer nothing else gets them): Up/Down, Left/Right or Tab move the
+// focus, Enter, Space or a gamepad's A press the focused answer, Escape (a gamepad's B) is
+// "not now".
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -40,7 +41,7 @@ public:
 
     void awake() override;
     void start() override;
-    void lateUpdate() override;
+    void update() override;
     void onDestroy() override;
 
     // [Operations]
@@ -49,20 +50,16 @@ public:
     void RemindMeLatterButtonPressed();
     void DoneRating();
 
-    // This frame's keys, handed over by the rating system.
+    // This frame's keys, as the layer stack leaves them to the dialogue.
     void takeKeys(const engine::Input& input);
     bool answered() const { return answered_; }
     void moveFocus(int by);
 
 private:
     void showFocus();
-    void giveBackTimeScale();
+    void close();
     bool rideUnderWay() const;
 
-    float foundTimeScale_ = 1;
-    bool started_ = false;
-    bool holdsRun_ = false;
-    bool gaveBack_ = false;
     bool answered_ = false;
     double openedAt_ = 0;
 };

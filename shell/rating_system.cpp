@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "ads/ad_initializer.h"
-#include "engine/input.h"
 #include "engine/local_clock.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -96,11 +95,6 @@ void RatingSystem::start() {
 
 void RatingSystem::update() {
     if (duplicate_) return;
-    engine::Input& in = world().input();
-    if (RatingDialogueHandler* open = openDialogue()) {
-        open->takeKeys(in);
-        in.claimPresses();
-    }
     if (lost_ && world().sceneName() != lostInScene_ &&
         world().sceneName() != scene_names::kLoadingAnimated && !world().asyncLoadRunning()) {
         const RatingDialogueType type = *lost_;

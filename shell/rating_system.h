@@ -42,8 +42,7 @@ public:
 
     void awake() override;
     void start() override;
-    // Keys go to the open dialogue before any scene behaviour reads them: this object is woken
-    // in the first scene, so it updates before everything of the scenes after it.
+    // Shows a dialogue that a scene change took again, once the next scene is up.
     void update() override;
     void onDestroy() override;
 
@@ -64,7 +63,7 @@ public:
     // A dialogue went away unanswered (a scene change took it): it is shown again, with the
     // same type, in the next scene that is not a loading screen.
     void dialogueLost(RatingDialogueType type, int focused);
-    // The dialogue that takes the keys: the last one shown that is still open.
+    // The last dialogue shown that is still open.
     RatingDialogueHandler* openDialogue() const;
 
 private:

@@ -1,6 +1,7 @@
 #include "shell/update_dialogue.h"
 
 #include "ads/ad_initializer.h"
+#include "engine/modal_layer.h"
 #include "engine/world.h"
 
 void UpdateDialogueShowTest::update() {
@@ -13,6 +14,10 @@ UpdateDialogueHandler::UpdateDialogueHandler() {
     operation("UpdateButtonPress", &UpdateDialogueHandler::UpdateButtonPress);
     operation("NotNowButtonPressed", &UpdateDialogueHandler::NotNowButtonPressed);
     operation("Done", &UpdateDialogueHandler::Done);
+}
+
+void UpdateDialogueHandler::awake() {
+    engine::ModalLayer::of(gameObject());
 }
 
 void UpdateDialogueHandler::start() {
@@ -29,6 +34,7 @@ void UpdateDialogueHandler::NotNowButtonPressed() {
 }
 
 void UpdateDialogueHandler::Done() {
-    world().setTimeScale(1);
+    // Off the stack at once; nothing of the clock was held.
+    gameObject().setActive(false);
     world().destroy(&gameObject());
 }

@@ -16,12 +16,13 @@ public:
     void update() override;
 };
 
-// Sits on the dialogue.
+// Sits on the dialogue, a modal layer that leaves the clock alone.
 class UpdateDialogueHandler : public engine::Behaviour {
 public:
     TILT_TYPE(UpdateDialogueHandler)
     UpdateDialogueHandler();
     engine::Ref<engine::ScreenText> UpdateText;
+    void awake() override;
     void start() override;
     void UpdateButtonPress();
     void NotNowButtonPressed();

@@ -90,6 +90,18 @@ void Input::releaseAll() {
 void Input::claimPresses() {
     std::erase_if(pressed_, [](const std::string& k) { return !(k.size() > 1 && k[0] == 'f'); });
     pointerPressed_ = false;
+    pointerReleased_ = false;
+}
+
+void Input::copyFrame(const Input& from) {
+    held_ = from.held_;
+    pressed_ = from.pressed_;
+    released_ = from.released_;
+    pointerPressed_ = from.pointerPressed_;
+    pointerHeld_ = from.pointerHeld_;
+    pointerReleased_ = from.pointerReleased_;
+    pointer_ = from.pointer_;
+    acceleration_ = from.acceleration_;
 }
 
 bool Input::isKnownKey(std::string_view name) {

@@ -10,6 +10,8 @@
 #include "engine/canvas_group.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
+#include "engine/layer_stack.h"
+#include "engine/modal_layer.h"
 #include "engine/rect_transform.h"
 #include "engine/world.h"
 
@@ -83,10 +85,16 @@ Button* nearestToward(const std::vector<Button*>& buttons, const Button& from, g
     return best;
 }
 
-// The focus where it is, else where it goes: the panel's default button, else its first.
-Button* focusAmong(const std::vector<Button*>& buttons, Button* focused) {
+bool contains(const std::vector<Button*>& buttons, const Button* b) {
+    return b && std::find(buttons.begin(), buttons.end(), b) != buttons.end();
+}
+
+// The focus where it is, else where it goes: the layer's default button, else one marked as
+// the default, else the first.
+Button* focusAmong(const std::vector<Button*>& buttons, Button* focused, const ModalLayer* top) {
     if (buttons.empty()) return nullptr;
-    if (std::find(buttons.begin(), buttons.end(), focused) != buttons.end()) return focused;
+    if (contains(buttons, focused)) return focused;
+    if (top && contains(buttons, top->defaultButton.get())) return top->defaultButton.get();
     auto d = std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->isDefault; });
     return d != buttons.end() ? *d : buttons.front();
 }
@@ -129,8 +137,18 @@ GameObject* UiSystem::elementAt(glm::vec2 point) const {
     return topmostIn(point, std::numeric_limits<int>::min());
 }
 
+void UiSystem::layerChanged(Button* focus) {
+    focused_ = focus;
+}
+
+bool UiSystem::inTopLayer(const GameObject& o) const {
+    return world_.layers().reaches(o);
+}
+
 Button* UiSystem::buttonAt(glm::vec2 point) const {
     GameObject* hit = elementAt(point);
+    // Under a modal layer nothing but the layer takes the pointer.
+    if (hit && !inTopLayer(*hit)) return nullptr;
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
         for (auto* b : t->gameObject().getComponents<Button>())
             if (b->enabled()) return b;
@@ -190,6 +208,7 @@ std::vector<Button*> UiSystem::navigableButtons() const {
         const GameObject& o = b->gameObject();
         if (!b->navigable || b->destroyRequested() || o.destroyRequested() || !b->isInteractable())
             continue;
+        if (!inTopLayer(o)) continue;
         if (CanvasGroup::effectiveAlpha(o) <= 0.0f) continue;
         const ScreenRect r = b->screenRect();
         if (!(r.width > 0.0f && r.height > 0.0f)) continue;
@@ -212,7 +231,7 @@ std::vector<Button*> UiSystem::navigableButtons() const {
 }
 
 Button* UiSystem::focusedButton() const {
-    return focusAmong(navigableButtons(), focused_.get());
+    return focusAmong(navigableButtons(), focused_.get(), world_.layers().top());
 }
 
 void UiSystem::setFocus(Button* button) {
@@ -220,18 +239,45 @@ void UiSystem::setFocus(Button* button) {
     if (std::find(buttons.begin(), buttons.end(), button) != buttons.end()) focused_ = button;
 }
 
+// The button Back clicks: the layer's own cancel button, else one marked as a cancel button
+// among those the focus goes among, else (with a modal layer open) any shown one of the layer.
+Button* UiSystem::cancelButton(const std::vector<Button*>& buttons) const {
+    const ModalLayer* top = world_.layers().top();
+    if (top)
+        if (Button* c = top->cancelButton.get();
+            c && c->isInteractable() && inTopLayer(c->gameObject()))
+            return c;
+    auto cancel =
+        std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->isCancel; });
+    if (cancel != buttons.end()) return *cancel;
+    if (!top) return nullptr;
+    for (Button* b : live_)
+        if (b->isCancel && !b->destroyRequested() && b->isInteractable() &&
+            CanvasGroup::effectiveAlpha(b->gameObject()) > 0.0f && inTopLayer(b->gameObject()))
+            return b;
+    return nullptr;
+}
+
 void UiSystem::navigate() {
     Input& in = world_.input();
+    ModalLayer* top = world_.layers().top();
+    // Keys that came with the layer were meant for what lay under it: they go nowhere.
+    if (top && world_.time().unscaledTime - top->openedAt() < top->ignoreKeysFor) return;
     const std::vector<Button*> buttons = navigableButtons();
-    focused_ = focusAmong(buttons, focused_.get());
+    focused_ = focusAmong(buttons, focused_.get(), top);
 
     if (in.backPressed()) {
-        auto cancel =
-            std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->isCancel; });
-        if (cancel != buttons.end()) {
+        // The layer's own action first, where it has no cancel button of its own.
+        const bool action = top && !top->cancelButton.get() && top->onCancel.hasSubscribers();
+        if (Button* cancel = action ? nullptr : cancelButton(buttons)) {
             in.consumeKeyDown("escape");
-            focused_ = *cancel;
-            (*cancel)->click();
+            if (contains(buttons, cancel)) focused_ = cancel;
+            cancel->click();
+        } else if (top) {
+            // The layer answers Back itself, or Back does nothing while it is up: never the
+            // scene's back under it.
+            in.consumeKeyDown("escape");
+            top->onCancel.raise();
         } else {
             onBack.raise();
         }
@@ -265,7 +311,8 @@ void UiSystem::navigate() {
 }
 
 void UiSystem::update() {
-    const Input& in = world_.input();
+    Input& in = world_.input();
+    const bool modal = !world_.layers().empty();
     const glm::vec2 at = in.pointerPosition();
     if (in.pointerDown()) {
         if (Button* held = pressed_.get()) held->pressed_ = false;
@@ -289,6 +336,8 @@ void UiSystem::update() {
         }
     }
     navigate();
+    // A layer open now, or one a click just closed: the rest of the frame is not theirs.
+    if (modal || !world_.layers().empty()) world_.layers().claimForTop(in);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/layer_stack.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/platform.h"
@@ -48,6 +49,7 @@ World::World()
       input_(std::make_unique<Input>()),
       audio_(std::make_unique<AudioSystem>(*this)),
       ui_(std::make_unique<UiSystem>(*this)),
+      layers_(std::make_unique<LayerStack>(*this)),
       platform_(std::make_unique<Platform>()),
       prefs_(std::make_unique<PlayerPrefs>()),
       dumpSections_(std::make_unique<DumpSections>()) {
@@ -604,6 +606,10 @@ void World::setPrefs(std::unique_ptr<PlayerPrefs> prefs) {
     prefs_ = std::move(prefs);
 }
 
+void World::setTimeScale(float s) {
+    layers_->setBaseTimeScale(s);
+}
+
 void World::addDumpSection(std::string name, DumpSection section) {
     for (auto& s : dumpSections_->list)
         if (s.first == name) {
@@ -620,6 +626,9 @@ nlohmann::ordered_json World::dump() const {
     out["unscaledTime"] = time_.unscaledTime;
     out["timeScale"] = time_.timeScale;
     out["scene"] = sceneName_;
+    // Only while something holds the clock or owns the input, so that a frame with neither
+    // dumps as it always has.
+    if (const auto holders = layers_->holders(); !holders.empty()) out["layers"] = holders;
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (const auto& [key, value] : prefs_->all()) {
         nlohmann::ordered_json v;

@@ -3,6 +3,8 @@
 // to ride, the panels' back key and the hub's buttons.
 #include <gtest/gtest.h>
 
+#include "engine/modal_layer.h"
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -72,7 +74,10 @@ protected:
 };
 
 TEST_F(MainMenuTest, TheHubStartsAloneWithTheBalanceAndTimeRunning) {
-    world.setTimeScale(0);  // as a paused ride leaves it
+    // A screen of the scene before (a paused ride's panel) holding the clock goes with it.
+    engine::GameObject* paused = world.createObject("PausePanel");
+    engine::ModalLayer::of(*paused).setTimeScaleHold(0.0f);
+    ASSERT_EQ(world.time().timeScale, 0.0f);
     world.prefs().setInt("TotalDiamonds", 12);
     enter(2500);
     // Back in the hub asks whether to quit, slowing the menu; back again keeps playing.

@@ -91,8 +91,15 @@ TEST_F(HelpPanel, OpensBesideTheFirstHintAndHoldsTheRunUntilClosedEachWay) {
 
 TEST_F(HelpPanel, ThePausePanelAndTheHelpPanelEachKeepTheRunHeld) {
     rideToThePanel();
-    // Paused over the help panel and resumed: the help panel still holds the run.
+    // The help panel has the keys: P does not pause under it.
     key("p");
+    EXPECT_FALSE(hud()->isPaused());
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(standsStill());
+
+    // Paused over it all the same (a script's pause) and resumed: the help panel still holds
+    // the run.
+    hud()->PausedClick();
     EXPECT_TRUE(hud()->isPaused());
     key("p");
     EXPECT_FALSE(hud()->isPaused());
@@ -101,13 +108,13 @@ TEST_F(HelpPanel, ThePausePanelAndTheHelpPanelEachKeepTheRunHeld) {
 
     // Paused again: the keys are the pause panel's meanwhile, so Enter presses its RESUME (the
     // focus is there) and leaves the help panel open and holding the run.
-    key("p");
+    hud()->PausedClick();
     key("enter");
     EXPECT_FALSE(hud()->isPaused());
     EXPECT_TRUE(open());
     EXPECT_TRUE(standsStill());
     // The help panel closed from behind the pause panel does not resume the run.
-    key("p");
+    hud()->PausedClick();
     help()->Hide();
     EXPECT_FALSE(open());
     EXPECT_TRUE(standsStill());

@@ -129,6 +129,16 @@ protected:
         return stepUntil([] { return GamePlayController::isGameEnded; }, 10);
     }
 
+    // The end screen after a crash, its buttons slid in.
+    void toTheEndScreen() {
+        input.keyDown("w");
+        seconds(1.0);
+        ASSERT_TRUE(crash());
+        input.keyUp("w");
+        ASSERT_TRUE(stepUntil([this] { return shown(hud()->GameEndMenu); }, 5.0));
+        seconds(1.5);
+    }
+
     UIControl* hud() { return UIControl::Static.get(); }
     GamePlayController* controller() { return world.findObjectOfType<GamePlayController>(); }
     playerBIKEControl* bike() { return world.findObjectOfType<playerBIKEControl>(); }

@@ -19,15 +19,6 @@ protected:
         engine::Button* b = world.ui().focusedButton();
         return b ? b->gameObject().name : "none";
     }
-    // The end screen after a crash, its buttons slid in.
-    void toTheEndScreen() {
-        input.keyDown("w");
-        seconds(1.0);
-        ASSERT_TRUE(crash());
-        input.keyUp("w");
-        ASSERT_TRUE(stepUntil([this] { return shown(hud()->GameEndMenu); }, 5.0));
-        seconds(1.5);
-    }
 };
 
 TEST_F(PanelKeys, ThePausePanelResumesAndLeavesByKeysAndTheRideKeepsItsKeys) {

@@ -6,6 +6,7 @@
 
 #include "app/game_setup.h"
 #include "engine/game_object.h"
+#include "engine/layer_stack.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
@@ -86,16 +87,22 @@ TEST_F(ExitDialogues, BackOpensAndClosesTheMenuDialogueAndYesQuits) {
     EXPECT_EQ(log.count("Quting Application"), 1);
 }
 
-TEST_F(ExitDialogues, NoInARideGivesBackThePaceItHadAndYesGoesToTheMenuThroughTheLoader) {
+TEST_F(ExitDialogues, NoInARideRemovesOnlyItsOwnHoldAndYesGoesToTheMenuThroughTheLoader) {
     ASSERT_TRUE(world.loadSceneNow("TestRide"));
     world.runFrames(1, kStep);
-    world.setTimeScale(0);  // a paused ride
+    // Something else holds the ride still (as an ad on screen does).
+    const auto held = world.layers().hold(0.0f, "Stopped");
     back();
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f) << "the lowest hold wins";
+    world.layers().release(held);
     EXPECT_FLOAT_EQ(world.time().timeScale, 0.01f);
+    const auto again = world.layers().hold(0.0f, "Stopped");
     world.find("RideExitDialogue(Clone)")->sendMessage("ExitGameplayNoPressed");
     world.runFrames(1, kStep);
     EXPECT_EQ(world.find("RideExitDialogue(Clone)"), nullptr);
-    EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f) << "still paused, not running under the panel";
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f) << "still held, not running under the hold";
+    world.layers().release(again);
+    EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f) << "nothing held: the ride's own speed";
 
     back();  // the dialogue No removed is gone: the next back opens a fresh one
     ASSERT_NE(world.find("RideExitDialogue(Clone)"), nullptr);

@@ -1,7 +1,7 @@
 // The settings screen through the game's own frame loop, as a player's taps and keys drive it:
 // from the hub and from the pause panel, a value stepped by mouse and by keys, a binding made by
-// the next key pressed (and kept when Escape gives up), the sections, and the pause panel's
-// screen closing when the ride resumes.
+// the next key pressed (and kept when Escape gives up), the sections, and the screen keeping
+// the keys from the pause panel under it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include "app/game_setup.h"
 #include "app/input_script.h"
 #include "engine/button.h"
+#include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "engine/screen_text.h"
@@ -132,7 +133,7 @@ TEST_F(SettingsScreenTest, TheKeysMoveTheFocusAndEnterSteps) {
     EXPECT_EQ(world.prefs().getFloat("RenderScale"), 0.75f) << "100%, then < twice";
 }
 
-TEST_F(SettingsScreenTest, FromThePausePanelAndClosedWithTheRide) {
+TEST_F(SettingsScreenTest, FromThePausePanelOverWhichItTakesTheKeys) {
     ASSERT_TRUE(world.loadSceneNow("GamePlay"));
     play("0.5 key down p\n0.55 key up p\n0.7 tap PauseSettings\n", 0.9);
     ASSERT_TRUE(shown("PauseSettingsScreen"));
@@ -150,9 +151,14 @@ TEST_F(SettingsScreenTest, FromThePausePanelAndClosedWithTheRide) {
     play("0.05 key down escape\n0.1 key up escape\n", 0.2);
     EXPECT_FALSE(shown("PauseSettingsScreen"));
     EXPECT_TRUE(shown("PauseController"));
+    // Over the pause panel the screen alone takes the keys: P does not resume under it.
     play("0.05 tap PauseSettings\n0.15 key down p\n0.2 key up p\n", 0.3);
+    EXPECT_TRUE(shown("PauseSettingsScreen"));
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    play("0.05 key down escape\n0.1 key up escape\n0.15 key down p\n0.2 key up p\n", 0.3);
+    EXPECT_FALSE(shown("PauseSettingsScreen"));
     EXPECT_FALSE(shown("PauseController"));
-    EXPECT_FALSE(shown("PauseSettingsScreen")) << "it goes with the panel it came from";
+    EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
 }  // namespace

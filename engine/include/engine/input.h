@@ -52,9 +52,13 @@ public:
     // frame see no press, though the key stays held.
     void consumeKeyDown(std::string_view name) { pressed_.erase(std::string(name)); }
     // A modal screen took this frame's presses: readers after it see no key and no pointer
-    // going down. Releases still reach them, so nothing they hold stays held; the function
-    // keys (overlay, fullscreen) are the window's and stay.
+    // going down or coming up (a tap's release is a press too). Key releases still reach them,
+    // so no key they hold stays held; the function keys (overlay, fullscreen) are the window's
+    // and stay.
     void claimPresses();
+    // This frame's state of another input (held, pressed and released keys, the pointer, the
+    // acceleration), without its watcher.
+    void copyFrame(const Input& from);
 
     static bool isKnownKey(std::string_view name);
 

@@ -10,17 +10,22 @@
 // let the pointer through. A non-interactable button still catches the pointer, so a greyed-out
 // button never lets a tap through to what lies behind it.
 //
-// Navigation: the focus goes among the navigable buttons of the topmost layer (sort order) that
-// has any: interactable, shown (a drawn opacity above 0), and not under an element of a higher
-// layer that catches the pointer. So a dialogue keeps the focus inside it, and a ride whose
-// buttons are all held controls (not navigable) keeps its keys. While there are such buttons:
-//   - the focus is on one of them (the panel's default one, else the first in drawing order)
+// Navigation: the focus goes among the navigable buttons of the top modal layer while one is
+// open (layer_stack.h), else of the topmost sort-order layer that has any: interactable, shown
+// (a drawn opacity above 0), and not under an element of a higher layer that catches the
+// pointer. So a dialogue keeps the focus inside it, and a ride whose buttons are all held
+// controls (not navigable) keeps its keys. While there are such buttons:
+//   - the focus is on one of them (the layer's default one, else the first in drawing order)
 //     and drawn as an outline;
 //   - the arrows (a gamepad's D-pad) move it to the nearest button that way, Tab to the next in
 //     drawing order and Shift-Tab back, both round;
 //   - Enter, Space or a gamepad's A click the focused button;
-// and Escape (gamepad B) clicks the layer's cancel button if it has one shown, else raises
-// onBack for the scene. Keys the focus answered are consumed for the rest of the frame.
+// and Escape (gamepad B) clicks the layer's cancel button if it has one shown, else the modal
+// layer's onCancel; with no modal layer open it raises onBack for the scene and is left for
+// the scene's back behaviours. Keys the focus answered are consumed for the rest of the frame.
+//
+// While a modal layer is open only its own elements take the pointer (a press elsewhere goes
+// nowhere), and after this pass the rest of the frame sees none of the frame's presses.
 #include <glm/glm.hpp>
 #include <optional>
 #include <vector>
@@ -72,6 +77,12 @@ public:
 
 private:
     friend class Button;
+    friend class LayerStack;
+    // The top modal layer changed: the focus goes to `focus` (the one the closed layer found),
+    // or to the new top's default.
+    void layerChanged(Button* focus);
+    bool inTopLayer(const GameObject& o) const;
+    Button* cancelButton(const std::vector<Button*>& buttons) const;
     void addButton(Button& b);
     void removeButton(Button& b);
     void navigate();

@@ -29,6 +29,7 @@ class TweenSystem;
 class Input;
 class AudioSystem;
 class UiSystem;
+class LayerStack;
 class PlayerPrefs;
 class Platform;
 
@@ -130,7 +131,9 @@ public:
     // [Time]
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    // The game's own scale; the layers' holds keep time().timeScale at or below it (see
+    // layer_stack.h).
+    void setTimeScale(float s);
     // The local date and time (the desktop's, or a fixed start that moves on with unscaled time).
     LocalClock& clock() { return clock_; }
 
@@ -142,6 +145,8 @@ public:
     Input& input() { return *input_; }
     AudioSystem& audio() { return *audio_; }
     UiSystem& ui() { return *ui_; }
+    LayerStack& layers() { return *layers_; }
+    const LayerStack& layers() const { return *layers_; }
     Platform& platform() { return *platform_; }
     // The progress store; a memory-only one until the program opens the real file.
     PlayerPrefs& prefs() { return *prefs_; }
@@ -273,6 +278,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<LayerStack> layers_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<PlayerPrefs> prefs_;
     FrameRenderer* renderer_ = nullptr;
