@@ -310,6 +310,24 @@ BENCHMARK(BM_WindowRideFrame)
 // mean). Aims: at 1280x720 on 4 threads at least 150 frames a second at scale 1; at scale 0.5
 // a frame at most 0.65 of one at scale 1; at 1920x1080 on 2 threads at most 10 ms at scale 1
 // and 6 ms at 0.5; at 1280x720 on 2 threads at scale 1 no more than BM_WindowRideFrame's.
+//
+// Figures on the development container (15 cores shared with other builds), pinned to six
+// cores, three rounds alternating main (scale 1 only) and this build, 2 then 4 threads, load
+// 6 to 17; medians of the mean frame (and the CPU time of all threads a frame):
+//   720p, 2 threads:  main 6.37 ms (12.3); scale 1 6.84 (12.4), 0.75 7.71 (14.3), 0.5 5.71 (10.4)
+//   720p, 4 threads:  main 5.21 ms (192 fps); scale 1 5.37 (186-229 fps), 0.75 5.46, 0.5 6.26
+//   1080p, 2 threads: main 12.71 ms (22.8); scale 1 11.39 (21.8), 0.75 14.63 (27.9), 0.5 12.20
+//   (22.0) 1080p, 4 threads: main 9.43 ms; scale 1 12.05, 0.75 10.22, 0.5 8.96 (the 4-thread walls
+//   swung twofold between rounds; their CPU times did not)
+// Scale 1 costs what main's frame does (the CPU times agree within 1-4%). Below 1 llvmpipe
+// gains little or loses: the scale-up reads a texture at every pixel of the window, and
+// llvmpipe's texture filtering costs about four times a pixel of the ride's flat shading. With
+// the world not drawn at all, 0.5 at 1080p still cost 17 ms of CPU a frame against 4.3 at 1;
+// the world itself drawn at 0.5 costs 6 ms against 18. Tried and measured at 1080p, 2 threads
+// (CPU a frame at 0.5): the linear blit 22-24 ms, a nearest blit 20.8, a textured quad through
+// the screen program 25, a texelFetch pass 18.7 (nearest) and 23.7 (four texels by hand). The
+// plain linear blit is kept: on a GPU it is nearly free, and there the fill the scale saves is
+// most of a frame.
 void BM_WindowRideScale(benchmark::State& state) {
     if (!haveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
