@@ -333,6 +333,8 @@ void AdInitializer::onGameMoment(GameMoment moment) {
             return ShowGameplayExitDialogueAdd();
         case GameMoment::StoreSceneEntered:
             return StoreSceneEntred();
+        case GameMoment::NewBestScore:
+            return;  // no ad event: the rating prompt counts it itself
     }
 }
 

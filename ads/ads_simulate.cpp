@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "ads/ad_colony_ad_handler.h"
@@ -37,6 +38,14 @@ void drawReadiness(double now) {
     else
         AdColonyAdHandler::Ad.reset();
 }
+
+constexpr const char* kModels =
+    "each occurrence of each event on its own, every network ready or not by its fill rate, "
+    "drawn afresh for each occurrence (not the game's load and reload over time: see "
+    "--session for that)";
+constexpr const char* kChanges =
+    "the delay between ads (AdShowDelay) is set to 0, so that every occurrence is tried; the "
+    "skip counts and the draws are the document's";
 
 std::string percent(int part, int whole) {
     std::ostringstream s;
@@ -103,8 +112,8 @@ std::optional<AdsSimulationResult> simulateAds(const std::string& documentText, 
     return result;
 }
 
-int adsSimulate(const std::string& path, int occurrences, std::uint32_t seed, std::ostream& out,
-                std::ostream& err) {
+int adsSimulate(const std::string& path, int occurrences, std::uint32_t seed, bool json,
+                std::ostream& out, std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err << path << ": cannot be read\n";
@@ -118,7 +127,38 @@ int adsSimulate(const std::string& path, int occurrences, std::uint32_t seed, st
         err << path << ": rejected: " << why << "\n";
         return 1;
     }
+    if (json) {
+        nlohmann::json j = {{"document", path},
+                            {"occurrences", occurrences},
+                            {"seed", seed},
+                            {"models", kModels},
+                            {"changes", kChanges}};
+        j["fills"] = nlohmann::json::object();
+        for (int i = 1; i < kAdvertisementTypeCount; ++i) {
+            const A type = static_cast<A>(i);
+            j["fills"][std::string(toString(type))] = AdNetworkTuning::current().network(type).fill;
+        }
+        j["events"] = nlohmann::json::object();
+        for (const AdsSimulationResult::Event& e : result->events) {
+            nlohmann::json drawn = nlohmann::json::object(), shown = nlohmann::json::object();
+            int shownTotal = 0;
+            for (const auto& [type, n] : e.drawn) drawn[std::string(toString(type))] = n;
+            for (const auto& [type, n] : e.shown) {
+                shown[std::string(toString(type))] = n;
+                shownTotal += n;
+            }
+            j["events"][std::string(toString(e.type))] = {{"occurrences", e.occurrences},
+                                                          {"noAd", e.noAd},
+                                                          {"drawn", drawn},
+                                                          {"shown", shown},
+                                                          {"shownTotal", shownTotal},
+                                                          {"failed", e.failed}};
+        }
+        out << j.dump(2) << "\n";
+        return 0;
+    }
     out << path << ": " << occurrences << " occurrences of each event, seed " << seed << "\n";
+    out << "Models: " << kModels << ".\nChanges in the document: " << kChanges << ".\n";
     out << "Fills:";
     for (int i = 1; i < kAdvertisementTypeCount; ++i) {
         const A type = static_cast<A>(i);

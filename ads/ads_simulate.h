@@ -31,6 +31,7 @@ struct AdsSimulationResult {
 std::optional<AdsSimulationResult> simulateAds(const std::string& documentText, int occurrences,
                                                std::uint32_t seed, std::string& why);
 
-// The command: prints the result, or why not. 0, or 1 for a document that is not usable.
-int adsSimulate(const std::string& path, int occurrences, std::uint32_t seed, std::ostream& out,
-                std::ostream& err);
+// The command: prints the result (as JSON with `json`), or why not. 0, or 1 for a document
+// that is not usable. The output says what is modelled and what is changed in the document.
+int adsSimulate(const std::string& path, int occurrences, std::uint32_t seed, bool json,
+                std::ostream& out, std::ostream& err);

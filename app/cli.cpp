@@ -13,6 +13,7 @@
 #include "ads/ad_server_address.h"
 #include "ads/ads_check.h"
 #include "ads/ads_simulate.h"
+#include "app/ads_session.h"
 #include "app/bot_command.h"
 #include "app/economy_command.h"
 #include "app/shop_prices.h"
@@ -154,7 +155,9 @@ int run(int argc, char** argv) {
         "Check an ad settings document as the game reads it and print what it would apply");
     adsCheckCmd->add_option("FILE", adsDocument, "The XML document")->required();
 
-    std::string simulateDocument, simulateEvents = "10000", simulateSeed = "1", simulateFill;
+    std::string simulateDocument, simulateEvents = "10000", simulateSeed = "1", simulateFill,
+                                  simulateSession, simulateSkill = "average";
+    bool simulateJson = false;
     CLI::App* adsSimulateCmd = cli.add_subcommand(
         "ads-simulate",
         "Raise each ad event of a document many times on simulated networks (ready by their fill "
@@ -167,6 +170,16 @@ int run(int argc, char** argv) {
         ->check(wholeIn(1, 10'000'000));
     adsSimulateCmd->add_option("--seed", simulateSeed, "Seed of the draws (default 1)")
         ->check(wholeIn(0, 4294967295LL));
+    adsSimulateCmd
+        ->add_option("--session", simulateSession,
+                     "Play a player's session of this many minutes instead: the menus, rides as "
+                     "long as the bot's, pauses, crashes, on game time through the orchestrator")
+        ->check(realIn(0, 24 * 60, /*openMin=*/true))
+        ->excludes("--events");
+    adsSimulateCmd->add_option("--skill", simulateSkill,
+                               "With --session: the bot whose rides the session's are (novice, "
+                               "average or expert; default average)");
+    adsSimulateCmd->add_flag("--json", simulateJson, "Print the result as JSON");
     adsSimulateCmd->add_option(
         "--fill", simulateFill,
         "Fill rates over data/ad_networks.json: NETWORK=P,... (P from 0 to 1)");
@@ -245,10 +258,21 @@ int run(int argc, char** argv) {
             }
         }
         if (!dataDir.empty()) engine::paths::setPersistentDataDir(dataDir);
+        const auto seed = static_cast<std::uint32_t>(*wholeNumber(simulateSeed, 0, 4294967295LL));
+        if (!simulateSession.empty()) {
+            AdsSessionOptions session;
+            session.document = simulateDocument;
+            session.minutes = std::stod(simulateSession);
+            session.seed = seed;
+            session.skill = simulateSkill;
+            session.json = simulateJson;
+            const int code = adsSessionCommand(session, std::cout, std::cerr);
+            engine::Log::clearSinks();
+            return code;
+        }
         return adsSimulate(simulateDocument,
-                           static_cast<int>(*wholeNumber(simulateEvents, 1, 10'000'000)),
-                           static_cast<std::uint32_t>(*wholeNumber(simulateSeed, 0, 4294967295LL)),
-                           std::cout, std::cerr);
+                           static_cast<int>(*wholeNumber(simulateEvents, 1, 10'000'000)), seed,
+                           simulateJson, std::cout, std::cerr);
     }
     if (*economyCmd) {
         readBatch(economyBatch, economy.skill, economy.runs, economy.seed, economy.maxMinutes,

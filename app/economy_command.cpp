@@ -112,6 +112,7 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
     std::vector<Purchase> purchases;
     std::vector<RunBalance> history;
     double minutes = 0;
+    long long earned = 0;  // coins the runs banked
     bool unused = false;
     for (int i = 0; i < o.runs; ++i) {
         engine::World world;
@@ -124,6 +125,7 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
         const BotRun run = rideOnce(world, *skill, o.seed + static_cast<std::uint32_t>(i),
                                     o.maxMinutes, {}, unused);
         minutes += run.seconds / 60.0;
+        earned += run.coins;
         engine::PlayerPrefs& store = world.prefs();
         if (goods.empty()) {
             const GamePlayController* c = world.findObjectOfType<GamePlayController>();
@@ -159,13 +161,16 @@ int economyCommand(const EconomyOptions& o, const ShopPrices& prices, std::ostre
     }
     if (o.progress) err << "\n";
 
+    const double perMinute = minutes > 0 ? static_cast<double>(earned) / minutes : 0;
     out << "economy: " << skill->name << " bot, " << history.size() << " runs from seed " << o.seed
-        << ", " << std::fixed << std::setprecision(1) << minutes << " minutes of riding\n\n";
+        << ", " << std::fixed << std::setprecision(1) << minutes << " minutes of riding, " << earned
+        << " coins earned, " << perMinute << " coins a minute of riding\n\n";
     out << std::left << std::setw(20) << "good" << std::right << std::setw(8) << "price"
         << std::setw(8) << "run" << std::setw(10) << "minutes" << std::setw(10) << "balance"
         << "\n";
-    nlohmann::json json = {
-        {"skill", skill->name}, {"seed", o.seed}, {"runs", history.size()}, {"minutes", minutes}};
+    nlohmann::json json = {{"skill", skill->name},   {"seed", o.seed},
+                           {"runs", history.size()}, {"minutes", minutes},
+                           {"coinsEarned", earned},  {"coinsPerMinute", perMinute}};
     json["purchases"] = nlohmann::json::array();
     for (const Purchase& p : purchases) {
         out << std::left << std::setw(20) << p.good << std::right << std::setw(8) << p.price

@@ -29,6 +29,7 @@
 #include "engine/sdl/sdl_input_source.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/sound_synth.h"
+#include "run_ui/music_player.h"
 #include "engine/start_clock.h"
 #include "engine/world.h"
 #include "run_ui/ui_control.h"
@@ -223,9 +224,12 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         mixerLoaded.get();
         soundOpen = true;
         engine::SdlAudioDevice::OpenResult sound = engine::SdlAudioDevice::open(sounds.get());
-        if (sound.device)
+        if (sound.device) {
             world.audio().setDevice(std::move(sound.device));
-        else
+            // The music plays where there is a sound card; headless runs have none, and their
+            // objects (the dump's) stay as they were.
+            MusicPlayer::install(world);
+        } else
             engine::Log::notice("Audio: no sound device (", sound.message,
                                 "); the game runs silent");
     };

@@ -3,7 +3,10 @@
 #include "engine/world.h"
 
 void ButtonSoundController::start() {
-    if (ButtonAudioClip) ButtonAudioSource = CreateAudioSource(ButtonAudioClip, gameObject());
+    if (!ButtonAudioClip) return;
+    engine::AudioSource* click = CreateAudioSource(ButtonAudioClip, gameObject());
+    click->bus = engine::AudioBus::Interface;
+    ButtonAudioSource = click;
 }
 
 engine::AudioSource* ButtonSoundController::CreateAudioSource(const engine::AudioClipPtr& clip,

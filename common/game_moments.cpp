@@ -24,6 +24,8 @@ std::string_view gameMomentName(GameMoment moment) {
             return "GameplayExitDialogue";
         case GameMoment::StoreSceneEntered:
             return "StoreSceneEntered";
+        case GameMoment::NewBestScore:
+            return "NewBestScore";
     }
     return "?";
 }

@@ -18,6 +18,7 @@ enum class GameMoment {
     MainMenuExitDialogue,
     GameplayExitDialogue,
     StoreSceneEntered,
+    NewBestScore,  // a run's tally beat the best score a run had set before
 };
 
 std::string_view gameMomentName(GameMoment moment);

@@ -32,6 +32,8 @@ BusSelection::BusSelection() {
     operation("SelectBusNum", &BusSelection::SelectBusNum);
     operation("SelectBus", &BusSelection::SelectBusAt);
     operation("PurchaseBus", &BusSelection::PurchaseBus);
+    operation("PurchaseBusYesClick", &BusSelection::PurchaseBusYesClick);
+    operation("PurchaseBusNoClick", &BusSelection::PurchaseBusNoClick);
     operation("Close", &BusSelection::Close);
 }
 
@@ -43,6 +45,7 @@ GameObject* BusSelection::lockOverlayOf(GameObject& bus) {
 
 void BusSelection::start() {
     setShown(EnvSelection, false);
+    setShown(buyDialog, false);
     setShown(lowCoinText, false);
     readCoins();
     const engine::PlayerPrefs& prefs = world().prefs();
@@ -60,11 +63,14 @@ void BusSelection::start() {
 void BusSelection::onEnable() {
     // The keys' focus comes up on the card of the bike that is ridden, so the turntable keeps
     // showing it until the player looks at another.
-    const int selected = world().prefs().getInt(keys::SelectedBus);
+    focusCardOf(world().prefs().getInt(keys::SelectedBus));
+    lastFocus_ = nullptr;
+}
+
+void BusSelection::focusCardOf(int vehicle) {
     for (int n = 0; n < vehicleCount(); ++n)
         if (GameObject* card = Vehicles[static_cast<std::size_t>(n)].get())
-            if (auto* b = card->getComponent<engine::Button>()) b->isDefault = n == selected;
-    lastFocus_ = nullptr;
+            if (auto* b = card->getComponent<engine::Button>()) b->isDefault = n == vehicle;
 }
 
 void BusSelection::update() {
@@ -87,6 +93,9 @@ void BusSelection::update() {
 }
 
 void BusSelection::onDisable() {
+    // A question left open (the panel closed under it) buys nothing.
+    asking_ = -1;
+    setShown(buyDialog, false);
     // Whatever was looked at, the hub shows the bike that is ridden.
     if (VehicleTurntable* t = turntable.get()) t->ShowSelected();
 }
@@ -143,10 +152,53 @@ void BusSelection::PurchaseBus(int Num) {
     if (garage::vehicleOwned(prefs, Num)) return;
     const int price = garage::vehiclePrice(Num);
     totalCoinsCount = prefs.getInt(keys::TotalCoins);
+    if (VehicleTurntable* t = turntable.get()) t->Show(Num);
     if (totalCoinsCount < price) {
-        garage::showLowCoins(lowCoinText, "NOT ENOUGH COINS: THE " +
-                                              std::string(scenes::kBikes[Num].title) + " COSTS " +
-                                              std::to_string(price));
+        sayShort(Num);
+        return;
+    }
+    GameObject* question = buyDialog.get();
+    if (!question) {
+        buy(Num);
+        return;
+    }
+    // The bike asked about is the one the focus comes back to, whatever the answer.
+    asking_ = Num;
+    focusCardOf(Num);
+    if (engine::ScreenText* t = buyQuestion.get())
+        t->text = garage::priceQuestion("The " + std::string(scenes::kBikes[Num].title), price,
+                                        totalCoinsCount);
+    question->setActive(true);
+}
+
+void BusSelection::PurchaseBusYesClick() {
+    const int n = asking_;
+    asking_ = -1;
+    setShown(buyDialog, false);
+    if (n < 1) return;  // no question open: a stray press
+    buy(n);
+}
+
+void BusSelection::PurchaseBusNoClick() {
+    garage::playClick();
+    asking_ = -1;
+    setShown(buyDialog, false);
+}
+
+void BusSelection::sayShort(int Num) {
+    garage::showLowCoins(lowCoinText, "NOT ENOUGH COINS: THE " +
+                                          std::string(scenes::kBikes[Num].title) + " COSTS " +
+                                          std::to_string(garage::vehiclePrice(Num)));
+}
+
+void BusSelection::buy(int Num) {
+    engine::PlayerPrefs& prefs = world().prefs();
+    const int price = garage::vehiclePrice(Num);
+    totalCoinsCount = prefs.getInt(keys::TotalCoins);
+    // The balance may have changed while the question was open.
+    if (garage::vehicleOwned(prefs, Num)) return;
+    if (totalCoinsCount < price) {
+        sayShort(Num);
         return;
     }
     BlackOutFade::switchOn(BlackOut);
@@ -156,6 +208,8 @@ void BusSelection::PurchaseBus(int Num) {
     ::TotalCoins::addToBalance(prefs, -price);
     setShown(lowCoinText, false);  // no longer true of anything the player just did
     readCoins();
+    // The bike just bought stays on the table with the focus on its card: Enter rides it.
+    focusCardOf(Num);
     if (VehicleTurntable* t = turntable.get()) {
         t->Show(Num);
         describe(t->shown());

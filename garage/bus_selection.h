@@ -32,6 +32,10 @@ public:
     engine::Ref<VehicleTurntable> turntable;
     engine::Ref<engine::ScreenText> vehicleName;    // the shown bike's name
     engine::Ref<engine::ScreenText> vehicleStatus;  // owned, or its price
+    // The question a BUY asks first (with the price), and its message; without one a BUY buys
+    // at once.
+    engine::Ref<engine::GameObject> buyDialog;
+    engine::Ref<engine::ScreenText> buyQuestion;
 
     // [Run state]
     int totalCoinsCount = 0;
@@ -45,7 +49,9 @@ public:
     void SelectBusNum(int busNum);
     void SelectBus(engine::GameObject& bus);
     void SelectBusAt(int busNum);  // SelectBus with vehicle button busNum (what buttons send)
-    void PurchaseBus(int Num);
+    void PurchaseBus(int Num);     // asks first, where the panel has its question
+    void PurchaseBusYesClick();    // buys the bike the question was about
+    void PurchaseBusNoClick();
     void Close();
 
     // The lock overlay of a vehicle button, if it has one.
@@ -55,6 +61,12 @@ private:
     engine::Ref<engine::Button> lastFocus_;  // the turntable follows the focused card
     void readCoins();
     void describe(int vehicle);
+    // Buys bike `n` now, if the balance still allows; the focus stays with its card.
+    void buy(int n);
+    void sayShort(int n);  // the low-coins message for bike n
+    // The keys' focus comes back to this bike's card (after a question, or when shown).
+    void focusCardOf(int n);
+    int asking_ = -1;  // the bike the open question is about
     int vehicleCount() const { return static_cast<int>(Vehicles.size()); }
 
     engine::Subscription shown_;

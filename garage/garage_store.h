@@ -38,6 +38,22 @@ inline void showLowCoins(const engine::Ref<engine::GameObject>& message, const s
     o->setActive(true);
 }
 
+// What a purchase question says: what the good costs and what the balance keeps.
+inline std::string priceQuestion(const std::string& what, int price, int balance) {
+    return what + " costs " + std::to_string(price) + " coins.\nYou have " +
+           std::to_string(balance) + "; " + std::to_string(balance - price) + " will be left.";
+}
+
+// Writes the question into the text named "Price" in a dialog (at any depth), if it has one.
+inline void tellPrice(engine::GameObject* dialog, const std::string& question) {
+    if (!dialog) return;
+    for (engine::ScreenText* t : dialog->getComponentsInChildren<engine::ScreenText>(true))
+        if (t->gameObject().name == "Price") {
+            t->text = question;
+            return;
+        }
+}
+
 inline void playClick() {
     if (engine::AudioSource* click = ButtonSoundController::ButtonAudioSource.get()) click->play();
 }

@@ -1,5 +1,6 @@
 #include "garage/level_selection.h"
 
+#include "engine/button.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/transform.h"
@@ -18,6 +19,8 @@ levelSelection::levelSelection() {
     operation("SelectEnvNum", &levelSelection::SelectEnvNum);
     operation("SelectEnv", &levelSelection::SelectEnvAt);
     operation("PurchaseEnv1", &levelSelection::PurchaseEnv1);
+    operation("PurchaseEnv1YesClick", &levelSelection::PurchaseEnv1YesClick);
+    operation("PurchaseEnv1NoClick", &levelSelection::PurchaseEnv1NoClick);
     operation("Close", &levelSelection::Close);
 }
 
@@ -28,9 +31,29 @@ GameObject* levelSelection::lockOverlayOf(GameObject& env) {
 void levelSelection::start() {
     readCoins();
     setShown(lowCoinText, false);
+    setShown(buyDialog, false);
     if (GameObject* city = LockEnv1.get())
         if (GameObject* lock = lockOverlayOf(*city))
             lock->setActive(world().prefs().getInt(keys::LockEnv1) == 0);
+}
+
+void levelSelection::onEnable() {
+    // The keys start on the first open road (the hills are always open), not on BACK.
+    focusRoad(0);
+}
+
+void levelSelection::onDisable() {
+    askingPrice_ = -1;
+    setShown(buyDialog, false);
+}
+
+void levelSelection::focusRoad(int n) {
+    int i = 0;
+    for (GameObject* road : {LockEnv0.get(), LockEnv1.get()}) {
+        if (road)
+            if (auto* b = road->getComponent<engine::Button>()) b->isDefault = i == n;
+        ++i;
+    }
 }
 
 void levelSelection::update() {
@@ -73,8 +96,47 @@ void levelSelection::PurchaseEnv1(int price) {
     if (garage::environmentOwned(prefs, 1)) return;  // bought already: never charged twice
     totalCoinsCount = prefs.getInt(keys::TotalCoins);
     if (totalCoinsCount < price) {
-        garage::showLowCoins(lowCoinText,
-                             "NOT ENOUGH COINS: THE CITY COSTS " + std::to_string(price));
+        sayShort(price);
+        return;
+    }
+    GameObject* question = buyDialog.get();
+    if (!question) {
+        buyCity(price);
+        return;
+    }
+    askingPrice_ = price;
+    focusRoad(1);
+    if (engine::ScreenText* t = buyQuestion.get())
+        t->text = garage::priceQuestion("The city", price, totalCoinsCount);
+    question->setActive(true);
+}
+
+void levelSelection::PurchaseEnv1YesClick() {
+    const int price = askingPrice_;
+    askingPrice_ = -1;
+    setShown(buyDialog, false);
+    if (price < 0) return;  // no question open: a stray press
+    buyCity(price);
+}
+
+void levelSelection::PurchaseEnv1NoClick() {
+    garage::playClick();
+    askingPrice_ = -1;
+    setShown(buyDialog, false);
+    focusRoad(0);
+}
+
+void levelSelection::sayShort(int price) {
+    garage::showLowCoins(lowCoinText, "NOT ENOUGH COINS: THE CITY COSTS " + std::to_string(price));
+}
+
+void levelSelection::buyCity(int price) {
+    engine::PlayerPrefs& prefs = world().prefs();
+    if (garage::environmentOwned(prefs, 1)) return;
+    totalCoinsCount = prefs.getInt(keys::TotalCoins);
+    // The balance may have changed while the question was open.
+    if (totalCoinsCount < price) {
+        sayShort(price);
         return;
     }
     BlackOutFade::switchOn(BlackOut);
@@ -84,6 +146,7 @@ void levelSelection::PurchaseEnv1(int price) {
     ::TotalCoins::addToBalance(prefs, -price);
     setShown(lowCoinText, false);
     readCoins();
+    focusRoad(1);  // the city just bought: Enter rides it
 }
 
 void levelSelection::Close() {

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "garage/garage_store.h"
 #include "garage/store_coins.h"
 #include "ride/ride_helpers.h"
 #include "common/store_keys.h"
@@ -75,10 +76,14 @@ void SinglePurchase::MultiplierUpgradedCompletely() {
 
 void SinglePurchase::multiplierPurchase() {
     if (multiplierValue >= multiplierMaxValue) return;  // nothing left to buy
-    if (balance() < Multiplierprice)
+    if (balance() < Multiplierprice) {
         setShown(NotEnoughCoinsDialog, true);
-    else
-        setShown(MultiplierPurchaseDialog, true);
+        return;
+    }
+    garage::tellPrice(MultiplierPurchaseDialog.get(),
+                      garage::priceQuestion("A factor of " + std::to_string(multiplierValue + 1),
+                                            Multiplierprice, balance()));
+    setShown(MultiplierPurchaseDialog, true);
 }
 
 void SinglePurchase::multiplierPurchaseYesClick() {

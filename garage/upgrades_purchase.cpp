@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "garage/garage_store.h"
 #include "garage/store_coins.h"
 #include "ride/ride_helpers.h"
 #include "common/store_keys.h"
@@ -121,10 +122,12 @@ void UpgradesPurchase::purchase(Row r) {
         engine::Log::line("UpgradesPurchase: ", r.name, " level ", r.count, " has no next level");
         return;
     }
-    if (balance() < r.price)
+    if (balance() < r.price) {
         setShown(NotEnoughCoinsDialog, true);
-    else
-        setShown(r.dialog, true);
+        return;
+    }
+    garage::tellPrice(r.dialog.get(), garage::priceQuestion("The next level", r.price, balance()));
+    setShown(r.dialog, true);
 }
 
 void UpgradesPurchase::purchaseYes(Row r) {

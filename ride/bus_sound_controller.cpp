@@ -6,6 +6,7 @@ void BusSoundController::start() {
     engine::GameObject& own = gameObject();
     hitSource = ButtonSoundController::CreateAudioSource(hitSourceClip, own);
     CrossSource = ButtonSoundController::CreateAudioSource(CrossSourceClip, own);
+    CrossSource->bus = engine::AudioBus::Interface;  // the HUD's count
     policeSource = ButtonSoundController::CreateAudioSource(policeSourceClip, own);
     CoinsCollect = ButtonSoundController::CreateAudioSource(CoinsCollecClip, own);
     BoostSound = ButtonSoundController::CreateAudioSource(BikeBoostClip, own);

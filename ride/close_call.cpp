@@ -26,6 +26,8 @@ void CloseCall::onTriggerExit(engine::Collider& other) {
     const float d = glm::distance(entrancePoint, bike.transform().position());
     engine::Log::line("other ", bike.name, " this ", gameObject().name, " distance ", d);
     if (d <= kCloseCallDistance) return;
+    for (engine::AudioSource* s : {passSound.get(), hornSound.get()})
+        if (s && s->clip) s->play();
     if (RunDisplay::SetScore) RunDisplay::SetScore(15, true);
     if (NitrousTank::NitrousCount < 100) {
         NitrousTank::NitrousCount += 5;

@@ -1,7 +1,10 @@
 #include "ride/traffic_car.h"
 
+#include <algorithm>
+
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
 #include "ride/ride_helpers.h"
 
@@ -22,6 +25,22 @@ void trafficCar::update() {
     for (const auto& wheel : wheelObjs)
         if (engine::GameObject* w = wheel.get())
             w->transform().rotate({2.0f * wheelTurnSpeed * dt, 0.0f, 0.0f});
+    engine::AudioSource* hum = engineSound.get();
+    if (!hum) return;
+    // A paused ride stands still, its traffic with it: the engines wait too.
+    const bool paused = world().time().timeScale == 0.0f;
+    if (paused != humPaused_) {
+        humPaused_ = paused;
+        if (paused)
+            hum->pause();
+        else
+            hum->unPause();
+    }
+    if (GamePlayController::isGameEnded && hum->volume > 0.0f) {
+        const float fade =
+            engineFadeSeconds > 0 ? world().time().unscaledDeltaTime / engineFadeSeconds : 1.0f;
+        hum->volume = std::max(0.0f, hum->volume - fade);
+    }
 }
 
 void trafficCar::onCollisionEnter(const engine::Collision& collision) {

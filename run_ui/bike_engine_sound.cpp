@@ -20,6 +20,13 @@ playerBIKEControl* BikeEngineSound::bike() {
     return bike_.get();
 }
 
+float BikeEngineSound::windAt(float speed) const {
+    if (!std::isfinite(speed) || topSpeed <= windSpeed) return 0.0f;
+    const float share =
+        std::clamp((std::abs(speed) - windSpeed) / (topSpeed - windSpeed), 0.0f, 1.0f);
+    return windVolume * share * std::sqrt(share);
+}
+
 float BikeEngineSound::pitchAt(float speed) const {
     if (!std::isfinite(speed) || topSpeed <= 0.0f) return idlePitch;
     const float share = std::clamp(std::abs(speed) / topSpeed, 0.0f, 1.0f);
@@ -27,8 +34,8 @@ float BikeEngineSound::pitchAt(float speed) const {
 }
 
 void BikeEngineSound::stopAll() {
-    if (engine::AudioSource* h = hum.get()) h->stop();
-    if (engine::AudioSource* b = brake.get()) b->stop();
+    for (engine::AudioSource* s : {hum.get(), brake.get(), wind.get(), boostRoar.get()})
+        if (s) s->stop();
 }
 
 void BikeEngineSound::update() {
@@ -43,7 +50,8 @@ void BikeEngineSound::update() {
     const bool paused = world().time().timeScale == 0.0f;
     if (paused != paused_) {
         paused_ = paused;
-        for (engine::AudioSource* s : {hum.get(), brake.get()}) {
+        for (engine::AudioSource* s :
+             {hum.get(), brake.get(), wind.get(), boostWhoosh.get(), boostRoar.get()}) {
             if (!s) continue;
             if (paused)
                 s->pause();
@@ -61,6 +69,28 @@ void BikeEngineSound::update() {
             h->play();
         }
     }
+    if (engine::AudioSource* w = wind.get()) {
+        const float share =
+            topSpeed > 0.0f ? std::clamp(std::abs(b->currentSpeed) / topSpeed, 0.0f, 1.0f) : 0.0f;
+        w->volume = windAt(b->currentSpeed);
+        w->pitch = 0.7f + 0.6f * share;
+        if (!windOn_ && w->clip && humming_) {
+            windOn_ = true;
+            w->play();
+        }
+    }
+    if (b->isBoostApply != boosting_) {
+        boosting_ = b->isBoostApply;
+        if (boosting_) {
+            if (engine::AudioSource* s = boostWhoosh.get(); s && s->clip) s->play();
+            if (engine::AudioSource* s = boostRoar.get(); s && s->clip) s->play();
+        } else if (engine::AudioSource* s = boostRoar.get()) {
+            s->stop();
+        }
+    }
+    if (engine::AudioSource* r = boostRoar.get())
+        r->pitch = 0.8f + 0.4f * pitchAt(b->currentSpeed) / topPitch;
+
     const bool squeal = b->isBreakApply && b->currentSpeed > squealSpeed;
     if (squeal != braking_) {
         braking_ = squeal;

@@ -33,7 +33,9 @@ public:
     void audiosettings();  // the mute button
     void Close();          // the panel's close button
 
-    // The stored choice applied to the listener volume; every scene's sound set-up calls it.
+    // The stored choice applied to the listener volume, and the stored volumes of the music,
+    // the effects and the interface (1 where none is stored) to their buses; every scene's
+    // sound set-up calls it.
     static bool storedMute(engine::World& world);
     static void applyStoredMute(engine::World& world);
 

@@ -50,7 +50,14 @@ void SoundController::PlayPowerPickUp() {
 }
 
 void SoundController::playCoinHit() {
-    if (engine::AudioSource* tick = gameObject().getComponent<engine::AudioSource>()) tick->play();
+    // The count-ups call this every frame; a tick that restarted each frame was a buzz. It
+    // restarts once its last one has rung a moment, a soft tick-tick-tick under the numbers.
+    engine::AudioSource* tick = gameObject().getComponent<engine::AudioSource>();
+    if (!tick) return;
+    const double now = world().time().unscaledTime;
+    if (lastTick_ >= 0 && now - lastTick_ < kTickGap - 1e-6) return;
+    lastTick_ = now;
+    tick->play();
 }
 
 void SoundController::playBrakeSound() {}

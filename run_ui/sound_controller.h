@@ -33,8 +33,12 @@ public:
     void PlayClickSound();
     void PlayBIKECrashSound();
     void PlayPowerPickUp();
-    // The coin tick from its start; every call restarts it.
+    // The coin tick from its start; a call within kTickGap of the last tick is let go.
     void playCoinHit();
+    static constexpr double kTickGap = 0.075;  // seconds of unscaled time
     void playBrakeSound();
     void PlaySlider();
+
+private:
+    double lastTick_ = -1.0;
 };

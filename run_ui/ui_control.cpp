@@ -467,11 +467,15 @@ void UIControl::changeTotalScoreText(float newValue) {
 
 void UIControl::BestScoreCount() {
     engine::PlayerPrefs& prefs = world().prefs();
+    const std::int32_t before = prefs.getInt(keys::BestScore);
     // A tie counts as a new best.
-    if (finalScore >= prefs.getInt(keys::BestScore)) {
+    if (finalScore >= before) {
         setShown(NewImage, true);
         prefs.setInt(keys::BestScore, finalScore);
     }
+    // A good moment to hear of (the rating prompt asks then): a best beaten, not the first run's
+    // score nor a tie.
+    if (before > 0 && finalScore > before) moments::announce(GameMoment::NewBestScore);
     if (engine::ScreenText* t = BestScore.get())
         t->text = std::to_string(prefs.getInt(keys::BestScore));
 }

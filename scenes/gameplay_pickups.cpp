@@ -12,6 +12,7 @@
 #include "ride/coin_control.h"
 #include "scenes/childless_remover.h"
 #include "common/scene_kit.h"
+#include "scenes/coin_line_by_traffic.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;
@@ -47,15 +48,26 @@ constexpr float kCoinGroupShift = -6.25f;
 
 }  // namespace
 
+const CoinGroupDesign& coinGroupDesign(CoinPattern pattern) {
+    return kCoinGroups[static_cast<std::size_t>(pattern)];
+}
+
 GameObject* buildCoinGroup(World& w, const PalettePtr& pal, CoinPattern pattern) {
-    const char* names[] = {"CoinLine", "CoinZigzag", "CoinWave"};
-    GameObject* root = w.createObject(names[static_cast<int>(pattern)]);
+    const CoinGroupDesign& d = coinGroupDesign(pattern);
+    GameObject* root = w.createObject(d.name);
     root->addComponent<ChildlessRemover>();
-    for (int i = 0; i < 10; ++i) {
-        float x = kCoinGroupShift;
-        if (pattern == CoinPattern::Zigzag) x += (i % 2 == 0) ? -1.5f : 1.5f;
-        if (pattern == CoinPattern::Wave) x += 3.0f * std::sin(static_cast<float>(i) * 0.6f);
-        buildCoin(w, *pal, &root->transform(), {x, 0.0f, 5.0f * static_cast<float>(i)});
+    for (int row = 0; row < d.rows; ++row)
+        for (int i = 0; i < d.coins; ++i) {
+            float x = kCoinGroupShift +
+                      d.rowGap * (static_cast<float>(row) - 0.5f * static_cast<float>(d.rows - 1));
+            const float along = static_cast<float>(i);
+            if (pattern == CoinPattern::Zigzag) x += (i / 3 % 2 == 0) ? -1.5f : 1.5f;
+            if (pattern == CoinPattern::Wave) x += 3.0f * std::sin(along * 0.3f);
+            buildCoin(w, *pal, &root->transform(), {x, 0.0f, d.spacing * along});
+        }
+    if (pattern == CoinPattern::TrafficLine) {
+        auto* byTraffic = root->addComponent<CoinLineByTraffic>();
+        byTraffic->length = d.spacing * static_cast<float>(d.coins - 1);
     }
     return root;
 }

@@ -167,9 +167,9 @@ void buildRide(World& w, GameplayParts& g) {
             Prefab{"Traffic" + std::to_string(i),
                    [pal, i](World& wb) { return buildVehicle(wb, pal, i); }});
     for (int i = 0; i < 3; ++i) controller->sideTres.push_back(sideTreeTemplate(pal, i));
-    // The spawner never draws the last coin group: the wave is a spare that only scene
+    // The spawner never draws the last coin group: the short line is a spare that only scene
     // scripts use.
-    for (CoinPattern pattern : {CoinPattern::Line, CoinPattern::Zigzag, CoinPattern::Wave})
+    for (CoinPattern pattern : kCoinPatterns)
         controller->coinsParent.push_back(Prefab{
             "CoinGroup", [pal, pattern](World& wb) { return buildCoinGroup(wb, pal, pattern); }});
     controller->powerPickups = {

@@ -32,10 +32,12 @@ engine::AudioSource* silentSource(GameObject& o, engine::AudioClipPtr clip) {
 
 SoundController* buildEffectsPlayer(World& w) {
     engine::AudioSystem& audio = w.audio();
-    // The controller's own source is the coin tick; its two channels sit on children so that
-    // the tick is the only source of the controller's object.
+    // The controller's own source is the tallies' tick; its two channels sit on children so
+    // that the tick is the only source of the controller's object.
     GameObject* object = w.createObject("SoundController");
-    silentSource(*object, audio.clip(clips::kCoinTick));
+    engine::AudioSource* tick = silentSource(*object, audio.clip(clips::kTallyTick));
+    tick->bus = engine::AudioBus::Interface;
+    tick->volume = 0.6f;
     auto* effects = object->addComponent<SoundController>();
     effects->clickSound = audio.clip(clips::kClick);
     effects->BIKECrashSound = audio.clip(clips::kCrash);
@@ -59,7 +61,9 @@ RideSounds buildRideSounds(World& w, GameObject& canvas) {
 
     out.bank = canvas.addComponent<BusSoundController>();
     out.bank->hitSourceClip = audio.clip(clips::kCrash);
-    out.bank->CrossSourceClip = audio.clip(clips::kCloseCall);
+    // The HUD's count of coins and close-call points: a small blip (the pass itself has its
+    // whoosh where the vehicle is, see the traffic).
+    out.bank->CrossSourceClip = audio.clip(clips::kScoreBlip);
     out.bank->policeSourceClip = audio.clip(clips::kSiren);
     out.bank->CoinsCollecClip = audio.clip(clips::kCoinCollect);
     out.bank->BikeBoostClip = audio.clip(clips::kBoost);
@@ -71,12 +75,24 @@ RideSounds buildRideSounds(World& w, GameObject& canvas) {
     out.bike = engineSound->addComponent<BikeEngineSound>();
     engine::AudioSource* hum = silentSource(*w.createObject("EngineHum", &engineSound->transform()),
                                             audio.clip(clips::kEngineHum));
-    hum->volume = 0.35f;
+    hum->volume = 0.28f;
     out.bike->hum = hum;
     engine::AudioSource* brake = silentSource(
         *w.createObject("BrakeSqueal", &engineSound->transform()), audio.clip(clips::kBrakeSqueal));
     brake->volume = 0.5f;
     out.bike->brake = brake;
+    // The wind and the boost's whoosh and roar are the rider's own, like the hum: in the
+    // middle. They sit on the engine sound's own object.
+    engine::AudioSource* wind = silentSource(*engineSound, audio.clip(clips::kWind));
+    wind->loop = true;
+    wind->volume = 0.0f;
+    out.bike->wind = wind;
+    out.bike->boostWhoosh = silentSource(*engineSound, audio.clip(clips::kBoost));
+    out.bike->boostWhoosh->volume = 0.6f;
+    engine::AudioSource* roar = silentSource(*engineSound, audio.clip(clips::kExhaustRoar));
+    roar->loop = true;
+    roar->volume = 0.3f;
+    out.bike->boostRoar = roar;
     return out;
 }
 

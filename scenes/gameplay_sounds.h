@@ -27,6 +27,13 @@ inline constexpr const char* kBoost = "boost";
 inline constexpr const char* kSiren = "siren";
 inline constexpr const char* kEngineHum = "engineHum";
 inline constexpr const char* kBrakeSqueal = "brakeSqueal";
+inline constexpr const char* kTrafficHum = "trafficHum";
+inline constexpr const char* kHorn = "horn";
+inline constexpr const char* kWind = "wind";
+inline constexpr const char* kExhaustRoar = "exhaustRoar";
+inline constexpr const char* kNearMiss = "nearMiss";
+inline constexpr const char* kTallyTick = "tallyTick";
+inline constexpr const char* kScoreBlip = "scoreBlip";
 }  // namespace clips
 
 struct RideSounds {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/audio.h"
+#include "engine/audio_source.h"
 #include "engine/box_collider.h"
 #include "engine/mesh_renderer.h"
 #include "engine/rigidbody.h"
@@ -10,6 +12,7 @@
 #include "ride/just_one_heavy_vechile_on_scene.h"
 #include "ride/traffic_car.h"
 #include "common/scene_kit.h"
+#include "scenes/gameplay_sounds.h"
 
 using engine::GameObject;
 using engine::MaterialPtr;
@@ -20,13 +23,29 @@ using engine::World;
 namespace scenes {
 namespace {
 
-// A volume beside the vehicle in which a pass counts as a close call.
-void closeCallVolume(World& w, Transform* parent, std::string name, float x,
-                     const glm::vec3& size) {
+// A sound placed in the world, heard from its side of the camera and shifting in pitch as it
+// passes; silent until something plays it, unless it loops.
+engine::AudioSource* placedSound(World& w, GameObject& o, const char* clip, float volume,
+                                 bool loops) {
+    auto* s = o.addComponent<engine::AudioSource>();
+    s->clip = w.audio().clip(clip);
+    s->volume = volume;
+    s->loop = loops;
+    s->playOnAwake = loops;
+    s->spatialBlend = 1.0f;
+    return s;
+}
+
+// A volume beside the vehicle in which a pass counts as a close call, with the pass's whoosh
+// (and a horn on the vehicles that sound one) on that side.
+void closeCallVolume(World& w, Transform* parent, std::string name, float x, const glm::vec3& size,
+                     bool horn) {
     GameObject* v = node(w, parent, std::move(name), {x, 0.0f, 0.0f});
     v->addComponent<engine::BoxCollider>(glm::vec3(3.0f, 2.0f, size.z + 2.0f), true)->center = {
         0.0f, 1.0f, 0.0f};
-    v->addComponent<CloseCall>();
+    auto* call = v->addComponent<CloseCall>();
+    call->passSound = placedSound(w, *v, clips::kNearMiss, 0.9f, false);
+    if (horn) call->hornSound = placedSound(w, *v, clips::kHorn, 0.5f, false);
 }
 
 }  // namespace
@@ -77,8 +96,18 @@ GameObject* buildVehicle(World& w, const PalettePtr& pal, int index) {
             car->wheelObjs.emplace_back(hub);
         }
     }
-    closeCallVolume(w, r, "CloseCallLeftSide", -(s.x * 0.5f + 1.5f), s);
-    closeCallVolume(w, r, "CloseCallRightSide", s.x * 0.5f + 1.5f, s);
+    // The heavy vehicles and the taxis sound their horns at a close pass.
+    const bool horn = kind.heavy || kind.name == std::string("Taxi");
+    closeCallVolume(w, r, "CloseCallLeftSide", -(s.x * 0.5f + 1.5f), s, horn);
+    closeCallVolume(w, r, "CloseCallRightSide", s.x * 0.5f + 1.5f, s, horn);
+    // The engine and tyres, all along the road: a heavy vehicle lower and louder, each kind a
+    // little apart from the next, so that the traffic is not one note.
+    engine::AudioSource* hum =
+        placedSound(w, *root, clips::kTrafficHum, kind.heavy ? 0.45f : 0.3f, true);
+    hum->pitch = (kind.heavy ? 0.65f : 0.95f) + 0.06f * static_cast<float>(index % 5);
+    hum->minDistance = kind.heavy ? 8.0f : 5.0f;
+    hum->maxDistance = 140.0f;
+    car->engineSound = hum;
 
     car->speed = kind.speed + 0.5f * static_cast<float>(index % 3);
     car->wheelTurnSpeed = kind.speed * 60.0f / diameter;

@@ -91,11 +91,14 @@ void addLevelScreens(World& w) {
     gift->DoneButton = &done->gameObject();
     gift->ReceiverAfterGift = handlerObject;
     gift->Message = "GiftDidGivenNonStatic";
-    // Rewards grow with the levels: the first third, the middle and the last.
+    // Rewards grow with the levels: the first third, the middle and the last. A coin card is
+    // worth a minute or two of riding at the level's pace (an average rider takes some 150 to
+    // 200 coins a minute), more for the longer levels; a short level played again and again
+    // still pays less than riding on.
     gift->Tiers = {
-        {{2, 3}, {1, 2}, {100, 200, 300}, 0},
-        {{2, 3}, {2, 3, 5}, {300, 500, 750}, 1},
-        {{0, 2, 3}, {5, 8, 10}, {750, 1000, 1500}, 2},
+        {{2, 3}, {1, 2}, {150, 250, 400}, 0},
+        {{2, 3}, {2, 3, 5}, {400, 600, 800}, 1},
+        {{0, 2, 3}, {5, 8, 10}, {800, 1200, 1600}, 2},
     };
 
     handler->GCScreen = complete;

@@ -369,6 +369,29 @@ GameObject* buildSettingsPanel(World& w) {
     return buildSettingsScreen(w, nullptr, kSettingsScreenLayer);
 }
 
+// The questions a BUY asks first, over the panel that asked: what it costs and what is left.
+// A second click of BUY lands on the question's shade, never on what lies under it.
+void buildPurchaseQuestions(World& w, GameObject& vehicles, GameObject& roads) {
+    // One question: hidden until a BUY opens it, its buttons answering on the panel.
+    auto question = [&w](const char* name, const char* title, const DialogueChoice& yes,
+                         const DialogueChoice& no, GameObject& panel, auto& behaviour) {
+        engine::ScreenText* message = nullptr;
+        GameObject* root = dialogue(w, name, title, "", {yes, no}, &message, &panel);
+        // A layer of its own over the panel: it keeps the keys and the focus while open, Back
+        // answers NOT NOW, and the focus goes back to the panel when it closes.
+        root->addComponent<engine::ModalLayer>();
+        root->setActive(false);
+        behaviour.buyDialog = root;
+        behaviour.buyQuestion = message;
+    };
+    question("BuyVehicleDialog", "BUY THIS BIKE?", {"BuyVehicleYes", "BUY", "PurchaseBusYesClick"},
+             {"BuyVehicleNo", "NOT NOW", "PurchaseBusNoClick", true}, vehicles,
+             *vehicles.getComponent<BusSelection>());
+    question("BuyEnvDialog", "BUY THE CITY?", {"BuyEnvYes", "BUY", "PurchaseEnv1YesClick"},
+             {"BuyEnvNo", "NOT NOW", "PurchaseEnv1NoClick", true}, roads,
+             *roads.getComponent<levelSelection>());
+}
+
 GameObject* buildOverlay(World& w) {
     GameObject* o = w.createObject("BlackOut");
     auto* rect = o->addComponent<engine::RectTransform>();
@@ -402,6 +425,7 @@ void buildMainMenuScene(World& w) {
     GameObject* vehicles = buildVehiclePanel(w, *canvas, *overlay, *turntable);
     GameObject* roads = buildEnvironmentPanel(w, *canvas, *overlay, *vehicles);
     vehicles->getComponent<BusSelection>()->EnvSelection = roads;
+    buildPurchaseQuestions(w, *vehicles, *roads);
     menu->BusSelection = vehicles;
     menu->EnvSelection = roads;
     menu->SettingController = buildSettingsPanel(w);

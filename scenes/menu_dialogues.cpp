@@ -17,20 +17,10 @@ using engine::GameObject;
 using engine::World;
 
 namespace scenes {
-namespace {
 
-struct Choice {
-    const char* name;
-    const char* caption;
-    const char* operation;
-    bool safe = false;  // the answer that changes nothing: the keys' first focus and Escape
-};
-
-// The dialogue's root covers the screen on the dialogue layer, so nothing under it takes a
-// press while it is open. Returns the root; the handler goes on it.
 GameObject* dialogue(World& w, const std::string& name, const std::string& title,
-                     const std::string& message, const std::vector<Choice>& choices,
-                     engine::ScreenText** messageText = nullptr) {
+                     const std::string& message, const std::vector<DialogueChoice>& choices,
+                     engine::ScreenText** messageText, GameObject* target) {
     GameObject* root = w.createObject(name);
     auto* rt = root->addComponent<engine::RectTransform>();
     rt->stretch();
@@ -49,14 +39,13 @@ GameObject* dialogue(World& w, const std::string& name, const std::string& title
         width * static_cast<float>(choices.size()) + gap * static_cast<float>(choices.size() - 1);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const float x = -total / 2 + width / 2 + (width + gap) * static_cast<float>(i);
-        engine::Button* b = button(w, *panel, choices[i].name, choices[i].caption, {0.5f, 1.0f},
-                                   {x, -36.0f}, {width, 80.0f}, *root, choices[i].operation);
+        engine::Button* b =
+            button(w, *panel, choices[i].name, choices[i].caption, {0.5f, 1.0f}, {x, -36.0f},
+                   {width, 80.0f}, target ? *target : *root, choices[i].operation);
         b->isDefault = b->isCancel = choices[i].safe;
     }
     return root;
 }
-
-}  // namespace
 
 engine::Prefab updateDialogueTemplate() {
     return {"UpdateDialogue", [](World& w) {

@@ -93,6 +93,10 @@ void buildProductScene(World& w) {
         }
     }
     list->Products = std::move(products);
+    // What the last buy button did, under the list beside BACK: bought, or why not.
+    list->PurchaseMessage =
+        label(w, *canvas, "PurchaseMessage", "", {0.5f, 1.0f}, {100.0f, -47.0f}, {820.0f, 44.0f},
+              26.0f, engine::TextAlignment::MiddleCenter, kGold);
 
     GameObject* back = w.createObject("ProductBack");
     back->addComponent<ProductSceneHandler>();

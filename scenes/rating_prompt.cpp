@@ -92,11 +92,13 @@ RatingSystem* addRatingSystem(World& w) {
     rating->OnLaunchLaunchLimit = 6;
     rating->OnLaunchLaunchReminder = 12;
     rating->LaunchConditionType = ConditionType::OR;
-    // Moments when a player has just enjoyed the game or is about to leave it. A ride start
-    // counts rarely: the prompt then holds the ride before it begins.
+    // Only moments a player has just enjoyed: a level completed, a best score beaten, a
+    // purchase made. Never right after a crash, at the start of a ride or when the player is
+    // asking to leave: a prompt then reads as a nag and is answered in anger.
     rating->RatingEvents = {
-        {"GameComplete", 3}, {"GameFail", 8},     {"GameStart", 15},      {"StartButtonPress", 10},
-        {"MainMenuExit", 2}, {"GameplayExit", 3}, {"AnyCoinPurchase", 3},
+        {"GameComplete", 3},
+        {"NewBestScore", 5},
+        {"AnyCoinPurchase", 4},
     };
     rating->RatingDialogueTemplate = ratingDialogueTemplate();
     return rating;

@@ -125,8 +125,11 @@ Dialog dialog(World& w, GameObject& panel, std::string name, const char* title,
     image(*box, {0.14f, 0.17f, 0.27f, 1.0f});
     label(w, *box, "Title", title, {0.5f, 0.0f}, {0.0f, 28.0f}, {580.0f, 50.0f}, 34.0f,
           TextAlignment::MiddleCenter, kGold);
-    label(w, *box, "Message", message, {0.5f, 0.0f}, {0.0f, 96.0f}, {580.0f, 70.0f}, 24.0f,
+    label(w, *box, "Message", message, {0.5f, 0.0f}, {0.0f, 84.0f}, {580.0f, 40.0f}, 24.0f,
           TextAlignment::MiddleCenter, kInk);
+    // What a purchase costs and what is left, written as the dialog opens.
+    label(w, *box, "Price", "", {0.5f, 0.0f}, {0.0f, 126.0f}, {580.0f, 64.0f}, 22.0f,
+          TextAlignment::MiddleCenter, kGold);
     d->addComponent<engine::ModalLayer>();
     d->setActive(false);
     return {d, box};

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Goes through the main menu in a real window under Xvfb the way a player with a mouse would,
 # with a screenshot after each step: the first-scene loader, the hub, the garage (turning the
-# turntable with the arrow keys, a bike too dear, a bike bought and chosen), the roads (the
-# locked city, the city bought), Escape back to the bikes and the hub, the settings, then the
+# turntable with the arrow keys, a bike too dear, a bike bought after its price question and
+# chosen), the roads (the locked city, the city bought after its question), Escape back to the bikes and the hub, the settings, then the
 # chosen bike and road through the loading scene into the ride.
 #
 #   scripts/menu_playtest.sh [--size WxH] [--coins N] [--out DIR]
@@ -60,10 +60,12 @@ sleep 2.5; shot 01-hub
 click 640 644; shot 02-garage                           # PLAY
 press Right; press Right; shot 03-turned
 click "$(card 5)" 675; shot 04-too-dear                 # BUY on the SuperSport
-click "$(card 1)" 675; shot 05-bought                   # BUY on the Street
+click "$(card 1)" 675; shot 05-buy-question            # BUY on the Street: its price asked
+click 490 504; shot 05-bought                           # the question's BUY
 click "$(card 1)" 631; shot 06-roads                    # the Street's card
 click 890 285; shot 07-city-locked                      # the city's card, locked
-click 890 411; shot 08-city-bought                      # BUY on the city
+click 890 411; shot 08-city-question                    # BUY on the city: its price asked
+click 490 504; shot 08-city-bought                      # the question's BUY
 press Escape; shot 09-back-to-bikes
 press Escape; shot 10-back-to-hub
 click 1140 644; shot 11-settings                        # SETTINGS

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/object.h"
+#include "engine/screen_text.h"
 #include "shell/product_info.h"
 
 class ProductsPurchaseHandler : public engine::Behaviour {
@@ -12,6 +14,9 @@ public:
 
     // [Scene-set]
     std::vector<ProductInfo> Products;
+    // Says what a buy button did: bought, or why not (not enough coins or diamonds, owned
+    // already, not sold for that currency). Optional.
+    engine::Ref<engine::ScreenText> PurchaseMessage;
 
     // Numbers the products by position and loads their counts.
     void start() override;
@@ -21,4 +26,7 @@ public:
     void PurchaseProductWithDiamondsWithProductId(int ind);
 
     ProductInfo* productAt(int ind);
+
+private:
+    void tell(const ProductInfo& p, bool bought, bool withCoins);
 };

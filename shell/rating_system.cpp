@@ -6,8 +6,10 @@
 #include "engine/local_clock.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/scene.h"
 #include "engine/world.h"
 #include "shell/rating_dialogue_handler.h"
+#include "common/game_moments.h"
 #include "common/scene_names.h"
 #include "common/store_keys.h"
 
@@ -46,6 +48,10 @@ void RatingSystem::awake() {
     AdInitializer::RatingEventDidOccur = [](const std::string& eventName) {
         if (RatingSystem* rating = Instance.get()) rating->EventDidOccur(eventName);
     };
+    // And the good moments no ad event carries (a best score beaten).
+    moments_ = moments::channel().subscribe([this](GameMoment moment) {
+        if (moment == GameMoment::NewBestScore) EventDidOccur(std::string(gameMomentName(moment)));
+    });
 }
 
 void RatingSystem::onDestroy() {
@@ -88,13 +94,15 @@ void RatingSystem::start() {
     const RatingDialogueType result = TestLaunchConditions();
     if (result != RatingDialogueType::None) {
         Log::line("Launch Conditions passed");
-        show(result);
+        atMenu_ = result;
+        showAtTheMenu();
     }
     prefs.setString(keys::LastLaunchTime, now.text());
 }
 
 void RatingSystem::update() {
     if (duplicate_) return;
+    showAtTheMenu();
     if (lost_ && world().sceneName() != lostInScene_ &&
         world().sceneName() != scene_names::kLoadingAnimated && !world().asyncLoadRunning()) {
         const RatingDialogueType type = *lost_;
@@ -106,6 +114,19 @@ void RatingSystem::update() {
             again->moveFocus(0);
         }
     }
+}
+
+void RatingSystem::showAtTheMenu() {
+    if (!atMenu_ || world().asyncLoadRunning()) return;
+    // The first scene and the loading screens come before the menu (a start in another
+    // scene, a test scene or a tool, asks there at once).
+    const std::string& scene = world().sceneName();
+    if (engine::equalsIgnoreCase(scene, scene_names::kStartLoading) ||
+        engine::equalsIgnoreCase(scene, scene_names::kLoadingAnimated))
+        return;
+    const RatingDialogueType type = *atMenu_;
+    atMenu_.reset();
+    show(type);
 }
 
 RatingDialogueHandler* RatingSystem::openDialogue() const {

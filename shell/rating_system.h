@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/prefab.h"
@@ -67,10 +68,18 @@ public:
     RatingDialogueHandler* openDialogue() const;
 
 private:
+    // The launch's prompt, once a scene that is not a loading screen is up (the menu, after
+    // the first scene).
+    void showAtTheMenu();
     // Shows the prompt and gives the new dialogue `type`.
     void show(RatingDialogueType type);
 
     bool duplicate_ = false;
+    // The launch conditions passed in the first scene: the prompt waits for the menu, rather
+    // than slowing the loader behind it.
+    std::optional<RatingDialogueType> atMenu_;
+    // The moments the prompt counts by itself (a new best score), as rating events.
+    engine::Subscription moments_;
     std::optional<RatingDialogueType> lost_;
     int lostFocus_ = 0;
     std::string lostInScene_;

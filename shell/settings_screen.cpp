@@ -16,6 +16,7 @@
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "run_ui/setting_controller.h"
 
 namespace {
 
@@ -196,12 +197,13 @@ void SettingsScreen::step(const std::string& row, int direction) {
         const auto [w, h] = kWindowSizes[(at + direction + n) % n];
         set(prefs, kFullscreen, 0);
         world().platform().requestWindowSize(w, h);
-    } else if (row == "MusicVolume") {
-        nudge(kMusicVolume, 0.1f);
-    } else if (row == "EffectsVolume") {
-        nudge(kEffectsVolume, 0.1f);
-    } else if (row == "InterfaceVolume") {
-        nudge(kInterfaceVolume, 0.1f);
+    } else if (row == "MusicVolume" || row == "EffectsVolume" || row == "InterfaceVolume") {
+        nudge(row == "MusicVolume"     ? kMusicVolume
+              : row == "EffectsVolume" ? kEffectsVolume
+                                       : kInterfaceVolume,
+              0.1f);
+        // Heard at once: the buses take the stored volumes (and the mute) now.
+        SettingController::applyStoredMute(world());
     } else if (row == "SteerSensitivity") {
         nudge(kSteerSensitivity, 0.1f);
     } else if (row == "TiltSteering") {

@@ -47,6 +47,12 @@ void HeadlessAudioDevice::play(VoiceId voice, const AudioClip& clip, float volum
     volumes_[voice] = volume;
 }
 
+void HeadlessAudioDevice::start(VoiceId voice, const AudioClip& clip, const VoiceStart& s) {
+    played_.push_back({voice, clip.name, s.volume, s.pitch, s.loop, s.pan, s.bus});
+    volumes_[voice] = s.volume;
+    pans_[voice] = s.pan;
+}
+
 int HeadlessAudioDevice::timesPlayed(const std::string& clip) const {
     return static_cast<int>(std::count_if(played_.begin(), played_.end(),
                                           [&](const Played& p) { return p.clip == clip; }));
@@ -61,6 +67,7 @@ void HeadlessAudioDevice::clearRecord() {
     played_.clear();
     stopped_.clear();
     volumes_.clear();
+    pans_.clear();
 }
 
 }  // namespace engine

@@ -67,6 +67,6 @@ TEST_F(AdsSimulateTest, WithoutFillEveryDrawnEventFailsAndARejectedDocumentSaysW
     EXPECT_FALSE(simulateAds("<Root><Advertisement", 10, 1, why));
     EXPECT_FALSE(why.empty());
     std::ostringstream out, err;
-    EXPECT_EQ(adsSimulate(dataDir.file("missing.xml"), 10, 1, out, err), 1);
+    EXPECT_EQ(adsSimulate(dataDir.file("missing.xml"), 10, 1, false, out, err), 1);
     EXPECT_NE(err.str().find("cannot be read"), std::string::npos);
 }

@@ -1,9 +1,10 @@
-// Ads in the game as it runs headless: the shipped ad settings, the rides and menus driven by
+// Ads in the game as it runs headless: ad settings of the test's own, the rides and menus driven by
 // input scripts through the world loop, the results read from the dump, the log and the
 // analytics file.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ constexpr const char* kAllFilled = "Admob=1,Chartboost=1,UnityAd=1,AppLovin=1,Ad
 constexpr const char* kNoneFilled = "Admob=0,Chartboost=0,UnityAd=0,AppLovin=0,AdColony=0,Vungle=0";
 
 // A minute on the menu (past the 60 s between ads), then a ride and the pause key pressed
-// three times, each press a pause and the next a resume: the shipped GamePause event skips two
+// three times, each press a pause and the next a resume: the GamePause event skips two
 // occurrences and draws on the third.
 const std::string kMenuThenThreePauses = R"(61 scene GamePlay
 62.0 key down p
@@ -49,8 +50,22 @@ struct RideResult {
     }
 };
 
+// The settings these rides run on, as the cached copy in the data folder: the asset's 60 s
+// between ads, and a pause that skips two occurrences and draws AdMob on the third.
+constexpr const char* kPauseAds = R"(<Pembrook_SERVER>
+  <Advertisement Name="GamePause"><SkipCount>2</SkipCount>
+    <AdvertisementType Name="Admob"><Percentage>100</Percentage></AdvertisementType>
+  </Advertisement>
+  <Advertisement Name="GameFail"><SkipCount>0</SkipCount>
+    <AdvertisementType Name="UnityAd"><Percentage>50</Percentage></AdvertisementType>
+    <AdvertisementType Name="Admob"><Percentage>50</Percentage></AdvertisementType>
+  </Advertisement>
+</Pembrook_SERVER>)";
+
 RideResult ride(const TempDir& dir, const std::string& script, const std::string& fills) {
     dir.write("in.txt", script);
+    std::filesystem::create_directories(dir.file("data"));
+    dir.write("data/com.pembrook.tiltride.xml", kPauseAds);
     auto r = runTiltride({"--headless", "--scene", "MainMenu", "--input", dir.file("in.txt"),
                           "--data-dir", dir.file("data"), "--dump", dir.file("d.json"), "--log",
                           dir.file("log.txt"), "--ad-fill", fills});
@@ -88,7 +103,7 @@ TEST(AdEventsRide, APauseAfterTheDelayShowsAnAdAndOneWithinItShowsNothing) {
 )",
                                 kAllFilled);
     const auto& ads = run.dump["ads"]["orchestrator"];
-    // The shipped GamePause event draws AdMob, which never has an interstitial; the failure
+    // The GamePause event draws AdMob, which never has an interstitial; the failure
     // stack's first network, Vungle, has one.
     ASSERT_EQ(ads["attempts"].size(), 2u) << ads.dump(1);
     EXPECT_EQ(ads["attempts"][0]["event"], "GamePause");

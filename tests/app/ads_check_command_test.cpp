@@ -12,7 +12,7 @@ TEST(AdsCheckCommand, AcceptsTheShippedDocumentAndRejectsABrokenOne) {
     auto good = runTiltride({"ads-check", std::string(TILTRIDE_SOURCE_DATA_DIR) +
                                               "/VEXAAds/ManualXML/com.pembrook.tiltride.xml"});
     EXPECT_EQ(good.exitCode, 0) << good.err;
-    EXPECT_NE(good.out.find("GameStart"), std::string::npos);
+    EXPECT_NE(good.out.find("GameplayHome"), std::string::npos);
 
     TempDir dir;
     dir.write("bad.xml", "<Pembrook_SERVER><Advertisement>");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "engine/prefs.h"
 #include "support/run_binary.h"
@@ -65,4 +66,22 @@ TEST(EconomyCommand, BuysTheCheapestGoodsFirstWithTheShopsKeys) {
     EXPECT_EQ(prefs->getInt("LockBus1"), 1);
     EXPECT_EQ(prefs->getInt("SelectedBus"), 1);
     EXPECT_EQ(prefs->getInt("TotalCoins"), report["purchases"][4]["balanceAfter"].get<int>());
+}
+
+// The coins pay for the garage at the pace it is priced for: a novice takes 60 coins a minute
+// of riding or more, an average rider 150, and the report says so.
+TEST(EconomyCommand, RidersEarnCoinsAtThePaceTheGarageIsPricedFor) {
+    TempDir io;
+    for (const auto& [skill, runs, least] :
+         {std::tuple{"novice", "40", 60.0}, std::tuple{"average", "20", 150.0}}) {
+        auto r = runTiltride({"economy", "--skill", skill, "--runs", runs, "--json",
+                              io.file(std::string(skill) + ".json")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto report = nlohmann::json::parse(io.read(std::string(skill) + ".json"));
+        const double perMinute = report["coinsPerMinute"].get<double>();
+        EXPECT_GE(perMinute, least) << skill;
+        EXPECT_NEAR(perMinute,
+                    report["coinsEarned"].get<double>() / report["minutes"].get<double>(), 1e-6);
+        EXPECT_NE(r.out.find("coins a minute of riding"), std::string::npos) << r.out;
+    }
 }

@@ -1,7 +1,8 @@
 // What a player hears, recorded: the game in a window with SDL's disk sound driver writing the
 // mixed output to a file. Clicks through the menu, a ride with the throttle held and a crash: the
 // recording is not silent, the click and the crash are in it, and the engine's hum rises in
-// pitch as the bike speeds up.
+// pitch as the bike speeds up. And the menu with its music: heard throughout, in stereo, never
+// at full scale.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
+#include "run_ui/music_player.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = engine::SdlAudioDevice::kSampleRate;
 
-// The left channel of the recording (both carry the same mono mix).
+// The left channel of the recording.
 struct Recording {
     std::vector<float> samples;
 
@@ -203,4 +205,56 @@ XVFB_TEST(WindowSound, AClickARideAndACrashAreHeardAndTheHumRisesWithSpeed) {
     EXPECT_GT(late, early * 1.3) << early << " Hz, then " << late << " Hz";
     // The wreck is quiet once the crash has faded.
     EXPECT_LT(rms(rec.window(crashAt + 1.3, 0.5)), 0.01);
+}
+
+// The menu with the session's music, recorded: every tenth of a second is heard once the
+// music has faded in, nothing reaches full scale, and the mix is stereo.
+XVFB_TEST(WindowSound, TheMenusMusicPlaysOnInStereoUnderFullScale) {
+    TempDir dir;
+    const std::string recordingFile = dir.file("menu.raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", recordingFile);
+    {
+        testing_support::WindowStack s;
+        ASSERT_TRUE(s.open());
+        engine::World& world = *s.world;
+        app::setUpGame(world);
+        auto sound = engine::SdlAudioDevice::open();
+        ASSERT_TRUE(sound.device) << sound.message;
+        world.audio().setDevice(std::move(sound.device));
+        MusicPlayer::install(world);
+        app::openStore(world);
+        ASSERT_TRUE(world.loadSceneNow("MainMenu"));
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(3500);
+        while (Clock::now() < end) {
+            const Clock::time_point start = Clock::now();
+            s.frame(1.0f / 60.0f);
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(16));
+        }
+    }
+    const std::string bytes = readWholeFile(recordingFile);
+    const std::size_t frames = bytes.size() / 4;
+    ASSERT_GT(frames, static_cast<std::size_t>(kRate * 3));
+    std::vector<float> left(frames), right(frames);
+    int full = 0;
+    std::size_t apart = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        std::int16_t l = 0, r = 0;
+        std::memcpy(&l, bytes.data() + i * 4, sizeof l);
+        std::memcpy(&r, bytes.data() + i * 4 + 2, sizeof r);
+        if (std::abs(static_cast<int>(l)) >= 32767 || std::abs(static_cast<int>(r)) >= 32767)
+            ++full;
+        if (l != r) ++apart;
+        left[i] = static_cast<float>(l) / 32768.0f;
+        right[i] = static_cast<float>(r) / 32768.0f;
+    }
+    EXPECT_EQ(full, 0);
+    EXPECT_GT(apart, frames / 5) << "the two channels differ";
+    // From half a second in (the fade-in), every 100 ms window is above -50 dBFS.
+    const std::size_t window = kRate / 10;
+    for (std::size_t at = kRate / 2; at + window <= frames; at += window) {
+        const std::vector<float> w(left.begin() + static_cast<std::ptrdiff_t>(at),
+                                   left.begin() + static_cast<std::ptrdiff_t>(at + window));
+        EXPECT_GT(rms(w), 0.00316) << "silent at " << static_cast<double>(at) / kRate << " s";
+    }
 }

@@ -2,8 +2,12 @@
 // loops, one-shots, volumes and the listener volume.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "engine/audio.h"
 #include "engine/audio_source.h"
+#include "engine/camera.h"
 #include "engine/headless_audio_device.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -260,4 +264,131 @@ TEST_F(AudioWorld, ANewDeviceTakesOverTheVoicesStillSounding) {
     EXPECT_TRUE(paused->isPlaying());
     source->stop();
     EXPECT_FALSE(now.stopped().empty());
+}
+
+// [Placed sounds] A source with a spatial blend is heard from the camera: by its side, fainter
+// with distance, higher while it comes closer and lower as it goes away.
+namespace {
+
+struct PlacedWorld : AudioWorld {
+    void SetUp() override {
+        AudioWorld::SetUp();
+        engine::GameObject* cam = world.createObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->addComponent<engine::Camera>();
+        device.setClipLength("car", 2.0f);
+        source->clip = audio.clip("car");
+        source->loop = true;
+        source->spatialBlend = 1.0f;
+        source->minDistance = 5.0f;
+        source->maxDistance = 100.0f;
+    }
+    engine::VoiceId voice() const { return device.played().back().voice; }
+    void at(glm::vec3 p) { source->transform().localPosition = p; }
+};
+
+}  // namespace
+
+TEST_F(PlacedWorld, ASourceIsHeardFromItsSideAndFainterFarAway) {
+    const struct {
+        glm::vec3 at;
+        float panFrom, panTo;
+        float volumeFrom, volumeTo;
+    } cases[] = {
+        {{0, 0, 3}, -0.01f, 0.01f, 0.99f, 1.0f},    // ahead, within the near range
+        {{8, 0, 0}, 0.99f, 1.0f, 0.6f, 0.65f},      // beside, on the right: only the right
+        {{-4, 0, 4}, -0.72f, -0.69f, 0.85f, 0.9f},  // ahead on the left
+        {{0, 0, 40}, -0.01f, 0.01f, 0.12f, 0.13f},  // far ahead
+        {{0, 0, 99}, -0.01f, 0.01f, 0.0f, 0.003f},  // at the far edge: nearly nothing
+        {{0, 0, 300}, -0.01f, 0.01f, 0.0f, 0.0f},   // beyond it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z);
+        source->stop();
+        at(c.at);
+        source->play();
+        EXPECT_GE(device.played().back().pan, c.panFrom) << "placed from its first sample";
+        EXPECT_LE(device.played().back().pan, c.panTo);
+        world.step(kStep);
+        EXPECT_GE(device.panOf(voice()), c.panFrom);
+        EXPECT_LE(device.panOf(voice()), c.panTo);
+        EXPECT_GE(device.volumeOf(voice()), c.volumeFrom);
+        EXPECT_LE(device.volumeOf(voice()), c.volumeTo);
+    }
+    // Without a spatial blend the same source is in the middle at its own volume.
+    source->stop();
+    source->spatialBlend = 0.0f;
+    at({8, 0, 40});
+    source->play();
+    world.step(kStep);
+    EXPECT_EQ(device.panOf(voice()), 0.0f);
+    EXPECT_FLOAT_EQ(device.volumeOf(voice()), 1.0f);
+}
+
+TEST_F(PlacedWorld, APassingSourceRisesInPitchThenFalls) {
+    source->pitch = 0.8f;  // its own pitch, bent by the approach
+    at({2, 0, 60});
+    source->play();
+    float approaching = 0, leaving = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        // 60 units a second towards the camera and on past it.
+        at({2, 0, 60.0f - static_cast<float>(frame)});
+        world.step(kStep);
+        if (frame == 40) approaching = device.pitchOf(voice());
+        if (frame == 110) leaving = device.pitchOf(voice());
+    }
+    EXPECT_NEAR(approaching, 0.8f * 343.0f / (343.0f - 60.0f), 0.02f);
+    EXPECT_NEAR(leaving, 0.8f * 343.0f / (343.0f + 60.0f), 0.02f);
+    // A cut (the camera jumps to another view) bends nothing.
+    const float before = device.pitchOf(voice());
+    at({2, 0, 30});
+    world.step(kStep);
+    EXPECT_FLOAT_EQ(device.pitchOf(voice()), before);
+    // Standing still, it is at its own pitch again.
+    for (int frame = 0; frame < 30; ++frame) world.step(kStep);
+    EXPECT_NEAR(device.pitchOf(voice()), 0.8f, 0.01f);
+    source->dopplerLevel = 0.0f;
+    at({2, 0, 10});
+    world.step(kStep);
+    EXPECT_NEAR(device.pitchOf(voice()), 0.8f, 1e-4f) << "no doppler asked for";
+}
+
+// Fifty coins in one frame: one voice, louder and brighter, not fifty.
+TEST_F(AudioWorld, OneShotsOfOneFrameAreOneFullerVoice) {
+    device.setClipLength("coin", 0.4f);
+    auto coin = audio.clip("coin");
+    source->volume = 0.5f;
+    source->playOneShot(coin);
+    const float alone = device.played().back().volume;
+    for (int i = 0; i < 49; ++i) source->playOneShot(coin);
+    world.step(kStep);
+    ASSERT_EQ(device.timesPlayed("coin"), 1);
+    const auto v = device.played().back().voice;
+    EXPECT_GT(device.volumeOf(v), alone * 1.5f);
+    EXPECT_LE(device.volumeOf(v), 1.0f);
+    EXPECT_NEAR(device.pitchOf(v), std::exp2(4.0f / 12.0f), 1e-4f) << "up to four semitones";
+    EXPECT_EQ(audio.playingCount(), 1);
+    // The next frame's coin is a voice of its own; another clip or source never merges.
+    source->playOneShot(coin);
+    source->playOneShot(audio.clip("hit"));
+    world.createObject("other")->addComponent<AudioSource>()->playOneShot(coin);
+    EXPECT_EQ(device.timesPlayed("coin"), 3);
+    EXPECT_EQ(device.timesPlayed("hit"), 1);
+}
+
+TEST_F(AudioWorld, BusesReachTheDeviceAndStayAsSet) {
+    source->clip = audio.clip("hit");
+    source->bus = engine::AudioBus::Interface;
+    source->play();
+    EXPECT_EQ(device.played().back().bus, engine::AudioBus::Interface);
+    audio.setBusVolume(engine::AudioBus::Music, 0.25f);
+    audio.setBusVolume(engine::AudioBus::Effects, 7.0f);
+    EXPECT_FLOAT_EQ(device.busVolume(engine::AudioBus::Music), 0.25f);
+    EXPECT_FLOAT_EQ(audio.busVolume(engine::AudioBus::Effects), 1.0f) << "0..1";
+    auto next = std::make_unique<engine::HeadlessAudioDevice>();
+    engine::HeadlessAudioDevice& now = *next;
+    audio.setDevice(std::move(next));
+    EXPECT_FLOAT_EQ(now.busVolume(engine::AudioBus::Music), 0.25f) << "a new device hears them";
+    ASSERT_EQ(now.played().size(), 1u);
+    EXPECT_EQ(now.played()[0].bus, engine::AudioBus::Interface);
 }

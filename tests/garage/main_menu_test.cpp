@@ -19,6 +19,8 @@
 #include "engine/prefs.h"
 #include "engine/screen_text.h"
 #include "engine/transform.h"
+#include "engine/button.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "tests/support/shifted_script.h"
 #include "garage/bus_selection.h"
@@ -67,6 +69,16 @@ protected:
     std::string textOf(const char* name) {
         return world.find(name)->getComponent<engine::ScreenText>()->text;
     }
+    // What a purchase question says.
+    std::string questionOf(const char* dialog) {
+        return world.find(dialog)
+            ->transform()
+            .find("Panel")
+            ->find("Message")
+            ->gameObject()
+            .getComponent<engine::ScreenText>()
+            ->text;
+    }
 
     engine::World world;
     std::optional<app::InputScript> script;
@@ -111,6 +123,14 @@ TEST_F(MainMenuTest, BuyingABikeChargesItsPriceOnceOrSaysTheCoinsAreShort) {
         world.prefs().setInt("LockBus1", 1);
         enter(c.coins);
         play("0.1 tap PlayBtn\n0.5 tap BuyVehicle2\n", 1.0);
+        EXPECT_EQ(shown("BuyVehicleDialog"), c.bought) << "a BUY the balance allows asks first";
+        EXPECT_EQ(stored("LockBus2"), 0);
+        if (c.bought) {
+            EXPECT_EQ(questionOf("BuyVehicleDialog"),
+                      "The CAFE RACER costs 2000 coins.\nYou have " + std::to_string(c.coins) +
+                          "; " + std::to_string(c.left) + " will be left.");
+            play("0.1 tap BuyVehicleYes\n", 0.4);
+        }
         EXPECT_EQ(stored("TotalCoins"), c.left);
         EXPECT_EQ(stored("LockBus2"), c.bought ? 1 : 0);
         EXPECT_EQ(stored("SelectedBus"), 1);
@@ -164,6 +184,8 @@ TEST_F(MainMenuTest, BuyingTheCityNeedsItsPriceAndALockedRoadStartsNothing) {
             "0.1 tap PlayBtn\n0.4 tap Vehicle0\n0.6 call levelSelection.PurchaseEnv1 -500\n"
             "0.7 tap Env1\n1.0 tap BuyEnv1\n",
             1.4);
+        EXPECT_EQ(shown("BuyEnvDialog"), coins >= price);
+        if (coins >= price) play("0.1 tap BuyEnvYes\n", 0.4);
         const bool bought = coins >= price;
         EXPECT_EQ(world.sceneName(), "MainMenu") << "tapping the locked city rides nothing";
         EXPECT_EQ(stored("SelectedEnv"), 0);
@@ -189,9 +211,9 @@ TEST_F(MainMenuTest, ChosenBikeAndRoadAreWhatTheRideRides) {
     play(
         "0.1 tap PlayBtn\n"
         "0.4 key down right\n0.45 key up right\n"  // a look at the next bike first
-        "0.6 tap BuyVehicle2\n0.9 tap Vehicle2\n"
-        "1.2 tap BuyEnv1\n1.5 tap Env1\n",
-        4.0);
+        "0.6 tap BuyVehicle2\n0.8 tap BuyVehicleYes\n1.1 tap Vehicle2\n"
+        "1.4 tap BuyEnv1\n1.6 tap BuyEnvYes\n1.9 tap Env1\n",
+        4.4);
     EXPECT_EQ((std::vector<GameMoment>{GameMoment::GameStarted, GameMoment::StartButtonPress,
                                        GameMoment::SelectionScreenEntered}),
               std::vector<GameMoment>(moments.begin(),
@@ -304,3 +326,68 @@ TEST_F(MainMenuTest, MoreGamesOpensTheDeveloperPageAndSettingsMute) {
 }
 
 }  // namespace
+
+// [Buying in the garage] A BUY asks first, with the price; the bike bought stays on the table with
+// the keys' focus on its card, so that Enter rides it.
+TEST_F(MainMenuTest, ABikeBoughtStaysOnTheTableAndEnterRidesIt) {
+    enter(5000);
+    play("0.1 tap PlayBtn\n0.5 tap BuyVehicle3\n", 0.9);
+    auto* turntable = world.findObjectOfType<VehicleTurntable>();
+    EXPECT_EQ(turntable->shown(), 3) << "the bike asked about is on the table";
+    ASSERT_TRUE(shown("BuyVehicleDialog"));
+    EXPECT_EQ(world.ui().focusedButton()->gameObject().name, "BuyVehicleNo")
+        << "the question's first focus changes nothing";
+    play("0.1 tap BuyVehicleYes\n", 0.6);
+    EXPECT_FALSE(shown("BuyVehicleDialog"));
+    EXPECT_EQ(stored("LockBus3"), 1);
+    EXPECT_EQ(stored("TotalCoins"), 2000);
+    EXPECT_EQ(turntable->shown(), 3) << "the table keeps the bike just bought";
+    EXPECT_EQ(textOf("VehicleStatus"), "OWNED");
+    ASSERT_NE(world.ui().focusedButton(), nullptr);
+    EXPECT_EQ(world.ui().focusedButton()->gameObject().name, "Vehicle3");
+    play("0.1 key down enter\n0.15 key up enter\n", 0.5);
+    EXPECT_EQ(stored("SelectedBus"), 3);
+    EXPECT_TRUE(shown("EnvSelection"));
+}
+
+// A double click on BUY: the second click lands on the question, which neither buys nor lets the
+// click through to the card beneath; Escape answers it as NOT NOW.
+TEST_F(MainMenuTest, ADoubleClickOnBuyAsksOnceAndBuysNothingByItself) {
+    enter(5000);
+    play("0.1 tap PlayBtn\n0.5 tap BuyVehicle2\n0.55 tap BuyVehicle2\n", 0.9);
+    EXPECT_EQ(stored("LockBus2"), 0);
+    EXPECT_EQ(stored("TotalCoins"), 5000);
+    EXPECT_TRUE(shown("BusSelection"));
+    EXPECT_FALSE(shown("EnvSelection"));
+    EXPECT_TRUE(shown("BuyVehicleDialog"));
+    // Arrows under the question move its focus, never the table behind it.
+    play("0.1 key down left\n0.15 key up left\n0.2 key down left\n0.25 key up left\n", 0.4);
+    EXPECT_EQ(world.findObjectOfType<VehicleTurntable>()->shown(), 2);
+    play("0.1 key down escape\n0.15 key up escape\n", 0.4);
+    EXPECT_FALSE(shown("BuyVehicleDialog"));
+    EXPECT_TRUE(shown("BusSelection")) << "Escape closed the question, not the panel";
+    EXPECT_EQ(stored("LockBus2"), 0);
+    EXPECT_EQ(stored("TotalCoins"), 5000);
+    EXPECT_EQ(world.findObjectOfType<VehicleTurntable>()->shown(), 2);
+}
+
+// The roads open with the keys' focus on the first open road, the hills, not on BACK; the city
+// asks with its price and, bought, takes the focus.
+TEST_F(MainMenuTest, TheRoadsOpenOnTheHillsAndTheCityBoughtTakesTheFocus) {
+    enter(scenes::kCityPrice + 100);
+    play("0.1 tap PlayBtn\n0.4 tap Vehicle0\n", 0.9);
+    ASSERT_TRUE(shown("EnvSelection"));
+    ASSERT_NE(world.ui().focusedButton(), nullptr);
+    EXPECT_EQ(world.ui().focusedButton()->gameObject().name, "Env0");
+    play("0.1 tap BuyEnv1\n", 0.4);
+    ASSERT_TRUE(shown("BuyEnvDialog"));
+    EXPECT_EQ(questionOf("BuyEnvDialog"),
+              "The city costs " + std::to_string(scenes::kCityPrice) + " coins.\nYou have " +
+                  std::to_string(scenes::kCityPrice + 100) + "; 100 will be left.");
+    EXPECT_EQ(stored("LockEnv1"), 0);
+    play("0.1 tap BuyEnvYes\n", 0.6);
+    EXPECT_EQ(stored("LockEnv1"), 1);
+    EXPECT_EQ(stored("TotalCoins"), 100);
+    ASSERT_NE(world.ui().focusedButton(), nullptr);
+    EXPECT_EQ(world.ui().focusedButton()->gameObject().name, "Env1");
+}

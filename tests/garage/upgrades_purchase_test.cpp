@@ -66,6 +66,14 @@ TEST_F(UpgradesTest, TappingUpgradeThenYesBuysTheNextLevelWhenTheBalanceCoversIt
         EXPECT_EQ(shown(power + "PurchaseDialog"), c.bought);
         EXPECT_EQ(shown("NotEnoughCoinsDialog"), !c.bought);
         if (c.bought) {
+            // The question says what the level costs and what the balance keeps.
+            std::string question = "<no price>";
+            for (auto* t : object(power + "PurchaseDialog")
+                               ->getComponentsInChildren<engine::ScreenText>(true))
+                if (t->gameObject().name == "Price") question = t->text;
+            EXPECT_EQ(question, std::string("The next level costs ") + c.priceBefore +
+                                    " coins.\nYou have " + std::to_string(c.balance) + "; " +
+                                    std::to_string(c.balanceAfter) + " will be left.");
             play("0.1 tap Upgrade" + power + "Yes\n", 0.3);
         } else {
             EXPECT_EQ(textOf("NotEnoughCoinsDialog"), "NOT ENOUGH COINS");

@@ -29,7 +29,7 @@ TEST_F(BankTest, StartMakesFiveSilentSourcesInOrder) {
         const char* clip;
     } expected[] = {
         {bank->hitSource.get(), scenes::clips::kCrash},
-        {bank->CrossSource.get(), scenes::clips::kCloseCall},
+        {bank->CrossSource.get(), scenes::clips::kScoreBlip},
         {bank->policeSource.get(), scenes::clips::kSiren},
         {bank->CoinsCollect.get(), scenes::clips::kCoinCollect},
         {bank->BoostSound.get(), scenes::clips::kBoost},
@@ -44,7 +44,8 @@ TEST_F(BankTest, StartMakesFiveSilentSourcesInOrder) {
         EXPECT_FALSE(made[i]->loop);
     }
     EXPECT_FALSE(bank->boost);
-    EXPECT_EQ(world.audio().playingCount(), 1) << "nothing but the engine's hum";
+    EXPECT_EQ(world.audio().playingCount(), 2) << "nothing but the engine's hum and the wind";
+    EXPECT_EQ(bank->CrossSource->bus, engine::AudioBus::Interface) << "the HUD's count";
 }
 
 TEST_F(BankTest, TheCrashSoundsOnTheHitSource) {

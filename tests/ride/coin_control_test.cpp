@@ -10,6 +10,7 @@
 #include "ride/ride_fixture.h"
 #include "ride/bus_sound_controller.h"
 #include "ride/coin_control.h"
+#include "scenes/gameplay_pickups.h"
 #include "scenes/gameplay_sounds.h"
 
 using engine::GameObject;
@@ -28,12 +29,12 @@ int coinSounds(engine::World& w) {
 
 class CoinRide : public RideFixture {
 protected:
-    // A line of ten coins, 5 units apart, `side` units right of the bike's line and starting
-    // `ahead` units in front of it.
+    // The spare group: a line of ten coins, 5 units apart, `side` units right of the bike's line
+    // and starting `ahead` units in front of it.
     GameObject* coinLine(float side, float ahead) {
         const glm::vec3 at = bike()->transform().position() + glm::vec3(side + 6.25f, 1.0f, ahead);
         engine::World::BuildScope build(world);
-        GameObject* group = world.instantiate(controller()->coinsParent[0]);
+        GameObject* group = world.instantiate(controller()->coinsParent.back());
         group->transform().setPosition(at);
         return group;
     }
@@ -45,6 +46,43 @@ protected:
         return o;
     }
 };
+
+// The traffic line pays most where it is risky: when it lands, its coins move across to run
+// beside the vehicle it would pass, on the road's middle side; with none in reach they stay.
+TEST_F(CoinRide, TheTrafficLineRunsItsCoinsBesideTheVehicleItWouldPass) {
+    load(0, 0, false);
+    const auto trafficLine = static_cast<std::size_t>(scenes::CoinPattern::TrafficLine);
+    const struct {
+        const char* what;
+        float carX, carAhead;  // from the group's start; no car when carAhead < 0
+        float coinsX;
+    } cases[] = {
+        {"a car in the right lane", 6.3f, 60.0f, 6.3f - 2.3f},
+        {"a car in the left lane", -3.7f, 30.0f, -3.7f + 2.3f},
+        {"a car far past the line", 6.3f, 400.0f, 0.0f},
+        {"a car behind it", 6.3f, -20.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float z = bike()->transform().position().z + 80.0f;
+        GameObject* car = world.createObject("Car");
+        car->tag = "trafficCar";
+        car->transform().setPosition({c.carX, 0.0f, z + c.carAhead});
+        GameObject* group = nullptr;
+        {
+            engine::World::BuildScope build(world);
+            group = world.instantiate(controller()->coinsParent[trafficLine]);
+            group->transform().setPosition({6.25f, 1.0f, z});  // its coins on the centre line
+        }
+        world.runFrames(1, kStep);
+        ASSERT_EQ(group->transform().childCount(), 40u);
+        for (engine::Transform* coin : group->transform().children())
+            EXPECT_NEAR(coin->position().x, c.coinsX, 1e-4f);
+        world.destroy(group);
+        world.destroy(car);
+        world.runFrames(1, kStep);
+    }
+}
 
 TEST_F(CoinRide, ACoinIsCountedAtTheTouchThenFliesInAndSoundsAgain) {
     load(0, 0, false);

@@ -285,7 +285,10 @@ TEST_F(ControllerTest, PowerUpsAndCoinsNeedSpeedAndNoRunningPowerUp) {
     }
     EXPECT_EQ(pickups, (std::set<std::string>{"MagnetPickup(Clone)", "MultiplierPickup(Clone)",
                                               "InstantNitrousPickup(Clone)"}));
-    EXPECT_EQ(groups, (std::set<std::string>{"CoinLine(Clone)", "CoinZigzag(Clone)"}));
+    // Every design but the last, the spare.
+    EXPECT_EQ(groups,
+              (std::set<std::string>{"CoinLine(Clone)", "CoinZigzag(Clone)", "CoinWave(Clone)",
+                                     "CoinTwinLine(Clone)", "CoinTrafficLine(Clone)"}));
 }
 
 TEST_F(ControllerTest, CrashEndsTheRunAndShowsTheGameOverTwoSecondsLater) {

@@ -142,8 +142,9 @@ TEST_F(BikeTest, TiltMovesTheBikeSidewaysWithinTheRoadAndTurnsItsNose) {
 
 TEST_F(BikeTest, CoinsAreCountedOnceEach) {
     load(0, 0, false);
-    // A line of ten coins; the group's coins sit 6.25 left of its origin, on the bike's line.
-    ahead(controller()->coinsParent[0], {6.25f, 1.0f, 10.0f});
+    // The spare group, a short line of ten coins; the group's coins sit 6.25 left of its
+    // origin, on the bike's line.
+    ahead(controller()->coinsParent.back(), {6.25f, 1.0f, 10.0f});
     seconds(6);
     EXPECT_EQ(GamePlayController::collectedCoinsCounts, 10);
     EXPECT_EQ(log.count("coin collected Coin"), 10);

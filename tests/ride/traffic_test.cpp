@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/audio_source.h"
 #include "engine/box_collider.h"
+#include "engine/headless_audio_device.h"
 #include "engine/camera.h"
 #include "engine/mesh_renderer.h"
 #include "engine/rigidbody.h"
@@ -201,7 +204,73 @@ TEST_F(StageTest, CloseCallsCountPassesOfMoreThanTenUnits) {
     EXPECT_FLOAT_EQ(NitrousIndicator::NitrousCount, 20.0f);
 }
 
+// A pass that counts is heard beside the vehicle: its whoosh and the horn where there is one,
+// placed in the world; one that does not count is silent.
+TEST_F(StageTest, ACountedPassIsHeardBesideTheVehicle) {
+    GameObject* volume = world.createObject("CloseCallVolume");
+    volume->transform().localPosition = {3.0f, 0.0f, 0.0f};
+    volume->addComponent<BoxCollider>(glm::vec3(3.0f, 2.0f, 10.0f), true);
+    auto* call = volume->addComponent<CloseCall>();
+    auto placed = [&](const char* clip) {
+        auto* s = volume->addComponent<engine::AudioSource>();
+        s->clip = world.audio().clip(clip);
+        s->playOnAwake = false;
+        s->spatialBlend = 1.0f;
+        return s;
+    };
+    call->passSound = placed("nearMiss");
+    call->hornSound = placed("horn");
+    GameObject* rider = world.createObject("Rider");
+    rider->tag = "Player";
+    auto* body = rider->addComponent<Rigidbody>();
+    rider->addComponent<BoxCollider>(glm::vec3(0.5f));
+    engine::HeadlessAudioDevice& device = *world.audio().headless();
+    for (const float exitZ : {6.0f, 8.0f}) {
+        SCOPED_TRACE(exitZ);
+        for (const float z : {-30.0f, -4.0f, exitZ}) {
+            body->setPosition({3.0f, 0.0f, z});
+            step();
+        }
+    }
+    EXPECT_EQ(device.timesPlayed("nearMiss"), 1) << "only the pass that counted";
+    EXPECT_EQ(device.timesPlayed("horn"), 1);
+    EXPECT_GT(device.played().back().pan, 0.5f) << "on the vehicle's side, the right";
+}
+
 class RoadTest : public RideFixture {};
+
+// Each vehicle's engine is heard from its side of the chase camera, waits while the ride is
+// paused and falls quiet after the crash.
+TEST_F(RoadTest, TrafficIsHeardWhereItIsAndFallsQuietAfterTheCrash) {
+    load(0, 0, false);
+    engine::GameObject* van = nullptr;
+    {
+        engine::World::BuildScope build(world);
+        van = world.instantiate(controller()->trafficCars[3]);
+        van->transform().setPosition(bike()->transform().position() + glm::vec3(5.0f, 0.0f, 25.0f));
+    }
+    step();
+    engine::AudioSource* hum = van->getComponent<engine::AudioSource>();
+    ASSERT_TRUE(hum && hum->isPlaying() && hum->loop);
+    EXPECT_EQ(hum->spatialBlend, 1.0f);
+    engine::HeadlessAudioDevice& device = *world.audio().headless();
+    engine::VoiceId voice = 0;
+    for (const auto& p : device.played())
+        if (p.clip == hum->clip->name) voice = p.voice;
+    EXPECT_GT(device.panOf(voice), 0.05f) << "on the right";
+    EXPECT_LT(device.volumeOf(voice), hum->volume) << "fainter than close by";
+
+    world.setTimeScale(0);
+    step();
+    EXPECT_FALSE(hum->isPlaying());
+    world.setTimeScale(1);
+    step();
+    EXPECT_TRUE(hum->isPlaying());
+
+    ASSERT_TRUE(crashIntoVan());
+    seconds(2.0);
+    EXPECT_EQ(hum->volume, 0.0f);
+}
 
 TEST_F(RoadTest, SegmentsLeapfrogAheadOfTheBikeAndNamesStartAgainEachRun) {
     load(0, 0, false);

@@ -3,6 +3,8 @@
 // with the crash.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio.h"
 #include "engine/headless_audio_device.h"
 #include "ride/ride_fixture.h"
@@ -93,3 +95,44 @@ TEST(BikeEngineSound, PitchRunsFromIdleToTopAndIgnoresNonsense) {
 }
 
 }  // namespace
+
+TEST_F(EngineSoundTest, TheWindRisesWithSpeedAndTheBoostRoarsWhileItBurns) {
+    load();
+    BikeEngineSound* s = sound();
+    engine::AudioSource* wind = s->wind.get();
+    engine::AudioSource* roar = s->boostRoar.get();
+    ASSERT_TRUE(wind && roar && s->boostWhoosh);
+    seconds(0.5);
+    EXPECT_TRUE(wind->isPlaying());
+    const float calm = wind->volume;
+    input.press("w");
+    seconds(4.0);
+    EXPECT_GT(wind->volume, calm + 0.1f) << "at " << bike()->currentSpeed;
+    EXPECT_NEAR(wind->volume, s->windAt(bike()->currentSpeed), 0.01f);
+    EXPECT_EQ(wind->spatialBlend, 0.0f) << "the rider's own sounds are in the middle";
+
+    NitrousIndicator::NitrousCount = 100;
+    NitrousIndicator::Static->UpdateNitrousDisplay();
+    input.press("lshift");
+    step();
+    input.release("lshift");
+    step();
+    ASSERT_TRUE(bike()->isBoostApply);
+    step();  // heard from the frame after the meter applies it
+    EXPECT_EQ(device().timesPlayed(scenes::clips::kBoost), 1) << "the whoosh as it fires";
+    EXPECT_TRUE(roar->isPlaying());
+    ghostRider();
+    ASSERT_TRUE(stepUntil([&] { return !bike()->isBoostApply; }, 20));
+    step();
+    EXPECT_FALSE(roar->isPlaying()) << "the roar ends with the boost";
+    EXPECT_EQ(device().timesPlayed(scenes::clips::kExhaustRoar), 1);
+}
+
+TEST(BikeEngineSound, TheWindIsSilentSlowAndFullAtTopSpeed) {
+    BikeEngineSound s;
+    EXPECT_EQ(s.windAt(0.0f), 0.0f);
+    EXPECT_EQ(s.windAt(s.windSpeed), 0.0f);
+    EXPECT_FLOAT_EQ(s.windAt(s.topSpeed), s.windVolume);
+    EXPECT_FLOAT_EQ(s.windAt(s.topSpeed * 2), s.windVolume);
+    EXPECT_EQ(s.windAt(std::nanf("")), 0.0f);
+}

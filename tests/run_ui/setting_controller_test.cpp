@@ -1,5 +1,5 @@
 // The mute toggle: the listener volume follows it, the choice is kept in "SoundMuted" and holds
-// in later panels, scenes and rides.
+// in later panels, scenes and rides; the stored bus volumes reach the buses the same way.
 #include <gtest/gtest.h>
 
 #include "engine/audio.h"
@@ -81,6 +81,19 @@ TEST_F(MutedRide, ARideAfterMutingIsSilentFromItsFirstFrame) {
         load(0, 0, false);
         EXPECT_EQ(world.audio().listenerVolume(), muted ? 0.0f : 1.0f);
     }
+}
+
+// The volumes of the music, the effects and the interface as the settings keep them: each
+// scene's sound set-up gives them to their buses, 1 where none is stored, 0..1 whatever is.
+TEST_F(MutedRide, AScenesSoundTakesTheStoredBusVolumes) {
+    world.prefs().setFloat("MusicVolume", 0.3f);
+    world.prefs().setFloat("InterfaceVolume", 4.0f);
+    world.audio().setBusVolume(engine::AudioBus::Effects, 0.1f);  // whatever a last scene left
+    load(0, 0, false);
+    EXPECT_FLOAT_EQ(world.audio().busVolume(engine::AudioBus::Music), 0.3f);
+    EXPECT_FLOAT_EQ(world.audio().busVolume(engine::AudioBus::Effects), 1.0f) << "none stored";
+    EXPECT_FLOAT_EQ(world.audio().busVolume(engine::AudioBus::Interface), 1.0f);
+    EXPECT_FLOAT_EQ(world.audio().headless()->busVolume(engine::AudioBus::Music), 0.3f);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The effects player: two channels where only the first is asked whether it plays, the coin tick
-// restarted on every call, and the ambient sounds switched off in the first two scenes.
+// The effects player: two channels where only the first is asked whether it plays, the count-ups'
+// tick spaced out, and the ambient sounds switched off in the first two scenes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,15 +93,26 @@ TEST_F(EffectsTest, EachEffectPlaysItsClip) {
     EXPECT_EQ(device.played().size(), before) << "brake and slider sounds are silent";
 }
 
-TEST_F(EffectsTest, TheCoinTickRestartsOnEveryCall) {
+// A count-up asks for the tick every frame: it ticks at most every kTickGap, from its start, a
+// soft tick on the interface's bus rather than a buzz.
+TEST_F(EffectsTest, TheCountUpsTickIsSoftAndSpaced) {
     AudioSource* tick = effects->gameObject().getComponent<AudioSource>();
-    for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(tick->bus, engine::AudioBus::Interface);
+    EXPECT_LT(tick->volume, 1.0f);
+    std::vector<int> ticks;
+    for (int frame = 0; frame < 60; ++frame) {
+        const int before = device.timesPlayed(scenes::clips::kTallyTick);
         effects->playCoinHit();
+        if (device.timesPlayed(scenes::clips::kTallyTick) > before) {
+            ticks.push_back(frame);
+            EXPECT_EQ(tick->time(), 0.0f) << "from its start";
+        }
         world.step(kStep);
-        EXPECT_NEAR(tick->time(), kStep, 1e-5f) << "from its start each frame";
     }
-    EXPECT_EQ(device.timesPlayed(scenes::clips::kCoinTick), 5);
-    EXPECT_EQ(world.audio().playingCount(), 1);
+    // 75 ms apart at 60 frames a second: every fifth frame, 12 ticks in the second.
+    ASSERT_EQ(ticks.size(), 12u);
+    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 5);
+    EXPECT_LE(world.audio().playingCount(), 1);
 }
 
 TEST(EffectsScenes, AmbientSoundsAreOffInTheFirstTwoScenesOfTheBuildList) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hud_fixture.h"
+#include "common/game_moments.h"
 
 using hudtest::HudFixture;
 
@@ -31,12 +32,13 @@ TEST_F(TallyTest, FinalScoreAndBestScore) {
         int finalScore;
         bool badge;
         int best;
+        bool beaten;  // the good moment "NewBestScore" is announced (a best there was, beaten)
     } cases[] = {
-        {0, 0, 0, -1, 0, true, 0},           // the first run ever always sets a best
-        {40, 3, 500, -1, 546, true, 546},    // 40 + 500 + 2 x 3
-        {40, 3, 500, 546, 546, true, 546},   // a tie counts as a new best
-        {40, 3, 500, 600, 546, false, 600},  // below the best
-        {40, 3, 500, 100, 546, true, 546},
+        {0, 0, 0, -1, 0, true, 0, false},           // the first run ever always sets a best
+        {40, 3, 500, -1, 546, true, 546, false},    // 40 + 500 + 2 x 3
+        {40, 3, 500, 546, 546, true, 546, false},   // a tie counts as a new best
+        {40, 3, 500, 600, 546, false, 600, false},  // below the best
+        {40, 3, 500, 100, 546, true, 546, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "final " << c.finalScore << " stored " << c.storedBest);
@@ -44,6 +46,9 @@ TEST_F(TallyTest, FinalScoreAndBestScore) {
         world.prefs().deleteAll();
         if (c.storedBest >= 0) world.prefs().setInt("BestScore", c.storedBest);
         world.prefs().setInt("TotalCoins", 10);
+        int bests = 0;
+        engine::Subscription listening = moments::channel().subscribe(
+            [&](GameMoment m) { bests += m == GameMoment::NewBestScore; });
         rideAndCrash(c.closeCalls, c.coins);
         // The controller's per-frame work stopped at the crash: the ride score stays as set.
         GamePlayController::gameplayScore = c.rideScore;
@@ -56,6 +61,7 @@ TEST_F(TallyTest, FinalScoreAndBestScore) {
         EXPECT_EQ(world.prefs().getInt("BestScore"), c.best);
         EXPECT_EQ(text(hud()->BestScore), std::to_string(c.best));
         EXPECT_EQ(world.prefs().getInt("TotalCoins"), 10 + c.coins);  // banked once, unmultiplied
+        EXPECT_EQ(bests, c.beaten ? 1 : 0);
     }
 }
 

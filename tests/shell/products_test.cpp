@@ -46,6 +46,7 @@ protected:
         gloves.PurchaseWithDiamonds = true;
         gloves.PriceInDiamonds = 10;
         list->Products = {fuel, helmet, gloves};
+        list->PurchaseMessage = text("PurchaseMessage");
     }
     engine::ScreenText* text(const std::string& name) {
         return world.createObject(name)->addComponent<engine::ScreenText>();
@@ -92,18 +93,22 @@ TEST_F(Products, PurchasesChargeOnceAndRefusalsChangeNothing) {
         int position;
         int coinsAfter, diamondsAfter, countAfter;
         const char* reason;  // logged for a refusal, empty for a purchase
+        const char* said;    // on screen
     } cases[] = {
         {"exactly the price leaves 0", 100, 0, "PurchaseProductWithCoinsWithProductId", 0, 0, 0, 1,
-         ""},
-        {"one coin short", 99, 0, "PurchaseProductWithCoinsWithProductId", 0, 99, 0, 0, "Out 2"},
+         "", "BOUGHT: Fuel"},
+        {"one coin short", 99, 0, "PurchaseProductWithCoinsWithProductId", 0, 99, 0, 0, "Out 2",
+         "NOT ENOUGH COINS: Fuel COSTS 100, YOU HAVE 99"},
         {"diamonds only refuses coins", 1000, 0, "PurchaseProductWithCoinsWithProductId", 2, 1000,
-         0, 0, "Out 1"},
-        {"bought with diamonds", 0, 12, "PurchaseProductWithDiamondsWithProductId", 2, 0, 2, 1, ""},
+         0, 0, "Out 1", "Gloves IS NOT SOLD FOR COINS"},
+        {"bought with diamonds", 0, 12, "PurchaseProductWithDiamondsWithProductId", 2, 0, 2, 1, "",
+         "BOUGHT: Gloves"},
         {"coins only refuses diamonds", 0, 50, "PurchaseProductWithDiamondsWithProductId", 0, 0, 50,
-         0, "Out 1"},
-        {"too few diamonds", 0, 4, "PurchaseProductWithDiamondsWithProductId", 1, 0, 4, 0, "Out 2"},
+         0, "Out 1", "Fuel IS NOT SOLD FOR DIAMONDS"},
+        {"too few diamonds", 0, 4, "PurchaseProductWithDiamondsWithProductId", 1, 0, 4, 0, "Out 2",
+         "NOT ENOUGH DIAMONDS: Helmet COSTS 5, YOU HAVE 4"},
         {"a position past the list", 1000, 50, "PurchaseProductWithCoinsWithProductId", 3, 1000, 50,
-         0, ""},
+         0, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +117,9 @@ TEST_F(Products, PurchasesChargeOnceAndRefusalsChangeNothing) {
         world.prefs().setInt("TotalDiamonds", c.diamonds);
         for (auto& p : list->Products) p.Init();
         const int refusalsBefore = *c.reason ? log.count(c.reason) : 0;
+        list->PurchaseMessage->text.clear();
         buy(c.op, c.position);
+        EXPECT_EQ(list->PurchaseMessage->text, c.said);
         EXPECT_EQ(coins(), c.coinsAfter);
         EXPECT_EQ(diamonds(), c.diamondsAfter);
         if (c.position < 3) {
@@ -157,6 +164,7 @@ TEST_F(Products, AnOwnedProductIsRefusedASecondTimeAndCostsNothing) {
     buy("PurchaseProductWithCoinsWithProductId", 1);
     EXPECT_EQ(coins(), 700);
     EXPECT_EQ(log.count("Out 3"), 1);
+    EXPECT_EQ(list->PurchaseMessage->text, "Helmet IS YOURS ALREADY");
     EXPECT_EQ(world.prefs().getInt("Product1"), 1);
 }
 

@@ -21,6 +21,7 @@
 #include "ride/game_play_controller.h"
 #include "run_ui/run_state.h"
 #include "run_ui/hud_fixture.h"
+#include "common/game_moments.h"
 #include "shell/rating_dialogue_handler.h"
 #include "shell/rating_system.h"
 #include "support/temp_dir.h"
@@ -44,9 +45,11 @@ class RatingPrompt : public testing::Test {
 protected:
     void TearDown() override { world.reset(); }
 
-    // One launch: a new process on the same store, the clock at `at`, the first scene up.
+    // One launch: a new process on the same store, the clock at `at`, the first scene up and,
+    // unless `toMenu` is false, the menu it opens (where a launch's prompt asks).
     void launch(const std::function<void(engine::PlayerPrefs&)>& before = {},
-                const std::function<void(RatingSystem&)>& configure = {}, LocalDateTime at = kNow) {
+                const std::function<void(RatingSystem&)>& configure = {}, LocalDateTime at = kNow,
+                bool toMenu = true) {
         world.reset();  // the previous launch ends and saves its store
         AdInitializer::resetStaticState();
         ride::resetRunState();
@@ -60,6 +63,10 @@ protected:
         ASSERT_TRUE(world->loadSceneNow("VEXAStartLoading"));
         ASSERT_NE(rating(), nullptr);
         if (configure) configure(*rating());
+        step(2);
+        if (!toMenu) return;
+        for (int i = 0; i < 60 * 5 && world->sceneName() != "MainMenu"; ++i) step();
+        ASSERT_EQ(world->sceneName(), "MainMenu");
         step(2);
     }
 
@@ -338,6 +345,40 @@ TEST_F(RatingPrompt, ASilencedEventLeavesTheOpenLaunchDialogueItsOwnType) {
     EXPECT_EQ(dialogue()->Type, Type::LaunchCountBased);
 }
 
+// The game's own event list: a crash, a ride's start, PLAY or a question to leave never bring
+// the prompt, however often; a best score beaten and levels completed do.
+TEST_F(RatingPrompt, TheGamesPromptComesAfterGoodMomentsOnlyNeverAfterACrashOrAtAnExit) {
+    launch();
+    ASSERT_EQ(dialogues(), 0);
+    for (int i = 0; i < 30; ++i)
+        for (GameMoment m : {GameMoment::GameFail, GameMoment::GamePlayStart,
+                             GameMoment::StartButtonPress, GameMoment::MainMenuExitDialogue,
+                             GameMoment::GameplayExitDialogue, GameMoment::GamePaused})
+            moments::announce(m);
+    step();
+    EXPECT_EQ(dialogues(), 0);
+    // How many times the moment comes until the prompt asks (50: it never does).
+    auto untilAsked = [&](GameMoment moment) {
+        int times = 0;
+        while (dialogues() == 0 && times < 50) {
+            moments::announce(moment);
+            ++times;
+            step();
+        }
+        return times;
+    };
+    const int bests = untilAsked(GameMoment::NewBestScore);
+    EXPECT_EQ(dialogues(), 1);
+    EXPECT_GT(bests, 1);  // not the first one
+    EXPECT_EQ(dialogue()->Type, Type::EventBaseds);
+    seconds(0.5);
+    key("escape");  // not now
+    step(2);
+    ASSERT_EQ(dialogues(), 0);
+    EXPECT_LT(untilAsked(GameMoment::GameComplete), 50);
+    EXPECT_EQ(dialogues(), 1);
+}
+
 // [One object for the app] ---------------------------------------------------------------------
 
 TEST_F(RatingPrompt, ASecondCopyInALaterSceneDestroysItselfAndTheFirstKeepsGoing) {
@@ -377,17 +418,19 @@ TEST_F(RatingPrompt, DeleteAllMakesTheNextLaunchAFirstLaunch) {
 
 // [Across scenes] ------------------------------------------------------------------------------
 
-TEST_F(RatingPrompt, ALaunchPromptOutlivesTheFirstSceneAndTheMenuBehindGetsNoKeys) {
-    launch([](engine::PlayerPrefs& p) { p.setInt("LaunchedCount", 5); });
-    ASSERT_NE(dialogue(), nullptr);
-    seconds(0.3);
-    key("down");  // the player has moved to "remind me later" when the scene changes
-    // The first scene opens the menu on its own (in game time, slowed behind the dialogue).
-    for (int i = 0; i < 60 * 20 && world->sceneName() != "MainMenu"; ++i) step();
+TEST_F(RatingPrompt, ALaunchPromptWaitsForTheMenuAndTheMenuBehindGetsNoKeys) {
+    launch([](engine::PlayerPrefs& p) { p.setInt("LaunchedCount", 5); }, {}, kNow, false);
+    // The loader runs at its own speed, nothing over it, and opens the menu in its 1.2 s.
+    EXPECT_EQ(dialogues(), 0);
+    EXPECT_EQ(world->time().timeScale, 1.0f);
+    EXPECT_EQ(prefs().getInt("LaunchedCount"), 0);  // the launch was counted, and passed
+    seconds(1.3);
     ASSERT_EQ(world->sceneName(), "MainMenu");
     step(2);
     ASSERT_EQ(dialogues(), 1);
     EXPECT_EQ(dialogue()->Type, Type::LaunchCountBased);
+    seconds(0.3);
+    key("down");  // the player moves to "remind me later"
     EXPECT_EQ(dialogue()->focused, 1);
     // The garage open behind the dialogue: its back key (Escape) would close it.
     ASSERT_TRUE(world->find("PlayBtn")->getComponent<engine::Button>()->click());

@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -12,7 +11,9 @@
 #include <vector>
 
 #include "dynamic_library.h"
+#include "engine/audio_mixer.h"
 #include "engine/log.h"
+#include "engine/sdl/music_synth.h"
 #include "engine/sdl/sound_synth.h"
 
 namespace engine {
@@ -23,21 +24,9 @@ namespace {
 // sixty libraries of its own (decoders, synthesisers, sound servers) whose loading would
 // otherwise come before the first frame. preload() lets a start-up load it on another core.
 #define TILTRIDE_MIXER_FUNCTIONS(X) \
-    X(Mix_AllocateChannels)         \
     X(Mix_CloseAudio)               \
-    X(Mix_FreeChunk)                \
-    X(Mix_HaltChannel)              \
-    X(Mix_MasterVolume)             \
-    X(Mix_OpenAudioDevice)          \
-    X(Mix_Pause)                    \
-    X(Mix_Paused)                   \
-    X(Mix_PlayChannel)              \
-    X(Mix_Playing)                  \
-    X(Mix_QuickLoad_RAW)            \
-    X(Mix_RegisterEffect)           \
-    X(Mix_Resume)                   \
-    X(Mix_SetPostMix)               \
-    X(Mix_Volume)
+    X(Mix_HookMusic)                \
+    X(Mix_OpenAudioDevice)
 
 struct MixerApi {
     TILTRIDE_MIXER_FUNCTIONS(TILTRIDE_LIBRARY_POINTER)
@@ -59,122 +48,58 @@ const MixerApi& mixer() {
 constexpr int kRate = SdlAudioDevice::kSampleRate;
 constexpr int kBufferFrames = 1024;  // about 23 ms
 
-float unit(float v) {
-    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+// How loud each clip plays at volume 1, so that the game's sources can all sit near 1: the
+// clips are made to a common peak, but a chime is heard far more than a hum of the same peak.
+float clipLevel(const std::string& name) {
+    if (name == "coinCollect") return 0.16f;
+    if (name == "coinTick" || name == "tallyTick" || name == "scoreBlip") return 0.4f;
+    if (name == "closeCallWhoosh" || name == "nearMiss") return 0.8f;
+    return 1.0f;
 }
 
-int mixVolume(float v) {
-    return static_cast<int>(std::lround(unit(v) * MIX_MAX_VOLUME));
+// At most this many voices of a clip at once (0: no limit).
+int clipVoices(const std::string& name) {
+    if (name == "coinCollect") return 2;
+    if (name == "coinTick" || name == "tallyTick" || name == "buttonClick") return 2;
+    if (name == "horn" || name == "nearMiss") return 3;
+    return 0;
 }
-
-// A clip as the device keeps it: the card's own sample format, half the bytes of the
-// synthesiser's floats (which go once converted).
-struct Pcm {
-    int sampleRate = kRate;
-    std::vector<Sint16> samples;  // mono
-
-    explicit Pcm(const SynthClip& clip) : sampleRate(clip.sampleRate) {
-        samples.reserve(clip.samples.size());
-        for (float v : clip.samples)
-            samples.push_back(static_cast<Sint16>(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-    }
-    float length() const {
-        return static_cast<float>(samples.size()) / static_cast<float>(sampleRate);
-    }
-};
-
-// What one channel plays. The main thread fills it while the channel is silent; afterwards the
-// audio thread owns `position` and only the atomics cross over.
-struct Channel {
-    VoiceId voice = 0;  // 0: free
-    std::string clipName;
-    const Pcm* clip = nullptr;
-    double position = 0;  // in clip samples
-    bool loop = false;
-    std::atomic<double> step{1.0};  // clip samples per output frame: pitch x clip rate / card rate
-    std::atomic<bool> ended{false};
-};
 
 }  // namespace
 
 struct SdlAudioDevice::Impl {
-    std::unordered_map<std::string, Pcm> sounds;           // by synthesised name
-    std::unordered_map<std::string, std::string> soundOf;  // game clip name -> synthesised name
-    std::array<Channel, kChannels> channels;
-    std::unordered_map<VoiceId, int> channelOf;
-    std::vector<Sint16> silence;  // what each channel "plays": the effect writes the real sound
-    Mix_Chunk* carrier = nullptr;
+    AudioMixer mix{kRate};
+    std::unordered_map<std::string, MixSoundPtr> sounds;   // by synthesised name
+    std::unordered_map<std::string, MixSoundPtr> soundOf;  // game clip name -> sound
     std::atomic<float> peak{0.0f};
     bool reportedFull = false;
 
-    // The mixer calls this on its own thread for every buffer of a playing channel.
-    static void effect(int, void* stream, int length, void* data) {
-        auto& c = *static_cast<Channel*>(data);
-        auto* out = static_cast<Sint16*>(stream);
-        const int frames = length / static_cast<int>(2 * sizeof(Sint16));
-        const Pcm* clip = c.clip;
-        const double size = clip ? static_cast<double>(clip->samples.size()) : 0.0;
-        const double step = c.step.load(std::memory_order_relaxed);
-        for (int i = 0; i < frames; ++i) {
-            float v = 0.0f;
-            if (clip && !c.ended.load(std::memory_order_relaxed)) {
-                if (c.position >= size) {
-                    if (c.loop && size > 0) {
-                        c.position = std::fmod(c.position, size);
-                    } else {
-                        c.ended.store(true, std::memory_order_relaxed);
-                    }
-                }
-                if (!c.ended.load(std::memory_order_relaxed)) {
-                    const auto at = static_cast<std::size_t>(c.position);
-                    const float frac = static_cast<float>(c.position - static_cast<double>(at));
-                    const float a = clip->samples[at];
-                    const float b = at + 1 < clip->samples.size() ? clip->samples[at + 1]
-                                    : c.loop                      ? clip->samples[0]
-                                                                  : 0.0f;
-                    v = a + (b - a) * frac;  // in steps of the card's samples
-                    c.position += step;
-                }
-            }
-            const auto s = static_cast<Sint16>(std::clamp(v, -32767.0f, 32767.0f));
-            out[2 * i] = s;
-            out[2 * i + 1] = s;
-        }
-    }
-
-    static void measure(void* data, Uint8* stream, int length) {
+    // SDL2_mixer calls this on its own thread for every buffer: the whole mix is ours.
+    static void hook(void* data, Uint8* stream, int length) {
         auto& self = *static_cast<Impl*>(data);
-        const auto* s = reinterpret_cast<const Sint16*>(stream);
+        auto* out = reinterpret_cast<std::int16_t*>(stream);
+        const int frames = length / static_cast<int>(2 * sizeof(std::int16_t));
+        self.mix.mix(out, frames);
         int m = 0;
-        for (int i = 0, n = length / static_cast<int>(sizeof(Sint16)); i < n; ++i)
-            m = std::max(m, std::abs(static_cast<int>(s[i])));
+        for (int i = 0; i < 2 * frames; ++i) m = std::max(m, std::abs(static_cast<int>(out[i])));
         const float level = static_cast<float>(m) / 32768.0f;
         float seen = self.peak.load();
         while (level > seen && !self.peak.compare_exchange_weak(seen, level)) {
         }
     }
 
-    void release(int ch) {
-        mixer().Mix_HaltChannel(ch);  // also removes the channel's effect
-        Channel& c = channels[static_cast<std::size_t>(ch)];
-        channelOf.erase(c.voice);
-        c.voice = 0;
-        c.clip = nullptr;
-    }
-
-    // One-shots that reached their end give their channel back.
-    void reclaim() {
-        for (int ch = 0; ch < kChannels; ++ch) {
-            Channel& c = channels[static_cast<std::size_t>(ch)];
-            if (c.voice && c.ended.load()) release(ch);
+    MixSoundPtr sound(const std::string& clipName) {
+        if (auto it = soundOf.find(clipName); it != soundOf.end()) return it->second;
+        MixSoundPtr found;
+        if (auto it = sounds.find(clipName); it != sounds.end()) {
+            found = it->second;
+        } else {
+            const std::string_view synth = synthesizedClipFor(clipName);
+            if (auto s = sounds.find(std::string(synth)); !synth.empty() && s != sounds.end())
+                found = s->second;
         }
-    }
-
-    Channel* find(VoiceId voice, int* index = nullptr) {
-        auto it = channelOf.find(voice);
-        if (it == channelOf.end()) return nullptr;
-        if (index) *index = it->second;
-        return &channels[static_cast<std::size_t>(it->second)];
+        if (found) soundOf[clipName] = found;
+        return found;
     }
 };
 
@@ -198,7 +123,7 @@ SdlAudioDevice::OpenResult SdlAudioDevice::open(std::vector<NamedClip> clips) {
         result.message = SDL_GetError();
         return result;
     }
-    // No format changes allowed: SDL converts for the card, the effects always see s16 stereo.
+    // No format changes allowed: SDL converts for the card, the mixer always makes s16 stereo.
     if (mixer().Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
         result.message = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -206,30 +131,31 @@ SdlAudioDevice::OpenResult SdlAudioDevice::open(std::vector<NamedClip> clips) {
     }
     auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
     Impl& m = *device->impl_;
-    mixer().Mix_AllocateChannels(kChannels);
     for (NamedClip& c : clips) {
-        if (c.clip.sampleRate == kRate && !c.clip.samples.empty())
-            m.sounds.emplace(std::move(c.name), Pcm(c.clip));
-        c.clip.samples = {};
+        if (c.clip.sampleRate != kRate || c.clip.samples.empty()) continue;
+        auto sound = std::make_shared<MixSound>();
+        const float level = clipLevel(c.name);
+        sound->samples = std::move(c.clip.samples);
+        if (level != 1.0f)
+            for (float& v : sound->samples) v *= level;
+        sound->maxVoices = clipVoices(c.name);
+        m.sounds.emplace(std::move(c.name), std::move(sound));
     }
-    m.silence.assign(static_cast<std::size_t>(kRate) * 2, 0);  // one second of stereo silence
-    m.carrier = mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m.silence.data()),
-                                          static_cast<Uint32>(m.silence.size() * sizeof(Sint16)));
-    if (!m.carrier) {
-        result.message = Mix_GetError();
-        mixer().Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return result;
+    for (std::string_view track : musicTrackNames()) {
+        auto sound = std::make_shared<MixSound>();
+        sound->channels = 2;
+        const std::string name(track);
+        sound->stream = [name] { return makeMusicStream(name, kRate); };
+        sound->streamFrames = musicLoopFrames(track, kRate);
+        m.sounds.emplace(name, std::move(sound));
     }
-    mixer().Mix_SetPostMix(&Impl::measure, &m);
+    mixer().Mix_HookMusic(&Impl::hook, &m);
     result.device = std::move(device);
     return result;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    mixer().Mix_HaltChannel(-1);
-    mixer().Mix_SetPostMix(nullptr, nullptr);
-    if (impl_->carrier) mixer().Mix_FreeChunk(impl_->carrier);
+    mixer().Mix_HookMusic(nullptr, nullptr);
     mixer().Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -240,90 +166,63 @@ std::string SdlAudioDevice::driverName() const {
 }
 
 AudioClipPtr SdlAudioDevice::loadClip(const std::string& name) {
-    const std::string_view sound = synthesizedClipFor(name);
-    auto it = sound.empty() ? impl_->sounds.end() : impl_->sounds.find(std::string(sound));
-    if (it == impl_->sounds.end()) return nullptr;
-    impl_->soundOf[name] = it->first;
-    return makeClip(name, it->second.length());
+    const MixSoundPtr sound = impl_->sound(name);
+    if (!sound) return nullptr;
+    return makeClip(name, static_cast<float>(sound->frameCount()) / static_cast<float>(kRate));
 }
 
 void SdlAudioDevice::play(VoiceId voice, const AudioClip& clip, float volume, float pitch,
                           bool loop) {
+    start(voice, clip, VoiceStart{volume, pitch, 0.0f, loop, AudioBus::Effects});
+}
+
+void SdlAudioDevice::start(VoiceId voice, const AudioClip& clip, const VoiceStart& s) {
     Impl& m = *impl_;
-    m.reclaim();
-    auto sound = m.soundOf.find(clip.name);
-    if (sound == m.soundOf.end()) {
-        // A clip made before this device opened (by the world's first, silent device) plays by
-        // its name, as it would have been loaded here.
-        if (!loadClip(clip.name)) return;
-        sound = m.soundOf.find(clip.name);
-    }
-    const Pcm& pcm = m.sounds.at(sound->second);
-    int ch = -1;
-    for (int i = 0; i < kChannels; ++i)
-        if (!m.channels[static_cast<std::size_t>(i)].voice) {
-            ch = i;
-            break;
-        }
-    if (ch < 0) {
+    // A clip made before this device opened (by the world's first, silent device) plays by
+    // its name, as it would have been loaded here.
+    const MixSoundPtr sound = m.sound(clip.name);
+    if (!sound) return;
+    if (!m.mix.play(voice, sound, MixVoice{s.volume, s.pitch, s.pan, s.loop, s.bus})) {
         if (!m.reportedFull)
-            Log::line("Audio: all ", kChannels, " channels are busy; a sound is left out");
+            Log::line("Audio: all ", kChannels, " voices are busy; a sound is left out");
         m.reportedFull = true;
-        return;
-    }
-    Channel& c = m.channels[static_cast<std::size_t>(ch)];
-    c.voice = voice;
-    c.clipName = clip.name;
-    c.clip = &pcm;
-    c.position = 0;
-    c.loop = loop;
-    c.ended.store(false);
-    const float p = std::isfinite(pitch) ? std::clamp(pitch, 0.01f, 8.0f) : 1.0f;
-    c.step.store(static_cast<double>(p) * pcm.sampleRate / kRate);
-    m.channelOf[voice] = ch;
-    mixer().Mix_Volume(ch, mixVolume(volume));
-    mixer().Mix_RegisterEffect(ch, &Impl::effect, nullptr, &c);
-    if (mixer().Mix_PlayChannel(ch, m.carrier, -1) < 0) {
-        Log::error("Audio: cannot play ", clip.name, ": ", Mix_GetError());
-        m.release(ch);
     }
 }
 
 void SdlAudioDevice::stop(VoiceId voice) {
-    int ch = -1;
-    if (impl_->find(voice, &ch)) impl_->release(ch);
+    impl_->mix.stop(voice);
 }
 
 void SdlAudioDevice::setVolume(VoiceId voice, float volume) {
-    int ch = -1;
-    if (impl_->find(voice, &ch)) mixer().Mix_Volume(ch, mixVolume(volume));
+    impl_->mix.setVolume(voice, volume);
+}
+
+void SdlAudioDevice::setPan(VoiceId voice, float pan) {
+    impl_->mix.setPan(voice, pan);
+}
+
+void SdlAudioDevice::setBusVolume(AudioBus bus, float volume) {
+    impl_->mix.setBusVolume(bus, volume);
 }
 
 void SdlAudioDevice::pause(VoiceId voice) {
-    int ch = -1;
-    if (impl_->find(voice, &ch)) mixer().Mix_Pause(ch);
+    impl_->mix.setPaused(voice, true);
 }
 
 void SdlAudioDevice::resume(VoiceId voice) {
-    int ch = -1;
-    if (impl_->find(voice, &ch)) mixer().Mix_Resume(ch);
+    impl_->mix.setPaused(voice, false);
 }
 
 void SdlAudioDevice::setListenerVolume(float volume) {
-    mixer().Mix_MasterVolume(mixVolume(volume));
+    impl_->mix.setMasterVolume(volume);
 }
 
 void SdlAudioDevice::setPitch(VoiceId voice, float pitch) {
-    if (Channel* c = impl_->find(voice)) {
-        const float p = std::isfinite(pitch) ? std::clamp(pitch, 0.01f, 8.0f) : 1.0f;
-        c->step.store(static_cast<double>(p) * c->clip->sampleRate / kRate);
-    }
+    impl_->mix.setPitch(voice, pitch);
 }
 
 bool SdlAudioDevice::sounding(VoiceId voice) const {
-    int ch = -1;
-    const Channel* c = impl_->find(voice, &ch);
-    return c && !c->ended.load() && mixer().Mix_Playing(ch) && !mixer().Mix_Paused(ch);
+    return impl_->mix.sounding(voice);
 }
 
 float SdlAudioDevice::takePeak() {

@@ -61,6 +61,18 @@ struct Builder {
     }
 };
 
+// Makes a stretch of noise loop without a seam: its last `blend` samples fade into its first
+// ones and go, so that the end runs on into the start.
+void loopSeamlessly(std::vector<float>& s, std::size_t blend) {
+    if (blend == 0 || blend >= s.size()) return;
+    const std::size_t n = s.size() - blend;
+    for (std::size_t i = 0; i < blend; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(blend);
+        s[i] = s[i] * w + s[n + i] * (1.0f - w);
+    }
+    s.resize(n);
+}
+
 SynthClip finish(Builder& b, bool loops, float peak = 0.8f) {
     b.normalize(peak);
     if (!loops) b.fadeEnds();
@@ -193,6 +205,118 @@ SynthClip engineHum(int rate) {
     return finish(b, true, 0.55f);
 }
 
+SynthClip trafficHum(int rate) {
+    // A car going by: a low engine note and the tyres' rumble on the road. Two seconds of
+    // whole cycles, and noise whose ends are blended, so the loop has no seam.
+    Builder b(rate, 2.0f);
+    Noise noise;
+    std::vector<float> rumble(b.s.size() + static_cast<std::size_t>(rate / 10));
+    float lp = 0, lp2 = 0;
+    for (float& v : rumble) {
+        lp += 0.03f * (noise.next() - lp);
+        lp2 += 0.03f * (lp - lp2);
+        v = lp2;
+    }
+    loopSeamlessly(rumble, static_cast<std::size_t>(rate / 10));
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const float x = b.t(i);
+        const float pulse = 0.8f + 0.2f * std::sin(kTwoPi * 23.0f * x);
+        b.s[i] = 6.0f * rumble[i] + pulse * (0.5f * std::sin(kTwoPi * 46.0f * x) +
+                                             0.3f * std::sin(kTwoPi * 92.0f * x) +
+                                             0.12f * std::sin(kTwoPi * 138.0f * x));
+    }
+    return finish(b, true, 0.6f);
+}
+
+SynthClip horn(int rate) {
+    // A car's horn: two reedy notes a third apart, held half a second.
+    Builder b(rate, 0.55f);
+    float p1 = 0, p2 = 0;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const float x = b.t(i);
+        p1 += 392.0f / static_cast<float>(rate);
+        p2 += 494.0f / static_cast<float>(rate);
+        p1 -= std::floor(p1);
+        p2 -= std::floor(p2);
+        const float env = std::min(1.0f, x / 0.02f) * std::min(1.0f, (0.55f - x) / 0.06f);
+        const float a = p1 < 0.3f ? 1.0f : -0.4f, c = p2 < 0.3f ? 1.0f : -0.4f;
+        b.s[i] = env * (a + c);
+    }
+    float lp = 0;
+    for (float& v : b.s) v = lp += 0.3f * (v - lp);
+    return finish(b, false, 0.6f);
+}
+
+SynthClip wind(int rate) {
+    // Air past the helmet: noise in a slowly wandering band; its ends blend into each other.
+    Builder b(rate, 3.0f);
+    Noise noise;
+    float lp = 0, bp = 0;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const float x = b.t(i);
+        const float cutoff = 0.05f + 0.03f * std::sin(kTwoPi * x / 3.0f) +
+                             0.015f * std::sin(kTwoPi * 2.0f * x / 3.0f);
+        lp += cutoff * (noise.next() - lp);
+        bp += cutoff * (lp - bp);
+        b.s[i] = lp - 0.6f * bp;
+    }
+    loopSeamlessly(b.s, static_cast<std::size_t>(rate / 4));
+    return finish(b, true, 0.6f);
+}
+
+SynthClip exhaustRoar(int rate) {
+    // The boost's exhaust: a deep, rough pulse train with a hiss, looped while the nitrous
+    // burns. One second of whole cycles.
+    Builder b(rate, 1.0f);
+    Noise noise;
+    float lp = 0;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const float x = b.t(i);
+        lp += 0.2f * (noise.next() - lp);
+        const float firing = std::pow(0.5f + 0.5f * std::sin(kTwoPi * 40.0f * x), 6.0f);
+        b.s[i] = firing * (0.8f + 0.6f * lp) + 0.35f * std::sin(kTwoPi * 80.0f * x) + 0.25f * lp;
+    }
+    float smooth = 0;
+    for (float& v : b.s) v = smooth += 0.4f * (v - smooth);
+    // Take out the pulses' constant part, so the loop sits around zero.
+    float mean = 0;
+    for (float v : b.s) mean += v;
+    mean /= static_cast<float>(b.s.size());
+    for (float& v : b.s) v -= mean;
+    return finish(b, true, 0.65f);
+}
+
+SynthClip nearMiss(int rate) {
+    // A vehicle passing close: a quick swell of air, higher and shorter than the boost's.
+    Builder b(rate, 0.45f);
+    Noise noise;
+    float lp = 0, lp2 = 0;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        const float x = b.t(i) / 0.45f;
+        const float cutoff = 0.05f + 0.4f * std::sin(x * 3.14159f) * std::sin(x * 3.14159f);
+        lp += cutoff * (noise.next() - lp);
+        lp2 += cutoff * (lp - lp2);
+        const float env = std::pow(std::sin(x * 3.14159f), 1.5f) * (1.0f - 0.5f * x);
+        b.s[i] = env * (lp - 0.5f * lp2);
+    }
+    return finish(b, false, 0.7f);
+}
+
+SynthClip tallyTick(int rate) {
+    // The count-up's tick: a soft, short wooden tap, quiet enough to repeat.
+    Builder b(rate, 0.05f);
+    b.tone(0.0f, 0.05f, 1568.0f, 1.0f, 110.0f, 0.05f);
+    b.tone(0.0f, 0.05f, 784.0f, 0.5f, 90.0f, 0.0f);
+    return finish(b, false, 0.4f);
+}
+
+SynthClip scoreBlip(int rate) {
+    // The HUD's count of a coin or close-call points: a small bright blip.
+    Builder b(rate, 0.08f);
+    b.tone(0.0f, 0.08f, 1760.0f, 1.0f, 45.0f, 0.1f);
+    return finish(b, false, 0.4f);
+}
+
 std::string lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -204,8 +328,9 @@ std::string lower(std::string_view s) {
 
 const std::vector<std::string_view>& synthesizedClipNames() {
     static const std::vector<std::string_view> names{
-        "coinCollect", "coinTick", "crashHit", "closeCallWhoosh", "pickup",
-        "buttonClick", "boost",    "siren",    "engineHum",       "brakeSqueal"};
+        "coinCollect", "coinTick",    "crashHit",  "closeCallWhoosh", "pickup",     "buttonClick",
+        "boost",       "siren",       "engineHum", "brakeSqueal",     "trafficHum", "horn",
+        "wind",        "exhaustRoar", "nearMiss",  "tallyTick",       "scoreBlip"};
     return names;
 }
 
@@ -221,6 +346,13 @@ std::optional<SynthClip> synthesizeClip(std::string_view name, int sampleRate) {
     if (name == "siren") return siren(sampleRate);
     if (name == "engineHum") return engineHum(sampleRate);
     if (name == "brakeSqueal") return brakeSqueal(sampleRate);
+    if (name == "trafficHum") return trafficHum(sampleRate);
+    if (name == "horn") return horn(sampleRate);
+    if (name == "wind") return wind(sampleRate);
+    if (name == "exhaustRoar") return exhaustRoar(sampleRate);
+    if (name == "nearMiss") return nearMiss(sampleRate);
+    if (name == "tallyTick") return tallyTick(sampleRate);
+    if (name == "scoreBlip") return scoreBlip(sampleRate);
     return std::nullopt;
 }
 
@@ -241,14 +373,32 @@ std::string_view synthesizedClipFor(std::string_view clipName) {
         std::string_view clip;
     };
     // First match wins: "BIKECrashSound" is a crash before it is a bike, "coinTick" a tick.
-    static constexpr std::array<Word, 21> kWords{{
-        {"coinhit", "coinTick"},      {"click", "buttonClick"},     {"button", "buttonClick"},
-        {"tick", "coinTick"},         {"cross", "closeCallWhoosh"}, {"whoosh", "closeCallWhoosh"},
-        {"close", "closeCallWhoosh"}, {"crash", "crashHit"},        {"hit", "crashHit"},
-        {"coin", "coinCollect"},      {"pick", "pickup"},           {"power", "pickup"},
-        {"boost", "boost"},           {"nitro", "boost"},           {"siren", "siren"},
-        {"police", "siren"},          {"engine", "engineHum"},      {"hum", "engineHum"},
-        {"motor", "engineHum"},       {"brake", "brakeSqueal"},     {"squeal", "brakeSqueal"},
+    static constexpr std::array<Word, 25> kWords{{
+        {"horn", "horn"},
+        {"wind", "wind"},
+        {"exhaust", "exhaustRoar"},
+        {"roar", "exhaustRoar"},
+        {"coinhit", "coinTick"},
+        {"click", "buttonClick"},
+        {"button", "buttonClick"},
+        {"tick", "coinTick"},
+        {"cross", "closeCallWhoosh"},
+        {"whoosh", "closeCallWhoosh"},
+        {"close", "closeCallWhoosh"},
+        {"crash", "crashHit"},
+        {"hit", "crashHit"},
+        {"coin", "coinCollect"},
+        {"pick", "pickup"},
+        {"power", "pickup"},
+        {"boost", "boost"},
+        {"nitro", "boost"},
+        {"siren", "siren"},
+        {"police", "siren"},
+        {"engine", "engineHum"},
+        {"hum", "engineHum"},
+        {"motor", "engineHum"},
+        {"brake", "brakeSqueal"},
+        {"squeal", "brakeSqueal"},
     }};
     for (const Word& w : kWords)
         if (l.find(w.word) != std::string::npos) return w.clip;

@@ -30,6 +30,13 @@ float peakOver(SdlAudioDevice& d, int ms = 150) {
     return d.takePeak();
 }
 
+// A change reaches the sound over the next buffer, so that nothing clicks: the loudest output
+// once it has.
+float settledPeak(SdlAudioDevice& d) {
+    wait(80);
+    return peakOver(d);
+}
+
 class SdlAudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,19 +71,19 @@ TEST_F(SdlAudioDeviceTest, AVoiceSoundsAtItsVolumeUnderTheListenerVolume) {
     EXPECT_GT(full, 0.2f);
 
     device->setVolume(1, 0.25f);
-    const float quarter = peakOver(*device);
+    const float quarter = settledPeak(*device);
     EXPECT_LT(quarter, full * 0.5f);
     EXPECT_GT(quarter, 0.0f);
     device->setVolume(1, 1.0f);
 
     device->setListenerVolume(0.0f);
-    EXPECT_EQ(peakOver(*device), 0.0f);
+    EXPECT_EQ(settledPeak(*device), 0.0f);
     device->setListenerVolume(1.0f);
     EXPECT_GT(peakOver(*device), 0.2f);
 
     device->pause(1);
     EXPECT_FALSE(device->sounding(1));
-    EXPECT_EQ(peakOver(*device), 0.0f);
+    EXPECT_EQ(settledPeak(*device), 0.0f);
     device->resume(1);
     EXPECT_TRUE(device->sounding(1));
 
@@ -84,7 +91,7 @@ TEST_F(SdlAudioDeviceTest, AVoiceSoundsAtItsVolumeUnderTheListenerVolume) {
     EXPECT_GT(peakOver(*device), 0.2f);
     device->stop(1);
     EXPECT_FALSE(device->sounding(1));
-    EXPECT_EQ(peakOver(*device), 0.0f);
+    EXPECT_EQ(settledPeak(*device), 0.0f);
 }
 
 TEST_F(SdlAudioDeviceTest, OneShotsEndByThemselvesAndGiveTheirChannelBack) {
@@ -96,7 +103,7 @@ TEST_F(SdlAudioDeviceTest, OneShotsEndByThemselvesAndGiveTheirChannelBack) {
     wait(static_cast<int>(tick->length * 1000) + 200);
     EXPECT_FALSE(device->sounding(1));
 
-    // Every channel taken by a loop: one more sound is left out, with one log line.
+    // Every voice taken by a loop: one more sound is left out, with one log line.
     engine::ScopedLogCapture log;
     for (engine::VoiceId v = 10; v < 10 + SdlAudioDevice::kChannels; ++v)
         device->play(v, *hum, 0.1f, 1.0f, true);
@@ -104,7 +111,7 @@ TEST_F(SdlAudioDeviceTest, OneShotsEndByThemselvesAndGiveTheirChannelBack) {
     device->play(101, *tick, 1.0f, 1.0f, false);
     EXPECT_FALSE(device->sounding(100));
     EXPECT_EQ(log.lines().size(), 1u);
-    // Once one stops, its channel serves the next sound.
+    // Once one stops, its voice serves the next sound (cutting the stopped one's fade short).
     device->stop(10);
     device->play(102, *tick, 1.0f, 1.0f, false);
     EXPECT_TRUE(device->sounding(102));
@@ -123,10 +130,10 @@ TEST_F(SdlAudioDeviceTest, TheEnginesSourcesPlayThroughIt) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_GT(peakOver(*raw), 0.2f);
     world.audio().setListenerVolume(0.0f);
-    EXPECT_EQ(peakOver(*raw), 0.0f);
+    EXPECT_EQ(settledPeak(*raw), 0.0f);
     world.audio().setListenerVolume(1.0f);
     source->stop();
-    EXPECT_EQ(peakOver(*raw), 0.0f);
+    EXPECT_EQ(settledPeak(*raw), 0.0f);
 }
 
 TEST(SdlAudioDevice, AMissingDriverGivesNoDeviceAndTheReason) {

@@ -1,8 +1,9 @@
 #pragma once
-// The sound card, through SDL2_mixer. Clips are synthesised when the device opens (see
-// sound_synth.h); every voice plays on a mixer channel of its own, reading its clip at its
-// pitch, so a playing sound's pitch can follow the game (an engine hum following the speed).
-// SDL stays out of this header.
+// The sound card, through SDL2_mixer's output, with the game's own mixer (audio_mixer.h)
+// making every sample: voices with a pitch that can follow the game (an engine hum following
+// the speed), a place between the speakers, a bus each, and a limiter on the sum. Clips are
+// synthesised when the device opens (see sound_synth.h); the music plays as streams (see
+// music_synth.h). SDL stays out of this header.
 #include <memory>
 #include <string>
 
@@ -29,8 +30,11 @@ public:
     // [AudioDevice]
     AudioClipPtr loadClip(const std::string& name) override;
     void play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
+    void start(VoiceId voice, const AudioClip& clip, const VoiceStart& s) override;
     void stop(VoiceId voice) override;
     void setVolume(VoiceId voice, float volume) override;
+    void setPan(VoiceId voice, float pan) override;
+    void setBusVolume(AudioBus bus, float volume) override;
     void pause(VoiceId voice) override;
     void resume(VoiceId voice) override;
     void setListenerVolume(float volume) override;
@@ -39,12 +43,12 @@ public:
     void setPitch(VoiceId voice, float pitch) override;
 
     // [Inspection]
-    // True while the voice's channel still produces its sound (not after a one-shot's end).
+    // True while the voice still produces its sound (not after a one-shot's end).
     bool sounding(VoiceId voice) const;
     // The loudest sample the mixer sent to the card since the last call, 0..1.
     float takePeak();
     std::string driverName() const;
-    static constexpr int kChannels = 32;
+    static constexpr int kChannels = 48;  // voices at once
 
 private:
     SdlAudioDevice();

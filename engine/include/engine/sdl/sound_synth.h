@@ -7,6 +7,10 @@
 //   "boost"            a rising roar             "siren"        a two-tone siren (loops)
 //   "engineHum"        a motor's hum (loops; its pitch follows the bike's speed)
 //   "brakeSqueal"      a tyre's squeal
+//   "trafficHum"       a car's engine and tyres (loops)     "horn"      a car's horn
+//   "wind"             air rushing past (loops)              "nearMiss"  a short swell of air
+//   "exhaustRoar"      the boost's exhaust (loops)           "tallyTick" a soft count-up tap
+//   "scoreBlip"        the HUD's count of a coin or points
 #include <optional>
 #include <string>
 #include <string_view>
