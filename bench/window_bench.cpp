@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -119,6 +120,26 @@ FillCount countFill(WindowRun& run, int frames) {
     c.rasterised /= frames;
     c.drawn /= frames;
     return c;
+}
+
+// The timed frames' figures: the mean, median, 99th percentile and longest frame, the share
+// of a 60 Hz frame, and the CPU time of every thread (llvmpipe's too) a frame, which on a busy
+// machine grows less than the frame's wall time does.
+void frameCounters(benchmark::State& state, std::vector<double> ms, double cpuMs) {
+    const double n = static_cast<double>(ms.size());
+    state.counters["cpu_ms"] = cpuMs / n;
+    double sum = 0;
+    for (double m : ms) sum += m;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (n - 1.0) + 0.5))];
+    };
+    state.counters["frame_ms"] = sum / n;
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.counters["budget"] = sum / n / kBudgetMs;
+    state.counters["fps"] = 1000.0 * n / sum;
 }
 
 // A ride in the window at full throttle for 20 s, stepped without drawing (the bike's collider
@@ -267,20 +288,7 @@ void BM_WindowRideFrame(benchmark::State& state) {
     }
     if (ms.empty()) return;
     const double n = static_cast<double>(ms.size());
-    // The work of every thread (llvmpipe's too) a frame: on a busy machine this grows less than
-    // the frame's wall time does.
-    state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / n;
-    double sum = 0;
-    for (double m : ms) sum += m;
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (n - 1.0) + 0.5))];
-    };
-    state.counters["frame_ms"] = sum / n;
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
-    state.counters["budget"] = sum / n / kBudgetMs;
+    frameCounters(state, ms, processCpuMs() - cpuStart);
     state.counters["draws"] = draws / n;
     state.counters["draws_max"] = drawsMax;
     state.counters["tris"] = triangles / n;
@@ -366,16 +374,7 @@ void BM_WindowRideScale(benchmark::State& state) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     if (ms.empty()) return;
-    const double n = static_cast<double>(ms.size());
-    state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / n;
-    double sum = 0;
-    for (double m : ms) sum += m;
-    std::sort(ms.begin(), ms.end());
-    state.counters["frame_ms"] = sum / n;
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] =
-        ms[std::min(ms.size() - 1, static_cast<std::size_t>(0.99 * (n - 1.0) + 0.5))];
-    state.counters["fps"] = 1000.0 * n / sum;
+    frameCounters(state, std::move(ms), processCpuMs() - cpuStart);
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.counters["lp_threads"] = threads ? std::atof(threads) : 0.0;
     state.SetLabel(run.window->glRenderer());
