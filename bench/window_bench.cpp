@@ -328,8 +328,8 @@ BENCHMARK(BM_WindowRideFrame)
 //   (22.0) 1080p, 4 threads: main 9.43 ms; scale 1 12.05, 0.75 10.22, 0.5 8.96 (the 4-thread walls
 //   swung twofold between rounds; their CPU times did not)
 // Scale 1 costs what main's frame does (the CPU times agree within 1-4%). Below 1 llvmpipe
-// gains little or loses: the scale-up reads a texture at every pixel of the window, and
-// llvmpipe's texture filtering costs about four times a pixel of the ride's flat shading. With
+// gains little or loses: the scale-up reads a texture at every pixel of the window, which costs
+// llvmpipe about two thirds of drawing the ride's flat-shaded world at full resolution. With
 // the world not drawn at all, 0.5 at 1080p still cost 17 ms of CPU a frame against 4.3 at 1;
 // the world itself drawn at 0.5 costs 6 ms against 18. Tried and measured at 1080p, 2 threads
 // (CPU a frame at 0.5): the linear blit 22-24 ms, a nearest blit 20.8, a textured quad through
