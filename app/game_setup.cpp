@@ -2,6 +2,7 @@
 
 #include "ads/ad_initializer.h"
 #include "ads/ads_dump.h"
+#include "common/key_bindings.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/world.h"
@@ -16,6 +17,8 @@ void setUpGame(engine::World& world) {
     scenes::registerAll(world.scenes());
     world.addDumpSection("ride", ride::rideDumpSection);
     world.addDumpSection("ads", adsDumpSection);
+    // Keys and buttons reach the game through the player's bindings, scripts and replays too.
+    bindings::install(world);
 
     // The ad orchestrator lives for the whole process, across every scene change; it loads the
     // ad settings once, on its first frame.

@@ -1,5 +1,7 @@
 #include "app/run_recorder.h"
 
+#include <algorithm>
+
 // GCC 12 with the sanitizers' instrumentation reports the string alternative of an event's
 // argument as maybe used uninitialised when a default-made event (whose argument holds none)
 // goes out of scope; it is a false alarm of its flow analysis.
@@ -87,7 +89,10 @@ void RunRecorder::Drawing::render(engine::World& world) {
     if (inner) inner->render(world);
     if (const glm::vec2 after = world.cameras().screenSize(); after != before) {
         RecordedEvent e;
-        e.frame = world.time().frameCount;
+        // Drawn between two steps, the change reaches the step that comes next: a replay
+        // makes it at the end of the step before, as it would have been drawn inside it.
+        e.frame = world.stepping() ? world.time().frameCount
+                                   : std::max<std::int64_t>(world.time().frameCount - 1, 0);
         e.kind = RecordedEvent::Kind::ScreenAtDraw;
         e.value = {after, 0.0f};
         recorder->add(std::move(e));

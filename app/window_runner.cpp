@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "app/game_setup.h"
 #include "app/heap_settler.h"
 #include "app/recording_archive.h"
+#include "app/render_scale_governor.h"
 #include "app/run_recorder.h"
 #include "app/run_replayer.h"
 #include "app/store_setup.h"
@@ -22,6 +24,7 @@
 #include "engine/camera_system.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/prefs.h"
 #include "engine/procedural_textures.h"
 #include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/sdl_audio_device.h"
@@ -32,6 +35,7 @@
 #include "engine/start_clock.h"
 #include "engine/world.h"
 #include "run_ui/ui_control.h"
+#include "common/game_settings.h"
 #include "scenes/scene_catalog.h"
 
 namespace app {
@@ -107,6 +111,53 @@ struct ReplayControls {
         return line;
     }
 };
+
+// The player's graphics settings as the window has them: vsync (unless --no-vsync), fullscreen
+// (F11 toggles the window itself, and the setting follows it), a window size the settings
+// screen asked for, and the render scale when it is not automatic.
+struct GraphicsApplied {
+    int vsync = -1, fullscreen = -1, windowFullscreen = -1;
+};
+void applyGraphicsSettings(engine::World& world, engine::SdlWindow& window,
+                           engine::GlRenderer& renderer, engine::SdlInputSource& input,
+                           bool& vsyncNow, GraphicsApplied& applied, const WindowOptions& o,
+                           bool replaying) {
+    engine::PlayerPrefs& prefs = world.prefs();
+    const int vsync = o.vsync && settings::on(prefs, settings::kVsync) ? 1 : 0;
+    if (vsync != applied.vsync) {
+        applied.vsync = vsync;
+        window.setVsync(vsync == 1);
+        vsyncNow = window.vsync();
+    }
+    // --fullscreen and a replay open the window as they say; later changes of the setting
+    // reach the window, and the window's own toggle (F11) is kept as the setting.
+    const int wanted = settings::on(prefs, settings::kFullscreen) ? 1 : 0;
+    if (applied.fullscreen < 0) {
+        applied.fullscreen = wanted;
+        if (!o.fullscreen && !replaying && wanted != (window.fullscreen() ? 1 : 0))
+            window.setFullscreen(wanted == 1);
+        applied.windowFullscreen = window.fullscreen() ? 1 : 0;
+    } else if (wanted != applied.fullscreen) {
+        applied.fullscreen = wanted;
+        window.setFullscreen(wanted == 1);
+        applied.windowFullscreen = window.fullscreen() ? 1 : 0;
+    } else if (const int now = window.fullscreen() ? 1 : 0; now != applied.windowFullscreen) {
+        applied.windowFullscreen = now;
+        if (!replaying) {
+            settings::set(prefs, settings::kFullscreen, now);
+            applied.fullscreen = now;
+        }
+    }
+    if (const auto size = world.platform().takeWindowSizeRequest()) {
+        if (window.fullscreen()) window.setFullscreen(false);
+        window.setSize({std::clamp(size->first, kMinWindowWidth, kMaxWindowSide),
+                        std::clamp(size->second, kMinWindowHeight, kMaxWindowSide)});
+    }
+    input.setDeviceTilt(settings::on(prefs, settings::kTiltSteering));
+    input.setSteerSensitivity(settings::get(prefs, settings::kSteerSensitivity));
+    if (!settings::on(prefs, settings::kAutoRenderScale))
+        renderer.setRenderScale(settings::get(prefs, settings::kRenderScale));
+}
 
 int runIn(engine::World& world, const WindowOptions& o, const std::string& scene,
           RunReplayer* replayer) {
@@ -202,7 +253,6 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     engine::FrameRenderer* drawing = renderer.get();
     if (replayer) {
         world.setInputSource(replayer);
-        drawing = replayer->drawingThrough(renderer.get());
         // The sim's screen is the recorded one, whatever the window's.
         world.cameras().setScreenSize(replayer->recording().screen);
     } else if (recording) {
@@ -216,9 +266,14 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     world.loadSceneNow(scene);
     const double sceneAt = engine::StartClock::msSinceProcessStart();
 
-    const auto budget = o.fpsCap > 0 ? std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(1.0 / o.fpsCap))
-                                     : Clock::duration::zero();
+    // The frame cap: --fps-cap, else the player's setting (none: as fast as the display shows).
+    auto frameBudget = [&]() -> Clock::duration {
+        const double cap =
+            o.fpsCap > 0 ? o.fpsCap : settings::get(world.prefs(), settings::kFrameCap);
+        return cap > 0 ? std::chrono::duration_cast<Clock::duration>(
+                             std::chrono::duration<double>(1.0 / cap))
+                       : Clock::duration::zero();
+    };
     int code = 0;
     // The size is kept once it has held for a moment: a window being dragged larger changes
     // size on every frame, and a run that is killed still leaves its size.
@@ -257,13 +312,24 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
     };
 
     // The fixed step: the time the display has shown is paid out in whole steps, each one the
-    // same as a headless run's. Only the last step before a frame is shown draws.
+    // same as a headless run's. The frames are drawn as often as the frame cap and the display
+    // allow, each showing the world between the last two steps by the share of a step that the
+    // time shown has reached beyond the last (World::renderBetweenSteps): drawing more often
+    // than the step shows smoother motion and changes nothing the steps do. A frame counts (for
+    // --frames, afterFrame and the start's first frame) when it shows at least one new step;
+    // the last one of a --frames run shows its last step as it stands.
     const double step = replayer ? 1.0 / replayer->recording().fps : 1.0 / kStepsPerSecond;
     const float dt = static_cast<float>(step);
+    world.keepPreviousPoses(true);
+    // The steps draw nothing; a recording's or replay's drawing hook still sees each step's end.
+    world.setRenderer(replayer ? replayer->drawingThrough(nullptr) : nullptr);
     ReplayControls controls;
     double owed = step;  // the first frame shows one step
     HeapSettler heap;
+    RenderScaleGovernor governor;
     bool replayReported = false;
+    bool vsyncNow = window.vsync();
+    GraphicsApplied graphics;
     Clock::time_point last = Clock::now();
     for (long long frame = 0; !o.frames || frame < *o.frames;) {
         const Clock::time_point start = Clock::now();
@@ -289,13 +355,7 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             steps = static_cast<int>(std::min<std::int64_t>(
                 steps, replayer->recording().endFrame - world.time().frameCount));
         const bool held = replayer && steps <= 0;  // a paused or ended replay is still shown
-        if (steps <= 0 && !held) {
-            // Nothing new to show yet: wait for the next step to fall due.
-            std::this_thread::sleep_for(std::chrono::duration<double>(step - owed));
-            continue;
-        }
         for (int i = 0; i < steps; ++i) {
-            world.setRenderer(i + 1 == steps ? drawing : nullptr);
             world.step(dt);
             if (replayer && replayer->failure()) {
                 std::cerr << "tiltride: " << o.replayFile << ": " << *replayer->failure() << "\n";
@@ -304,34 +364,38 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
             }
             if (world.platform().quitRequested()) break;
         }
-        world.setRenderer(drawing);
         if (code != 0) break;
-        if (replayer) {
-            renderer->setBanner(controls.banner(world, *replayer));
-            if (held) {
-                // Drawn again as it stands; the drawing sets the screen to the window's size,
-                // which the replayed run must not see.
-                const glm::vec2 screen = world.cameras().screenSize();
-                renderer->render(world);
-                world.cameras().setScreenSize(screen);
-            }
-            if (replayer->ended(world) && !replayReported) {
-                replayReported = true;
-                if (auto differs = replayer->mismatch())
-                    std::cout << "replay: differs from the recorded run: " << *differs << "\n";
-                else
-                    std::cout << "replay: as recorded, " << RunReplayer::figures() << "\n";
-            }
+        const bool counted = steps > 0 || held;
+        const bool lastFrame = counted && o.frames && frame + 1 == *o.frames;
+        applyGraphicsSettings(world, window, *renderer, input, vsyncNow, graphics, o,
+                              replayer != nullptr);
+        if (replayer) renderer->setBanner(controls.banner(world, *replayer));
+        {
+            // The drawing sets the screen to the window's size, which a replayed run must not
+            // see: it runs at the recorded one.
+            const glm::vec2 screen = world.cameras().screenSize();
+            const auto alpha =
+                lastFrame ? 1.0f : static_cast<float>(std::clamp(owed / step, 0.0, 1.0));
+            world.renderBetweenSteps(*drawing, alpha);
+            if (replayer) world.cameras().setScreenSize(screen);
         }
-        const bool lastFrame = o.frames && frame + 1 == *o.frames;
+        if (replayer && replayer->ended(world) && !replayReported) {
+            replayReported = true;
+            if (auto differs = replayer->mismatch())
+                std::cout << "replay: differs from the recorded run: " << *differs << "\n";
+            else
+                std::cout << "replay: as recorded, " << RunReplayer::figures() << "\n";
+        }
         if (lastFrame && !o.screenshotFile.empty() &&
             !renderer->saveScreenshot(o.screenshotFile, error)) {
             std::cerr << "tiltride: " << error << "\n";
             code = 2;
         }
+        const double workMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         window.present();
         engine::StartClock::framePresented();
-        if (frame == 0) {
+        if (frame == 0 && counted) {
             if (const auto ms = engine::StartClock::firstFramePresentedMs()) {
                 engine::Log::notice("Window: first frame presented ",
                                     static_cast<long long>(std::lround(*ms)),
@@ -353,10 +417,24 @@ int runIn(engine::World& world, const WindowOptions& o, const std::string& scene
         }
         openSound(false);
         prepareAhead();
-        heap.afterFrame(world.sceneName());
-        if (o.afterFrame) o.afterFrame(world, window, frame);
+        const Clock::duration budget = frameBudget();
+        if (settings::on(world.prefs(), settings::kAutoRenderScale)) {
+            const int refresh = window.refreshRate();
+            const double aimMs =
+                budget > Clock::duration::zero()
+                    ? std::chrono::duration<double, std::milli>(budget).count()
+                    : 1000.0 / (vsyncNow && refresh > 0 ? refresh : kStepsPerSecond);
+            renderer->setRenderScale(governor.afterFrame(
+                workMs, aimMs, settings::get(world.prefs(), settings::kRenderScale)));
+        } else {
+            governor.reset(settings::get(world.prefs(), settings::kRenderScale));
+        }
+        if (counted) {
+            heap.afterFrame(world.sceneName());
+            if (o.afterFrame) o.afterFrame(world, window, frame);
+            ++frame;
+        }
         keepSize(false);
-        ++frame;
         if (world.platform().quitRequested()) break;
         std::this_thread::sleep_until(FramePacing::frameEnd(start, held, budget));
     }

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -121,6 +122,54 @@ FillCount countFill(WindowRun& run, int frames) {
     return c;
 }
 
+// The timed frames' figures: the mean, median, 99th percentile and longest frame, the share
+// of a 60 Hz frame, and the CPU time of every thread (llvmpipe's too) a frame, which on a busy
+// machine grows less than the frame's wall time does.
+void frameCounters(benchmark::State& state, std::vector<double> ms, double cpuMs) {
+    const double n = static_cast<double>(ms.size());
+    state.counters["cpu_ms"] = cpuMs / n;
+    double sum = 0;
+    for (double m : ms) sum += m;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (n - 1.0) + 0.5))];
+    };
+    state.counters["frame_ms"] = sum / n;
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.counters["budget"] = sum / n / kBudgetMs;
+    state.counters["fps"] = 1000.0 * n / sum;
+}
+
+// A ride in the window at full throttle for 20 s, stepped without drawing (the bike's collider
+// a trigger, so that the run never ends), so that the traffic, coins and pickups of a real ride
+// are on the road; then drawn from here on. False, with the reason in run.error, when the
+// window does not open.
+bool startFastRide(WindowRun& run, int env, int width, int height) {
+    run.world = std::make_unique<engine::World>();
+    app::setUpGame(*run.world);
+    run.world->random().setSeed(11);
+    // A player who has seen the first-time help panel, which holds the run while it is open.
+    run.world->prefs().setInt("FirstTimeTruck", 1);
+    run.world->prefs().setInt("SelectedEnv", env);
+    if (!run.open(width, height, "GamePlay", false)) return false;
+    // The throttle is held through the world's input, which the window's events must not let
+    // go (the window of an X server without a window manager loses the focus at once).
+    run.world->setInputSource(nullptr);
+    run.world->setRenderer(nullptr);
+    run.world->step(kFrame);
+    if (auto* bike = run.world->findObjectOfType<playerBIKEControl>())
+        if (auto* box = bike->gameObject().getComponent<engine::BoxCollider>())
+            box->isTrigger = true;
+    if (auto* controller = run.world->findObjectOfType<GamePlayController>())
+        controller->RaceClick(true);
+    run.world->input().keyDown("w");  // the throttle, held from here on
+    run.world->advanceSeconds(20.0, kFrame);
+    run.world->setRenderer(run.renderer.get());
+    return true;
+}
+
 // One frame of a fast ride in the window, in each environment (0 hills, 1 city) and each
 // camera mode (0 chase, 1 first person, 2 high chase): the bike at full throttle for 20 s first
 // (stepped without drawing, its collider a trigger so that the run never ends), so that the
@@ -217,31 +266,12 @@ void BM_WindowRideFrame(benchmark::State& state) {
     const auto env = static_cast<int>(state.range(0));
     const auto mode = static_cast<int>(state.range(1));
     WindowRun run;
-    run.world = std::make_unique<engine::World>();
-    app::setUpGame(*run.world);
-    run.world->random().setSeed(11);
-    // A player who has seen the first-time help panel, which holds the run while it is open.
-    run.world->prefs().setInt("FirstTimeTruck", 1);
-    run.world->prefs().setInt("SelectedEnv", env);
-    if (!run.open(1280, 720, "GamePlay", false)) {
+    if (!startFastRide(run, env, 1280, 720)) {
         state.SkipWithError(run.error.c_str());
         return;
     }
-    // The throttle is held through the world's input, which the window's events must not let
-    // go (the window of an X server without a window manager loses the focus at once).
-    run.world->setInputSource(nullptr);
-    run.world->setRenderer(nullptr);
-    run.world->step(kFrame);
-    if (auto* bike = run.world->findObjectOfType<playerBIKEControl>())
-        if (auto* box = bike->gameObject().getComponent<engine::BoxCollider>())
-            box->isTrigger = true;
-    if (auto* controller = run.world->findObjectOfType<GamePlayController>())
-        controller->RaceClick(true);
-    run.world->input().keyDown("w");  // the throttle, held from here on
-    run.world->advanceSeconds(20.0, kFrame);
     if (auto* camera = run.world->findObjectOfType<BIKECamera>())
         for (int i = 0; i < mode; ++i) camera->ChangeCamera();
-    run.world->setRenderer(run.renderer.get());
     for (int i = 0; i < 30; ++i) run.frame();
     if (const char* dir = std::getenv("TILTRIDE_BENCH_SHOTS"); dir && *dir) {
         run.world->step(kFrame);
@@ -269,20 +299,7 @@ void BM_WindowRideFrame(benchmark::State& state) {
     }
     if (ms.empty()) return;
     const double n = static_cast<double>(ms.size());
-    // The work of every thread (llvmpipe's too) a frame: on a busy machine this grows less than
-    // the frame's wall time does.
-    state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / n;
-    double sum = 0;
-    for (double m : ms) sum += m;
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (n - 1.0) + 0.5))];
-    };
-    state.counters["frame_ms"] = sum / n;
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
-    state.counters["budget"] = sum / n / kBudgetMs;
+    frameCounters(state, ms, processCpuMs() - cpuStart);
     state.counters["draws"] = draws / n;
     state.counters["draws_max"] = drawsMax;
     state.counters["tris"] = triangles / n;
@@ -301,6 +318,84 @@ BENCHMARK(BM_WindowRideFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// The ride's frame at a render scale (the world's views drawn at that share of the window and
+// scaled up, the interface at full resolution), at 1280x720 and 1920x1080: the hills in the
+// chase view, set up as in BM_WindowRideFrame (20 s at full throttle first), then each frame a
+// step and its drawing, timed one by one. Run it under a screen as large as the largest window
+// (xvfb-run -s "-screen 0 1920x1080x24") on 2 and on 4 rendering threads (LP_NUM_THREADS),
+// alternating the thread counts in rounds of separate runs, as one run's driver keeps the
+// count it started with. Counters as BM_WindowRideFrame's, and fps (frames a second at the
+// mean). Aims: at 1280x720 on 4 threads at least 150 frames a second at scale 1; at scale 0.5
+// a frame at most 0.65 of one at scale 1; at 1920x1080 on 2 threads at most 10 ms at scale 1
+// and 6 ms at 0.5; at 1280x720 on 2 threads at scale 1 no more than BM_WindowRideFrame's.
+//
+// Figures on the development container (15 cores shared with other builds), pinned to six
+// cores, three rounds alternating main (scale 1 only) and this build, 2 then 4 threads, load
+// 6 to 17; medians of the mean frame (and the CPU time of all threads a frame):
+//   720p, 2 threads:  main 6.37 ms (12.3); scale 1 6.84 (12.4), 0.75 7.71 (14.3), 0.5 5.71 (10.4)
+//   720p, 4 threads:  main 5.21 ms (192 fps); scale 1 5.37 (186-229 fps), 0.75 5.46, 0.5 6.26
+//   1080p, 2 threads: main 12.71 ms (22.8); scale 1 11.39 (21.8), 0.75 14.63 (27.9), 0.5 12.20
+//   (22.0) 1080p, 4 threads: main 9.43 ms; scale 1 12.05, 0.75 10.22, 0.5 8.96 (the 4-thread walls
+//   swung twofold between rounds; their CPU times did not)
+// Scale 1 costs what main's frame does (the CPU times agree within 1-4%). Below 1 llvmpipe
+// gains little or loses: the scale-up reads a texture at every pixel of the window, which costs
+// llvmpipe about two thirds of drawing the ride's flat-shaded world at full resolution. With
+// the world not drawn at all, 0.5 at 1080p still cost 17 ms of CPU a frame against 4.3 at 1;
+// the world itself drawn at 0.5 costs 6 ms against 18. Tried and measured at 1080p, 2 threads
+// (CPU a frame at 0.5): the linear blit 22-24 ms, a nearest blit 20.8, a textured quad through
+// the screen program 25, a texelFetch pass 18.7 (nearest) and 23.7 (four texels by hand). The
+// plain linear blit is kept: on a GPU it is nearly free, and there the fill the scale saves is
+// most of a frame.
+void BM_WindowRideScale(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run (see the top of window_bench.cpp)");
+        return;
+    }
+    const float scale = static_cast<float>(state.range(0)) / 100.0f;
+    const int height = static_cast<int>(state.range(1));
+    const int width = height * 16 / 9;
+    WindowRun run;
+    if (!startFastRide(run, 0, width, height)) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    if (run.window->drawableSize() != glm::ivec2(width, height)) {
+        state.SkipWithError(
+            "the screen is smaller than the window: xvfb-run -s \"-screen 0 "
+            "1920x1080x24\"");
+        return;
+    }
+    run.renderer->setRenderScale(scale);
+    for (int i = 0; i < 30; ++i) run.frame();
+    if (const char* dir = std::getenv("TILTRIDE_BENCH_SHOTS"); dir && *dir) {
+        run.world->step(kFrame);
+        std::string error;
+        const std::string file = std::string(dir) + "/scale-" + std::to_string(state.range(0)) +
+                                 "-" + std::to_string(height) + ".png";
+        if (!run.renderer->saveScreenshot(file, error)) state.SkipWithError(error.c_str());
+        run.window->present();
+    }
+    using Clock = std::chrono::steady_clock;
+    const double cpuStart = processCpuMs();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        run.frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    if (ms.empty()) return;
+    frameCounters(state, std::move(ms), processCpuMs() - cpuStart);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.counters["lp_threads"] = threads ? std::atof(threads) : 0.0;
+    state.SetLabel(run.window->glRenderer());
+}
+BENCHMARK(BM_WindowRideScale)
+    ->ArgNames({"scale", "height"})
+    ->ArgsProduct({{100, 75, 50}, {720, 1080}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // From opening the window (SDL, the GL context, shaders, procedural textures, the font, the
 // sound device and its synthesised clips) to the first frame presented, in this process.

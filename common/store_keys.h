@@ -56,11 +56,24 @@ inline const std::string HelpToShow = "HelpToShow";          // integer: next hi
 // [Settings]
 inline const std::string SoundMuted = "SoundMuted";              // integer
 inline const std::string PauseOnFocusLoss = "PauseOnFocusLoss";  // integer
+// The settings screen's (common/game_settings.h gives each one's range and default).
+inline const std::string RenderScale = "RenderScale";            // float 0.5..1
+inline const std::string AutoRenderScale = "AutoRenderScale";    // integer 0/1
+inline const std::string FrameCap = "FrameCap";                  // integer 0 (none), 30, 60, ...
+inline const std::string Vsync = "Vsync";                        // integer 0/1
+inline const std::string Fullscreen = "Fullscreen";              // integer 0/1
 inline const std::string MusicVolume = "MusicVolume";            // float 0..1, absent: 1
 inline const std::string EffectsVolume = "EffectsVolume";        // float 0..1, absent: 1
 inline const std::string InterfaceVolume = "InterfaceVolume";    // float 0..1, absent: 1
+inline const std::string SteerSensitivity = "SteerSensitivity";  // float 0.5..2
+inline const std::string TiltSteering = "TiltSteering";          // integer 0/1
 // integer: 0 keeps the ride's camera still at near misses and boosts; absent reads as 1 (on).
 inline const std::string CameraShake = "CameraShake";
+inline const std::string StartView = "StartView";  // integer: a camera mode
+// text: the inputs bound to an action ("KeyBinding.Throttle"), space-separated input names.
+inline std::string KeyBinding(std::string_view action) {
+    return "KeyBinding." + std::string(action);
+}
 
 // [Scene flow and levels]
 inline const std::string VEXASceneToLoadName = "VEXASceneToLoadName";  // text

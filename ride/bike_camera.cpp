@@ -1,5 +1,8 @@
 #include "ride/bike_camera.h"
 
+#include "common/game_settings.h"
+#include "engine/world.h"
+
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "ride/game_play_controller.h"
@@ -11,6 +14,9 @@ BIKECamera::BIKECamera() {
 
 void BIKECamera::start() {
     Static = this;
+    // The view the player chose to start rides in (the settings' camera section).
+    const int view = settings::get(world().prefs(), settings::kStartView);
+    for (int i = 0; i < view && i + 1 < static_cast<int>(OffectTypes.size()); ++i) ChangeCamera();
 }
 
 void BIKECamera::ChangeCamera() {

@@ -10,12 +10,14 @@ void RideKeyboardControls::update() {
     GamePlayController* c = controller.get();
     // Only changes are passed on, so that an on-screen pedal held at the same time is not
     // overridden every frame.
-    const bool accelerate = in.getKey("w") || in.getKey("up");
+    // The names of the throttle and the brake, whichever keys and buttons the player bound to
+    // them (common/key_bindings.h).
+    const bool accelerate = in.getKey("w");
     if (accelerate != accelerating_) {
         accelerating_ = accelerate;
         if (c) c->RaceClick(accelerate);
     }
-    const bool brake = in.getKey("s") || in.getKey("down") || in.getKey("space");
+    const bool brake = in.getKey("s");
     if (brake != braking_) {
         braking_ = brake;
         if (c) c->BreakClick(brake);

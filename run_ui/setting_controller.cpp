@@ -1,5 +1,6 @@
 #include "run_ui/setting_controller.h"
 
+#include "common/game_settings.h"
 #include "engine/audio.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
@@ -19,10 +20,12 @@ bool SettingController::storedMute(engine::World& world) {
 void SettingController::applyStoredMute(engine::World& world) {
     engine::AudioSystem& audio = world.audio();
     audio.setListenerVolume(storedMute(world) ? 0.0f : 1.0f);
+    // The settings' reading: a stored volume of the wrong kind or out of range is the default.
     const engine::PlayerPrefs& prefs = world.prefs();
-    audio.setBusVolume(engine::AudioBus::Music, prefs.getFloat(keys::MusicVolume, 1.0f));
-    audio.setBusVolume(engine::AudioBus::Effects, prefs.getFloat(keys::EffectsVolume, 1.0f));
-    audio.setBusVolume(engine::AudioBus::Interface, prefs.getFloat(keys::InterfaceVolume, 1.0f));
+    audio.setBusVolume(engine::AudioBus::Music, settings::get(prefs, settings::kMusicVolume));
+    audio.setBusVolume(engine::AudioBus::Effects, settings::get(prefs, settings::kEffectsVolume));
+    audio.setBusVolume(engine::AudioBus::Interface,
+                       settings::get(prefs, settings::kInterfaceVolume));
 }
 
 void SettingController::start() {

@@ -148,22 +148,23 @@ void UIControl::update() {
     if (in.pointerDown()) downState(in.pointerPosition());
     if (in.pointerUp()) upState(in.pointerPosition());
 
-    // The nitrous and brake keys.
-    if (in.getKeyUp("up") || in.getKeyUp("rctrl")) {
+    // The nitrous and brake keys: the names of those actions, whichever keys the player bound
+    // to them (common/key_bindings.h; by default Up or Right Ctrl, and S, Down or Space).
+    if (in.getKeyUp("rctrl")) {
         playerBIKEControl::isDoubleSpeed = 1.0f;
         setLook(nitrousButtonRenderer, nitrousButton, 0);
     }
-    if (in.getKeyDown("up") || in.getKeyDown("rctrl")) {
+    if (in.getKeyDown("rctrl")) {
         if (NitrousIndicator::NitrousCount > 1) {
             if (NitrousIndicator* meter = NitrousIndicator::Static.get()) meter->isNitrousOn = true;
             setLook(nitrousButtonRenderer, nitrousButton, 1);
         }
     }
-    if (in.getKeyDown("down") || in.getKeyDown("space")) {
+    if (in.getKeyDown("s")) {
         isBrakesOn = true;
         setLook(brakeRenderer, brakeButtonTex, 1);
     }
-    if (in.getKeyUp("down") || in.getKeyUp("space")) {
+    if (in.getKeyUp("s")) {
         isBrakesOn = false;
         setLook(brakeRenderer, brakeButtonTex, 0);
     }

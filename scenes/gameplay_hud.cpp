@@ -19,6 +19,7 @@
 #include "engine/text_mesh.h"
 #include "engine/world.h"
 #include "ride/game_play_controller.h"
+#include "common/key_bindings.h"
 #include "run_ui/focus_pause_setting.h"
 #include "run_ui/help_controller.h"
 #include "run_ui/increment_score_handler.h"
@@ -34,7 +35,10 @@
 #include "scenes/pop_up_animation.h"
 #include "common/scene_kit.h"
 #include "scenes/screen_anchored.h"
+#include "scenes/settings_screen_scene.h"
 #include "scenes/speedometer_range.h"
+#include "shell/bindings_list.h"
+#include "shell/settings_screen.h"
 #include "common/screen_layers.h"
 
 using engine::GameObject;
@@ -353,23 +357,31 @@ GameObject* pausePanel(World& w, UIControl& hud, const ControlLooks& buttonLook,
                        ->gameObject()
                        .getComponent<engine::ScreenText>();
 
-    GameObject* keys = element(w, *root, "Keys", {1.0f, 0.0f}, {-60.0f, 220.0f}, {400.0f, 360.0f});
-    label(w, *keys, "Title", "KEYS", {0.0f, 0.0f}, {}, {400.0f, 44.0f}, 30.0f,
+    // The settings screen over the panel, and the button that opens it.
+    GameObject* all = buildSettingsScreen(w, nullptr, kSettingsScreenLayer, "PauseSettingsScreen");
+    all->getComponent<SettingsScreen>()->closesWith = root;
+    button(w, *settings, "PauseSettings", "ALL SETTINGS", {0.0f, 0.0f}, {0.0f, 220.0f},
+           {380.0f, 64.0f}, *all, "Open");
+
+    GameObject* keys = element(w, *root, "Keys", {1.0f, 0.0f}, {-20.0f, 220.0f}, {440.0f, 360.0f});
+    label(w, *keys, "Title", "KEYS", {0.0f, 0.0f}, {}, {440.0f, 44.0f}, 30.0f,
           TextAlignment::MiddleLeft, kGold);
-    const char* bindings[][2] = {
-        {"Ride", "W, Up, pad RT"},          {"Brake", "S, Down, Space, pad LT"},
-        {"Steer", "tilt, A/D, Left/Right"}, {"Boost", "Left Shift, pad A"},
-        {"Nitrous", "Up, Right Ctrl"},      {"Camera", "C, pad Y"},
-        {"Pause", "P, pad Start"},          {"Back", "Esc, pad B"},
-        {"Lights", "L, tap LIGHTS"},
-    };
-    for (int i = 0; i < static_cast<int>(std::size(bindings)); ++i) {
+    auto* list = keys->addComponent<BindingsList>();
+    int i = 0;
+    for (const bindings::Action& a : bindings::actions()) {
+        if (a.group != bindings::Group::Ride && a.name != "Back") continue;
         const float y = 52.0f + 34.0f * static_cast<float>(i);
-        label(w, *keys, std::string("Action") + std::to_string(i), bindings[i][0], {0.0f, 0.0f},
-              {0.0f, y}, {120.0f, 34.0f}, 22.0f, TextAlignment::MiddleLeft, kInk);
-        label(w, *keys, std::string("Keys") + std::to_string(i), bindings[i][1], {0.0f, 0.0f},
-              {120.0f, y}, {280.0f, 34.0f}, 22.0f, TextAlignment::MiddleLeft, kDim);
+        label(w, *keys, std::string("Action") + std::to_string(i), std::string(a.label),
+              {0.0f, 0.0f}, {0.0f, y}, {150.0f, 34.0f}, 18.0f, TextAlignment::MiddleLeft, kInk);
+        list->lines.emplace_back(
+            std::string(a.name),
+            label(w, *keys, std::string("Keys") + std::to_string(i), "", {0.0f, 0.0f}, {150.0f, y},
+                  {290.0f, 34.0f}, 18.0f, TextAlignment::MiddleLeft, kDim));
+        ++i;
     }
+    label(w, *keys, "Steer", "STEER: TILT, STICK", {0.0f, 0.0f},
+          {0.0f, 52.0f + 34.0f * static_cast<float>(i)}, {440.0f, 34.0f}, 18.0f,
+          TextAlignment::MiddleLeft, kDim);
     return root;
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/main_menu_scene.h"
 
+#include "scenes/settings_screen_scene.h"
+
 #include <string>
 
 #include "engine/button.h"
@@ -402,18 +404,8 @@ GameObject* buildEnvironmentPanel(World& w, GameObject& canvas, GameObject& over
 
 // [Settings panel] ----------------------------------------------------------------------------
 
-GameObject* buildSettingsPanel(World& w, GameObject& canvas) {
-    GameObject* panel = fullPanel(w, canvas, "SettingsPanel", {0.02f, 0.03f, 0.07f, 0.7f});
-    GameObject* box = element(w, *panel, "Box", {0.5f, 0.5f}, {}, {520.0f, 330.0f});
-    image(*box, {0.08f, 0.1f, 0.16f, 1.0f})->raycastTarget = false;
-    label(w, *box, "Title", "SETTINGS", {0.5f, 0.0f}, {0.0f, 20.0f}, {480.0f, 56.0f}, 40.0f,
-          TextAlignment::MiddleCenter, kGold);
-    // The toggle lies in the box; its place is given from the panel's (the screen's) top left.
-    addMuteToggle(w, *panel, {510.0f, 320.0f});
-    button(w, *box, "SettingsClose", "CLOSE", {0.5f, 1.0f}, {0.0f, -26.0f}, {200.0f, 56.0f}, *panel,
-           "Close")
-        ->isCancel = true;
-    return panel;
+GameObject* buildSettingsPanel(World& w) {
+    return buildSettingsScreen(w, nullptr, kSettingsScreenLayer);
 }
 
 // The questions a BUY asks first, over the panel that asked: what it costs and what is left.
@@ -475,12 +467,12 @@ void buildMainMenuScene(World& w) {
     buildPurchaseQuestions(w, *vehicles, *roads);
     menu->BusSelection = vehicles;
     menu->EnvSelection = roads;
-    menu->SettingController = buildSettingsPanel(w, *canvas);
+    menu->SettingController = buildSettingsPanel(w);
     menu->Store = buildStorePanel(w, *canvas);
     // Each panel is a layer over the hub: while it is up nothing of the hub takes a press, a
     // key or the focus.
     for (GameObject* panel : {vehicles, roads, menu->SettingController.get(), menu->Store.get()})
-        if (panel) panel->addComponent<engine::ModalLayer>();
+        if (panel) engine::ModalLayer::of(*panel);
 
     // The back key in the hub asks whether to quit; the panels take it first (MainMenu).
     auto* exit = menuObject->addComponent<MainMenuBackHandler>();

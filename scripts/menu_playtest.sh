@@ -69,7 +69,7 @@ click 490 504; shot 08-city-bought                      # the question's BUY
 press Escape; shot 09-back-to-bikes
 press Escape; shot 10-back-to-hub
 click 1140 644; shot 11-settings                        # SETTINGS
-click 640 497; shot 12-settings-closed                  # CLOSE
+click 210 650; shot 12-settings-closed                  # CLOSE
 click 640 644; click "$(card 1)" 631; click 890 285     # PLAY, the Street, the city
 shot 13-loading
 sleep 3; shot 14-ride

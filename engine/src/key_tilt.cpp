@@ -7,8 +7,10 @@
 namespace engine {
 
 float KeyTilt::update(const Input& in, float dt) {
-    const bool left = in.getKey("a") || in.getKey("left");
-    const bool right = in.getKey("d") || in.getKey("right");
+    // The steering actions' names: the keys the player bound to them give these (A/D and
+    // Left/Right by default); an arrow taken from the steering gives only the menus' name.
+    const bool left = in.getKey("a");
+    const bool right = in.getKey("d");
     const float target = left == right ? 0.0f : left ? -1.0f : 1.0f;
     const float step = dt > 0.0f && std::isfinite(dt) ? 1.0f - std::exp(-kEaseRate * dt) : 0.0f;
     tilt_ += (target - tilt_) * step;

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,18 @@ namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;  // a long frame must not spiral into ever more steps
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
+
+// A leap longer than this in one step is a move to another place, not motion to show.
+constexpr float kLongestBlendedMove = 20.0f;
+// Nor is a turn of more than this (cos of half of 90 degrees).
+constexpr float kWidestBlendedTurnCos = 0.7071f;
+
+struct World::Blended {
+    Transform* transform;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
 
 struct World::DumpSections {
     std::vector<std::pair<std::string, DumpSection>> list;  // in the order first added
@@ -666,6 +679,7 @@ void World::step(float dt) {
     } restore{current_, current_, stepping_};
     current_ = this;
     stepping_ = true;
+    if (keepPoses_) rememberPoses();
 
     // 1. Time: game time follows the scale; unscaled time is what the clock (or the step) says.
     time_.unscaledDeltaTime = dt;
@@ -724,6 +738,59 @@ void World::step(float dt) {
     switchScene();
     prefs_->commit();
     ++time_.frameCount;
+}
+
+void World::rememberPoses() {
+    for (auto& o : objects_) {
+        Transform& t = o->transform();
+        t.previousPosition_ = t.localPosition;
+        t.previousRotation_ = t.localRotation;
+        t.previousScale_ = t.localScale;
+        t.previousFrame_ = time_.frameCount;
+    }
+}
+
+void World::renderBetweenSteps(FrameRenderer& r, float alpha) {
+    TILTRIDE_ASSERT(!stepping_, "World::renderBetweenSteps inside the world's step");
+    alpha = std::clamp(std::isfinite(alpha) ? alpha : 1.0f, 0.0f, 1.0f);
+    blended_.clear();
+    if (keepPoses_ && alpha < 1.0f) {
+        const std::int64_t last = time_.frameCount - 1;
+        for (auto& o : objects_) {
+            if (o->destroyRequested()) continue;
+            Transform& t = o->transform();
+            if (t.previousFrame_ != last) continue;
+            if (t.previousPosition_ == t.localPosition && t.previousRotation_ == t.localRotation &&
+                t.previousScale_ == t.localScale)
+                continue;
+            const glm::vec3 moved = t.localPosition - t.previousPosition_;
+            if (glm::dot(moved, moved) > kLongestBlendedMove * kLongestBlendedMove) continue;
+            glm::quat from = t.previousRotation_;
+            float cosine = glm::dot(from, t.localRotation);
+            if (cosine < 0.0f) {  // the short way round
+                from = -from;
+                cosine = -cosine;
+            }
+            if (cosine < kWidestBlendedTurnCos) continue;
+            blended_.push_back({&t, t.localPosition, t.localRotation, t.localScale});
+            t.localPosition = glm::mix(t.previousPosition_, t.localPosition, alpha);
+            t.localRotation = glm::normalize(glm::slerp(from, t.localRotation, alpha));
+            t.localScale = glm::mix(t.previousScale_, t.localScale, alpha);
+        }
+    }
+    // Put back on every way out, a throwing assertion handler's (tests) included.
+    struct Restore {
+        std::vector<Blended>& list;
+        ~Restore() {
+            for (auto it = list.rbegin(); it != list.rend(); ++it) {
+                it->transform->localPosition = it->position;
+                it->transform->localRotation = it->rotation;
+                it->transform->localScale = it->scale;
+            }
+            list.clear();
+        }
+    } restore{blended_};
+    r.render(*this);
 }
 
 void World::runFrames(int frames, float dt) {

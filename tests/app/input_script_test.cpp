@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/input_script.h"
+#include "common/key_bindings.h"
 #include "engine/box_collider.h"
 #include "engine/button.h"
 #include "engine/camera.h"
@@ -182,6 +183,7 @@ TEST(InputScript, SteeringKeysTiltAsTheKeyboardDoesOverTheTiltLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         engine::World w;
+        bindings::install(w);  // as the game does: the arrows steer through their binding
         auto script = parse(c.script, w);
         w.setInputSource(&script);
         w.runFrames(31, kStep);  // the keys go down at the first frame's end

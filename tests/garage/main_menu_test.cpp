@@ -22,6 +22,7 @@
 #include "engine/button.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "tests/support/shifted_script.h"
 #include "garage/bus_selection.h"
 #include "garage/vehicle_turntable.h"
 #include "scenes/bike_catalogue.h"
@@ -47,17 +48,7 @@ protected:
     // Plays a script of "T VERB ARGS" lines for `seconds`, T counted from now; any line that
     // finds nothing to tap or call fails the test.
     void play(const std::string& text, double seconds) {
-        std::istringstream lines(text);
-        std::string line, shifted;
-        const double now = world.time().unscaledTime;
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
-            double at = 0;
-            std::string rest;
-            words >> at;
-            std::getline(words, rest);
-            shifted += std::to_string(now + at) + rest + "\n";
-        }
+        const std::string shifted = testing_support::shiftedScript(text, world.time().unscaledTime);
         app::ScriptError error;
         script = app::InputScript::parse(shifted, "menu", world.scenes(), error);
         ASSERT_TRUE(script) << error.message;

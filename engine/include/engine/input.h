@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -61,6 +62,22 @@ public:
 
     static bool isKnownKey(std::string_view name);
 
+    // [Bindings] The player's key bindings: what each input that is pressed (a key, a gamepad
+    // button, named as isKnownKey's) gives the readers above, as a list of names (none, itself,
+    // or the names of the actions bound to it). Without a resolver every input gives its own
+    // name. A name stays held while any input that gave it is held; an input gives, until it
+    // is released, what it gave when it was pressed, so a binding changed meanwhile leaves
+    // nothing held. Watchers (recordings) see the inputs themselves, before the bindings.
+    using BindingResolver = std::function<std::vector<std::string>(std::string_view input)>;
+    void setBindingResolver(BindingResolver resolver) { resolver_ = std::move(resolver); }
+    // The inputs pressed this frame, as themselves (a settings screen waiting for the key to
+    // bind), in the order they came.
+    const std::vector<std::string>& inputsPressed() const { return inputsPressed_; }
+    // While on, presses give no names at all (only inputsPressed() has them): a screen waiting
+    // for the key to bind takes it without the game, the menus or the back key acting on it.
+    void setCapturing(bool on) { capturing_ = on; }
+    bool capturing() const { return capturing_; }
+
     // [Watching] Each feed as it arrives, before it changes anything: how a run is recorded
     // with the input exactly as the game received it, whatever source fed it.
     struct Feed {
@@ -86,7 +103,15 @@ private:
         if (watcher_) watcher_(Feed{kind, key, value});
     }
 
+    void give(const std::string& name);
+    void takeBack(const std::string& name);
+
     std::unordered_set<std::string> held_, pressed_, released_;
+    BindingResolver resolver_;
+    std::unordered_map<std::string, std::vector<std::string>> inputsHeld_;  // input: what it gave
+    std::unordered_map<std::string, int> givers_;  // name: how many held inputs give it
+    std::vector<std::string> inputsPressed_;
+    bool capturing_ = false;
     bool pointerPressed_ = false, pointerHeld_ = false, pointerReleased_ = false;
     glm::vec2 pointer_{0.0f};
     glm::vec3 acceleration_{0.0f};

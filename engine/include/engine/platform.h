@@ -1,6 +1,8 @@
 #pragma once
 // Opening web addresses, quitting and keeping the screen awake.
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,15 @@ public:
     void setKeepScreenOn(bool on) { keepScreenOn_ = on; }
     bool keepScreenOn() const { return keepScreenOn_; }
 
+    // A new size for the game's window (screen coordinates), asked for by the settings screen;
+    // the window backend takes it between frames, headless runs leave it.
+    void requestWindowSize(int width, int height) { windowSizeRequest_ = {width, height}; }
+    std::optional<std::pair<int, int>> takeWindowSizeRequest() {
+        auto r = windowSizeRequest_;
+        windowSizeRequest_.reset();
+        return r;
+    }
+
     // Returns false, with a reason, when the address could not be handed over.
     using Opener = std::function<bool(const std::string& url, std::string& reason)>;
     void setOpener(Opener opener) { opener_ = std::move(opener); }
@@ -27,6 +38,7 @@ public:
 private:
     bool quitRequested_ = false;
     bool keepScreenOn_ = false;
+    std::optional<std::pair<int, int>> windowSizeRequest_;
     Opener opener_;
     std::vector<std::string> opened_;
 };

@@ -83,6 +83,12 @@ private:
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
+    // The local values as the last step began (see World::keepPreviousPoses), and the frame
+    // they were taken at (-1: never).
+    glm::vec3 previousPosition_{0.0f};
+    glm::quat previousRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 previousScale_{1.0f};
+    std::int64_t previousFrame_ = -1;
     std::vector<Transform*> children_;
 
     struct WorldCache {

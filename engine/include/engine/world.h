@@ -154,6 +154,19 @@ public:
     void setPrefs(std::unique_ptr<PlayerPrefs> prefs);
 
     void setRenderer(FrameRenderer* r) { renderer_ = r; }
+
+    // [Drawing between steps] A window that draws more often than the fixed step shows each
+    // object part of the way from where it was after the step before the last to where the last
+    // step left it (`alpha` 0 to 1): the frames drawn between two steps then move smoothly,
+    // while the steps themselves, and so what a run does, stay as they are. The local position,
+    // rotation and scale are blended for the drawing only and put back bit for bit after it.
+    // An object made during the last step, or one that leapt (a road segment moved ahead, a
+    // view switched to a far place), is drawn where it is. Off by default: it costs each step a
+    // copy of every object's local values.
+    void keepPreviousPoses(bool on) { keepPoses_ = on; }
+    void renderBetweenSteps(FrameRenderer& r, float alpha);
+    // True inside step().
+    bool stepping() const { return stepping_; }
     void setInputSource(InputSource* s) { inputSource_ = s; }
 
     // [Frame] Runs one frame of `dt` unscaled seconds (the order is written out in step()).
@@ -198,6 +211,7 @@ private:
     };
 
     void endBuild();
+    void rememberPoses();
     GameObject* build(const Prefab& prefab, const glm::vec3* position, const glm::quat* rotation,
                       Transform* parent);
     void wake(Component& c);
@@ -270,6 +284,9 @@ private:
     std::unique_ptr<PlayerPrefs> prefs_;
     FrameRenderer* renderer_ = nullptr;
     InputSource* inputSource_ = nullptr;
+    bool keepPoses_ = false;
+    struct Blended;  // in world.cpp
+    std::vector<Blended> blended_;
     std::unique_ptr<DumpSections> dumpSections_;
 
     friend class GameObject;

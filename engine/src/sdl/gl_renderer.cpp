@@ -375,7 +375,17 @@ struct GlRenderer::State {
     FrameStats run;
     FrameStats::Summary shownRun;  // the run's figures as the overlay last showed them
     bool overlay = false;
+    std::int64_t overlayToggledAt = -1;  // the world's frame whose F3 press toggled it
     std::string banner;
+    // The world's views below full resolution: the picture they are drawn into.
+    float renderScale = 1.0f;
+    struct Scaled {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        glm::ivec2 size{0};
+        bool failed = false;  // the driver refused it: drawn at full resolution
+    } scaled;
+    bool scaledTarget(glm::ivec2 size);
+    void scaleUp(glm::ivec2 from, glm::ivec2 to);
     std::int64_t frame = 0;
     std::int64_t flushedAt = 0;  // the frame's triangles handed to the rasteriser so far
 
@@ -470,6 +480,62 @@ GlRenderer::~GlRenderer() {
     if (s_->instanceBuffer) glDeleteBuffers(1, &s_->instanceBuffer);
     if (s_->warm.instance) glDeleteBuffers(1, &s_->warm.instance);
     if (s_->exactSampler) glDeleteSamplers(1, &s_->exactSampler);
+    if (s_->scaled.framebuffer) glDeleteFramebuffers(1, &s_->scaled.framebuffer);
+    if (s_->scaled.color) glDeleteRenderbuffers(1, &s_->scaled.color);
+    if (s_->scaled.depth) glDeleteRenderbuffers(1, &s_->scaled.depth);
+}
+
+void GlRenderer::State::scaleUp(glm::ivec2 from, glm::ivec2 to) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Cleared first, though the picture covers it: a tiling rasteriser (llvmpipe, most mobile
+    // GPUs) then starts the window's tiles from the clear values instead of loading what the
+    // last frame left in them. The depth is cleared for the views drawn over the picture.
+    glViewport(0, 0, to.x, to.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, to.x, to.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawable = to;
+}
+
+void GlRenderer::setRenderScale(float scale) {
+    s_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.0f) : 1.0f;
+}
+
+float GlRenderer::renderScale() const {
+    return s_->renderScale;
+}
+
+// The smaller picture of the world's views, made (or made again) at `size`.
+bool GlRenderer::State::scaledTarget(glm::ivec2 size) {
+    if (scaled.failed) return false;
+    if (scaled.framebuffer && scaled.size == size) return true;
+    if (!scaled.framebuffer) {
+        glGenFramebuffers(1, &scaled.framebuffer);
+        glGenRenderbuffers(1, &scaled.color);
+        glGenRenderbuffers(1, &scaled.depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, scaled.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaled.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        scaled.failed = true;
+        Log::error("Renderer: the driver refused a ", size.x, "x", size.y,
+                   " picture for the world's views; they are drawn at full resolution");
+        return false;
+    }
+    scaled.size = size;
+    return true;
 }
 
 // [Resources] The programs and meshes are made with the renderer; the pictures are uploaded
@@ -705,7 +771,11 @@ bool GlRenderer::textAvailable() const {
 void GlRenderer::render(World& world) {
     State& s = *s_;
     const Uint64 begin = SDL_GetPerformanceCounter();
-    if (world.input().getKeyDown("f3")) s.overlay = !s.overlay;
+    // Once for a press, however many frames are drawn between two of the world's steps.
+    if (world.input().getKeyDown("f3") && s.overlayToggledAt != world.time().frameCount) {
+        s.overlay = !s.overlay;
+        s.overlayToggledAt = world.time().frameCount;
+    }
     s.stats = {};
     s.flushedAt = 0;
     ++s.frame;
@@ -723,6 +793,26 @@ void GlRenderer::render(World& world) {
             const ViewportRect r = cameras.front()->pixelRectFraction();
             return r.x <= 0.0f && r.y <= 0.0f && r.width >= 1.0f && r.height >= 1.0f;
         }();
+    // The world's views are the leading ones that paint their own background; the views
+    // drawn over them (the interface's controls) begin at the first that keeps what is there.
+    // (Views hosted by screen elements are drawn with them, at full resolution.)
+    std::size_t worldViews = 0;
+    bool anyWorldView = false;
+    for (; worldViews < cameras.size(); ++worldViews) {
+        const Camera& c = *cameras[worldViews];
+        if (c.screenHost.get()) continue;
+        if (c.clearFlags == CameraClearFlags::Depth || c.clearFlags == CameraClearFlags::Nothing)
+            break;
+        anyWorldView = true;
+    }
+    const glm::ivec2 full = s.drawable;
+    const glm::ivec2 reduced =
+        glm::max(glm::ivec2(glm::round(glm::vec2(full) * s.renderScale)), glm::ivec2(1));
+    const bool scaledDown = reduced != full && anyWorldView && s.scaledTarget(reduced);
+    if (scaledDown) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.scaled.framebuffer);
+        s.drawable = reduced;
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, s.drawable.x, s.drawable.y);
     glDepthMask(GL_TRUE);
@@ -733,12 +823,19 @@ void GlRenderer::render(World& world) {
 
     s.collect(world);
     s.hosted.clear();
-    for (const Camera* camera : cameras) {
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        const Camera* camera = cameras[i];
+        if (scaledDown && i == worldViews) {
+            // The world's picture, scaled up to the window; the views over it are drawn at the
+            // window's own resolution, on a depth buffer each clears where it draws.
+            s.scaleUp(reduced, full);
+        }
         if (camera->screenHost.get())
             s.hosted.push_back(camera);
         else
             s.drawCamera(*camera);
     }
+    if (scaledDown && s.drawable != full) s.scaleUp(reduced, full);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, s.drawable.x, s.drawable.y);
     s.drawScreen(world);

@@ -70,34 +70,37 @@ std::string keyName(SDL_Keycode k) {
     }
 }
 
+// A gamepad's buttons under their own names; the player's bindings (the world input's
+// resolver) say what each one does.
 const char* padButtonName(int button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
-            return "lshift";
+            return "pad_a";
         case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return "escape";
+            return "pad_b";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "pad_x";
         case SDL_CONTROLLER_BUTTON_Y:
-            return "c";
+            return "pad_y";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "pad_back";
         case SDL_CONTROLLER_BUTTON_START:
-            return "p";
+            return "pad_start";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "pad_lb";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "pad_rb";
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return "left";
+            return "pad_left";
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return "right";
+            return "pad_right";
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return "up";
+            return "pad_up";
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return "down";
+            return "pad_down";
         default:
             return nullptr;
     }
-}
-
-// A second name for the buttons that menus read apart from the ride: A presses the focused
-// menu button, while its "lshift" boosts in the ride.
-const char* padMenuName(int button) {
-    return button == SDL_CONTROLLER_BUTTON_A ? "pad_a" : nullptr;
 }
 
 }  // namespace
@@ -247,9 +250,7 @@ void SdlInputSource::handle(const SDL_Event& e, World& world) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            for (const char* name :
-                 {padButtonName(e.cbutton.button), padMenuName(e.cbutton.button)}) {
-                if (!name) continue;
+            if (const char* name = padButtonName(e.cbutton.button)) {
                 if (e.type == SDL_CONTROLLERBUTTONDOWN)
                     press(world, name, padButton(e.cbutton.button));
                 else
@@ -266,7 +267,9 @@ void SdlInputSource::handle(const SDL_Event& e, World& world) {
             } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ||
                        e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
                 const bool right = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-                const std::string name = right ? "up" : "down";
+                // The triggers are buttons of their own (by default the throttle and the
+                // brake), never the arrows that move the menus' focus.
+                const std::string name = right ? "pad_rt" : "pad_lt";
                 const std::uint64_t bit = right ? kRightTrigger : kLeftTrigger;
                 if (v >= kTriggerPress)
                     press(world, name, bit);
@@ -292,8 +295,8 @@ void SdlInputSource::updateTilt(World& world, float dt) {
             hasSensorData_ = true;
         }
     }
-    glm::vec3 a = hasSensorData_ ? sensor_ : glm::vec3(0.0f);
-    a.x = std::clamp(a.x + keyTilt_.value() + stickTilt_, -1.0f, 1.0f);
+    glm::vec3 a = hasSensorData_ && deviceTilt_ ? sensor_ : glm::vec3(0.0f);
+    a.x = std::clamp((a.x + keyTilt_.value() + stickTilt_) * steerSensitivity_, -1.0f, 1.0f);
     in.setAcceleration(a);
 }
 

@@ -135,6 +135,12 @@ std::uint32_t SdlWindow::id() const {
     return SDL_GetWindowID(h_->window);
 }
 
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(h_->window, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return mode.refresh_rate;
+}
+
 bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(h_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

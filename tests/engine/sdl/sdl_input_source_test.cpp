@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/key_bindings.h"
 #include "engine/button.h"
 #include "engine/input.h"
 #include "engine/platform.h"
@@ -203,6 +204,7 @@ XVFB_TEST(SdlInput, KeysArriveUnderTheEngineNames) {
 XVFB_TEST(SdlInput, TiltKeysEaseTowardASideAndBack) {
     WindowStack s;
     ASSERT_TRUE(s.open(640, 360));
+    bindings::install(*s.world);  // the game's default bindings
     auto tilt = [&] { return s.world->input().acceleration().x; };
     struct Case {
         SDL_Keycode sym;
@@ -305,6 +307,7 @@ XVFB_TEST(SdlInput, WindowKeysAndClosing) {
 XVFB_TEST(SdlInput, APadPluggedInBeforeTheDevicesOpenIsFoundWhenTheyDo) {
     WindowStack s;
     ASSERT_TRUE(s.open(640, 360));
+    bindings::install(*s.world);  // the game's default bindings
     s.world->setInputSource(nullptr);
     s.input = std::make_unique<engine::SdlInputSource>(*s.window, /*openDevicesNow=*/false);
     s.world->setInputSource(s.input.get());
@@ -338,6 +341,7 @@ XVFB_TEST(SdlInput, APadPluggedInBeforeTheDevicesOpenIsFoundWhenTheyDo) {
 XVFB_TEST(SdlInput, GamepadStickTiltsAndTriggersAndButtonsAreKeys) {
     WindowStack s;
     ASSERT_TRUE(s.open(640, 360));
+    bindings::install(*s.world);  // the game's default bindings
     const int device = testing_support::attachVirtualGamepad();
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(device);
@@ -365,16 +369,19 @@ XVFB_TEST(SdlInput, GamepadStickTiltsAndTriggersAndButtonsAreKeys) {
     auto trigger = [&](SDL_GameControllerAxis a, int value) {
         axis(a, static_cast<Sint16>(std::clamp(2 * value - 32768, -32768, 32767)));
     };
+    // The triggers are the throttle and the brake, and never the menus' focus moves.
     trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
-    EXPECT_TRUE(in.getKeyDown("up"));
+    EXPECT_TRUE(in.getKeyDown("w"));
+    EXPECT_FALSE(in.getKey("up"));
     trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000);  // between the thresholds: still held
-    EXPECT_TRUE(in.getKey("up"));
+    EXPECT_TRUE(in.getKey("w"));
     trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
-    EXPECT_TRUE(in.getKeyUp("up"));
+    EXPECT_TRUE(in.getKeyUp("w"));
     trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-    EXPECT_TRUE(in.getKeyDown("down"));
+    EXPECT_TRUE(in.getKeyDown("s"));
+    EXPECT_FALSE(in.getKey("down"));
     trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
-    EXPECT_TRUE(in.getKeyUp("down"));
+    EXPECT_TRUE(in.getKeyUp("s"));
 
     struct Case {
         SDL_GameControllerButton button;
@@ -383,6 +390,7 @@ XVFB_TEST(SdlInput, GamepadStickTiltsAndTriggersAndButtonsAreKeys) {
     // A is the ride's boost and the menus' press at once.
     for (Case c :
          {Case{SDL_CONTROLLER_BUTTON_A, "lshift"}, Case{SDL_CONTROLLER_BUTTON_A, "pad_a"},
+          Case{SDL_CONTROLLER_BUTTON_A, "enter"}, Case{SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},
           Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"}, Case{SDL_CONTROLLER_BUTTON_Y, "c"},
           Case{SDL_CONTROLLER_BUTTON_START, "p"}, Case{SDL_CONTROLLER_BUTTON_B, "escape"},
           Case{SDL_CONTROLLER_BUTTON_BACK, "escape"}}) {
@@ -392,14 +400,14 @@ XVFB_TEST(SdlInput, GamepadStickTiltsAndTriggersAndButtonsAreKeys) {
         EXPECT_TRUE(in.getKeyUp(c.name)) << c.name;
     }
 
-    // The keyboard and the pad hold a name together: letting go of one keeps it held.
+    // The keyboard and the pad hold an action together: letting go of one keeps it held.
     key(s, true, SDLK_UP);
     trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
-    EXPECT_TRUE(in.getKey("up"));
+    EXPECT_TRUE(in.getKey("w"));
     key(s, false, SDLK_UP);
     s.frame();
-    EXPECT_TRUE(in.getKeyUp("up"));
+    EXPECT_TRUE(in.getKeyUp("w"));
 
     // Unplugging the pad lets go of what it held.
     button(SDL_CONTROLLER_BUTTON_START, true);

@@ -178,7 +178,10 @@ TEST(WindowProgram, ShowcaseScreenshotFromTheCommandLine) {
     // The run's figures, written as it ended.
     const nlohmann::json figures = nlohmann::json::parse(readWholeFile(stats), nullptr, false);
     ASSERT_TRUE(figures.is_object()) << readWholeFile(stats);
-    EXPECT_EQ(figures["frames"], 10);
+    // Every frame drawn counts: at 120 frames a second some come between the ten steps'
+    // frames, which --frames counts.
+    EXPECT_GE(figures["frames"].get<int>(), 10);
+    EXPECT_LE(figures["frames"].get<int>(), 40);
     EXPECT_GT(figures["frameMs"]["mean"].get<double>(), 0.0);
     EXPECT_GE(figures["frameMs"]["max"].get<double>(), figures["frameMs"]["p99"].get<double>());
     EXPECT_GT(figures["drawCalls"]["max"].get<int>(), 0);

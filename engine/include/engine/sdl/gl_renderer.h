@@ -70,6 +70,15 @@ public:
     // every frame over everything else; empty shows none.
     void setBanner(std::string text);
 
+    // The share of the window's width and height the world's views are drawn at (0.5 to 1;
+    // other values are brought into that range): below 1 they are drawn into a smaller picture
+    // of their own and scaled up to the window, while the views drawn over them (the
+    // interface camera's controls) and the screen elements stay at the window's resolution.
+    // A software rasteriser's frame is mostly filling pixels, so a frame at 0.5 fills a
+    // quarter of them.
+    void setRenderScale(float scale);
+    float renderScale() const;
+
     // The frame last drawn, RGBA rows from the top. Valid between render() and the window's
     // present().
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;

@@ -5,17 +5,20 @@
 // quits, F11 toggles fullscreen, a resize updates the cameras' screen size, and losing the
 // focus releases everything held.
 //
-// Bindings (also in the README):
+// Names (also in the README):
 //   keys            SDL's keys under lower-case names: letters, digits, "up", "down", "left",
 //                   "right", "space", "escape", "enter", "tab", "backspace", "lshift", "rshift",
 //                   "lctrl", "rctrl", "f1".."f12"; Escape is the back key
-//   tilt            A/D or Left/Right ease toward -1 / +1 while held and back to 0 when released;
-//                   a gamepad's left stick and a device's accelerometer add to it
+//   gamepad         buttons "pad_a", "pad_b", "pad_x", "pad_y", "pad_back", "pad_start",
+//                   "pad_lb", "pad_rb", the d-pad "pad_up", "pad_down", "pad_left",
+//                   "pad_right", the triggers "pad_lt" and "pad_rt"; what each key and button
+//                   does is the player's bindings' to say (the world input's resolver)
+//   tilt            the steering actions' names ("a" and "d") ease toward -1 / +1 while held
+//                   and back to 0 when released; a gamepad's left stick and a device's
+//                   accelerometer (unless tilt steering is off) add to it, all of it scaled by
+//                   the steering sensitivity
 //   mouse, touch    the left button or the first finger is the primary pointer, given in
 //                   reference pixels (1280x720) whatever the window's size
-//   gamepad         right trigger = "up" (throttle), left trigger = "down" (brake),
-//                   A = "lshift" (boost), Y = "c" (camera), Start = "p" (pause),
-//                   B and Back = "escape"; the d-pad's left/right = "left"/"right"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +41,11 @@ public:
     ~SdlInputSource() override;
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    // The player's steering settings: whether the device's tilt steers, and how far a tilt
+    // (of the device, the stick or the keys' easing) turns the bike (1 as it is).
+    void setDeviceTilt(bool on) { deviceTilt_ = on; }
+    void setSteerSensitivity(float s) { steerSensitivity_ = s > 0.0f ? s : 1.0f; }
 
     void poll(World& world) override;
 
@@ -68,6 +76,8 @@ private:
     std::unique_ptr<Devices> devices_;
     KeyTilt keyTilt_;
     float stickTilt_ = 0.0f;
+    bool deviceTilt_ = true;
+    float steerSensitivity_ = 1.0f;
     glm::vec3 sensor_{0.0f};
     bool hasSensorData_ = false;
     std::int64_t primaryFinger_ = -1;

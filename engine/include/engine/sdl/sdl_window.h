@@ -44,6 +44,9 @@ public:
     // change arrives as a window event.
     void setSize(glm::ivec2 size);
 
+    // The refresh rate of the display the window is on, Hz; 0 when the system does not say.
+    int refreshRate() const;
+
     bool fullscreen() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
