@@ -11,7 +11,7 @@
 #include "ride/bike_camera.h"
 #include "ride/game_play_controller.h"
 #include "ride/player_bike_control.h"
-#include "common/store_keys.h"
+#include "common/game_settings.h"
 
 namespace {
 constexpr int kFirstPersonMode = 1;
@@ -32,7 +32,7 @@ void CameraFeel::nearMiss() {
 }
 
 void CameraFeel::shake() {
-    if (world().prefs().getInt(keys::CameraShake, 1) == 0) return;
+    if (!settings::on(world().prefs(), settings::kCameraShake)) return;
     shakeLeft = shakeSeconds;
 }
 
