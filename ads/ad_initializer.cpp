@@ -513,7 +513,9 @@ void AdInitializer::ShowUnityAds() {
             return;
         }
         recordAttempt(A::UnityAd, false);
-        if (failAndFallBack(A::UnityAd)) {
+        // AppLovin is tried as well after the fallback chain, but not over an ad the chain has
+        // just put on screen: that second try could only fail and start a second chain.
+        if (failAndFallBack(A::UnityAd) && !AdNetworkSimulation::showing()) {
             engine::Log::line("Unity Ad Failed, Showing AppLovin Interstetial");
             ShowAppLovinInterstetial();
         }

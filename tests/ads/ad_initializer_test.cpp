@@ -99,6 +99,19 @@ TEST_F(AdInitializerTest, WithNoNetworkReadyTheChainStopsAtTheFailureLimit) {
     EXPECT_FALSE(AdNetworkSimulation::showing());
 }
 
+TEST_F(AdInitializerTest, UnitysExtraAppLovinTryWaitsForNoAdOnScreen) {
+    // UnityAd has none; its chain goes on to AppLovin (none) and AdColony, which shows. The
+    // extra AppLovin try after the chain would fail under that ad and start a second chain.
+    ASSERT_TRUE(launch(document(event("GameFail", "UnityAd"), 0),
+                       "Admob=0,Chartboost=0,UnityAd=0,AppLovin=0,AdColony=1,Vungle=0"));
+    engine::ScopedLogCapture log;
+    moments::announce(GameMoment::GameFail);
+    EXPECT_EQ(attemptedNetworks(), (std::vector<A>{A::UnityAd, A::AppLovin, A::AdColony}));
+    EXPECT_EQ(AdNetworkSimulation::showing(), A::AdColony);
+    EXPECT_EQ(AdInitializer::CurrentFailureIndex, 2);
+    EXPECT_EQ(log.count("Unity Ad Failed, Showing AppLovin Interstetial"), 0);
+}
+
 TEST_F(AdInitializerTest, TheNextNetworkAfterAFailureFollowsTheStackRoundAndDefaultsToVungle) {
     ASSERT_TRUE(launch(document(event("GameFail", "Admob"), 0,
                                 "<FailureStack><AdvertisementType Name=\"UnityAd\"/>"
