@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/button.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/transform.h"
@@ -55,6 +56,9 @@ void SelectionSceneButtons::showPage(std::int64_t page) {
             button->UnlockButton();
         else
             button->LockButton();
+        // The keys start on the level chosen (the last one opened), not on the page's first.
+        if (auto* b = button->gameObject().getComponent<engine::Button>())
+            b->isDefault = level == sLevelNo;
     }
     const bool paged = pageCount() > 1;
     if (engine::ScreenText* label = PageLabel.get()) {

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/screen_text.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "common/level_flow.h"
 #include "shell/selection_scene_buttons.h"
@@ -77,6 +78,9 @@ TEST_F(LevelPages, FortyFiveLevelsAreThreePagesAndEveryOneCanBePlayed) {
     EXPECT_EQ(text("LevelsPage"), "PAGE 3 / 3");
     EXPECT_EQ(shown(*s), numbers(41, 45));
     EXPECT_EQ(s->sLevelNo, 44);
+    // The keys start on it too, so Enter then PLAY rides it.
+    ASSERT_NE(world.ui().focusedButton(), nullptr);
+    EXPECT_EQ(world.ui().focusedButton()->gameObject().name, "Level4");
     press("NextPage");  // the last page stays
     EXPECT_EQ(text("LevelsPage"), "PAGE 3 / 3");
     press("PreviousPage");
