@@ -35,15 +35,9 @@ fi
 session_open settings_playtest "$out/program.log" --size "$size" --data-dir "$work/data" \
     --scene MainMenu
 
-# Places are given on the 1280x720 layout, each with the point of the window its element is
-# anchored to (AX AY, fractions of the window): the layout keeps an element's distance from
-# its anchor, scaled by the smaller of the width and height ratios.
+# Places are given on the 1280x720 layout with their element's anchor (session_point).
 click() {
-    local ax=$1 ay=$2 x=$3 y=$4
-    read -r x y < <(awk -v w="$width" -v h="$height" -v ax="$ax" -v ay="$ay" -v x="$x" -v y="$y" \
-        'BEGIN { s = w / 1280; if (h / 720 < s) s = h / 720
-                 printf "%d %d\n", ax * w + (x - ax * 1280) * s, ay * h + (y - ay * 720) * s }')
-    xdotool mousemove "$x" "$y" click 1
+    xdotool mousemove $(session_point "$@") click 1
     sleep 0.7
 }
 box() { click 0.5 0.5 "$@"; }  # a place on the settings screen, a box about the centre
