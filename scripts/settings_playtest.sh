@@ -3,7 +3,9 @@
 # screenshot after each step: from the hub's SETTINGS every section by mouse (Graphics, Sound,
 # Controls, Camera), a value changed with the keys (the focus moved with the arrows, Enter
 # pressed), a key bound (the throttle to K), the default keys restored, Escape to close; then a
-# ride, paused, and the same screen from the pause panel's ALL SETTINGS.
+# ride, paused, and the same screen from the pause panel's ALL SETTINGS; then as a careless
+# player: the screen again, Escape five times (the screen, the panel, the exit question twice
+# over), Tab and Enter under the question (LEAVE), and P.
 #
 #   scripts/settings_playtest.sh [--size WxH] [--out DIR]
 #
@@ -73,3 +75,8 @@ click 0 0 250 472; shot 15-pause-settings                 # ALL SETTINGS
 box 210 "$(tab 2)"; shot 16-pause-controls
 press Escape; shot 17-back-to-pause
 press Escape; shot 18-resumed
+press p; click 0 0 250 472; shot 19-pause-settings-again
+for i in 1 2 3 4 5; do press Escape; shot "2$i-escape-$i"; done
+press Tab; shot 26-tab
+press Return; sleep 1; shot 27-enter
+press p; shot 28-p

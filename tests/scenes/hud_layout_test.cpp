@@ -64,18 +64,20 @@ protected:
         return o ? inWindowPixels(engine::RectTransform::screenRectOf(*o), window)
                  : engine::ScreenRect{};
     }
+    // The ride in a window of this shape; the layout's scale there.
+    float loadAt(glm::vec2 shape) {
+        window = shape;
+        world.cameras().setScreenSize(window);
+        load();
+        return engine::ScreenLayout{window}.scale();
+    }
     glm::vec2 window{1280.0f, 720.0f};
 };
 
 TEST_F(HudLayout, ReadOutsSitOnPlatesOnTheScreenClearOfTheOtherControls) {
-    for (glm::vec2 shape : {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f),
-                            glm::vec2(1920.0f, 1080.0f), glm::vec2(2560.0f, 1080.0f)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" +
-                     std::to_string(static_cast<int>(shape.y)));
-        window = shape;
-        world.cameras().setScreenSize(window);
-        const float scale = engine::ScreenLayout{window}.scale();
-        load();
+    for (glm::vec2 shape : hudtest::kWindowShapes) {
+        SCOPED_TRACE(hudtest::shapeName(shape));
+        const float scale = loadAt(shape);
         const struct {
             const char* readOut;
             const char* plate;
@@ -191,14 +193,9 @@ bool draws(engine::GameObject& o) {
 // would still read through it. Whatever of theirs lies under the panel draws nothing while it is
 // up, and is back when the ride resumes.
 TEST_F(HudLayout, NoInRunControlShowsUnderThePausePanelsSettingsAndKeys) {
-    for (glm::vec2 shape : {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f),
-                            glm::vec2(1920.0f, 1080.0f), glm::vec2(2560.0f, 1080.0f)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" +
-                     std::to_string(static_cast<int>(shape.y)));
-        window = shape;
-        world.cameras().setScreenSize(window);
-        const float scale = engine::ScreenLayout{window}.scale();
-        load();
+    for (glm::vec2 shape : hudtest::kWindowShapes) {
+        SCOPED_TRACE(hudtest::shapeName(shape));
+        const float scale = loadAt(shape);
         seconds(0.5);
         key("p");
         ASSERT_TRUE(hud()->isPaused());

@@ -148,10 +148,8 @@ namespace {
 // level's goal and the buttons at the foot, each clear of the others and on the screen, on every
 // window shape: the shortest canvas (720 high, at 16:9 and wider) leaves the least room.
 TEST_F(LevelPages, AFullPageLeavesTheTitleTheGoalAndTheButtonsClear) {
-    for (glm::vec2 shape : {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f),
-                            glm::vec2(1920.0f, 1080.0f), glm::vec2(2560.0f, 1080.0f)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" +
-                     std::to_string(static_cast<int>(shape.y)));
+    for (glm::vec2 shape : hudtest::kWindowShapes) {
+        SCOPED_TRACE(hudtest::shapeName(shape));
         world.cameras().setScreenSize(shape);
         open(45, 1);
         std::vector<std::string> names{
