@@ -269,8 +269,7 @@ const Order kOrders[] = {
          EXPECT_TRUE(t.hud()->isPaused());
          engine::Button* focus = t.world.ui().focusedButton();
          ASSERT_NE(focus, nullptr);
-         // Where it was: a tap on ALL SETTINGS leaves the focus on the panel's default.
-         EXPECT_EQ(focus->gameObject().name, "resume");
+         EXPECT_EQ(focus->gameObject().name, "PauseSettings") << "back on what opened them";
      }},
     {"the pause panel's settings: Enter presses their own focus, never RESUME", "GamePlay",
      "key p\ntap PauseSettings\nkey enter 2\nkey tab 2\nkey enter", "PauseSettingsScreen", 0.0f,
