@@ -162,6 +162,8 @@ void BusSelection::PurchaseBus(int Num) {
         buy(Num);
         return;
     }
+    // The question says what this bike costs: a word that another one was too dear is stale.
+    setShown(lowCoinText, false);
     // The bike asked about is the one the focus comes back to, whatever the answer.
     asking_ = Num;
     focusCardOf(Num);

@@ -478,7 +478,7 @@ void buildGameplayHud(World& w) {
     if (!hud || !controller || !controller->gameUi) return;
     GameObject& gameUi = *controller->gameUi;
     gameUi.addComponent<engine::CanvasGroup>();
-    gameUi.addComponent<HideWhilePaused>();
+    auto* hideWhilePaused = gameUi.addComponent<HideWhilePaused>();
 
     engine::Camera* camera = interfaceCamera(w);
     hud->UICamera = camera;
@@ -498,6 +498,10 @@ void buildGameplayHud(World& w) {
     hud->CameraChangeAngleRenderer = view.face;
     pedals(w, *hud, *controls, *controller, *camera);
     speedometer(w, *hud, *controls, *camera);
+    // They lie where the pause panel puts its settings and keys on a wide window.
+    for (const char* name : {"BrakeButton", "Speedometer"})
+        if (engine::Transform* t = controls->transform().find(name))
+            hideWhilePaused->controls.emplace_back(&t->gameObject());
 
     // [Pause control]
     hud->pauseButtonTex = looks({0.1f, 0.12f, 0.18f, 0.75f}, {0.95f, 0.6f, 0.15f, 1.0f}, "circle");

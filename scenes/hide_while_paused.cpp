@@ -2,6 +2,8 @@
 
 #include "engine/canvas_group.h"
 #include "engine/game_object.h"
+#include "engine/mesh_renderer.h"
+#include "engine/text_mesh.h"
 #include "ride/game_play_controller.h"
 #include "run_ui/ui_control.h"
 
@@ -13,4 +15,14 @@ void HideWhilePaused::lateUpdate() {
     group->setAlpha(paused ? 0.0f : 1.0f);
     group->interactable = !paused;
     group->blocksRaycasts = !paused;
+    if (paused == hidden_) return;
+    hidden_ = paused;
+    for (const engine::Ref<engine::GameObject>& control : controls) {
+        engine::GameObject* o = control.get();
+        if (!o) continue;
+        for (engine::MeshRenderer* r : o->getComponentsInChildren<engine::MeshRenderer>(true))
+            r->setEnabled(!paused);
+        for (engine::TextMesh* t : o->getComponentsInChildren<engine::TextMesh>(true))
+            t->setEnabled(!paused);
+    }
 }

@@ -79,7 +79,9 @@ void buildLevelSelectionScene(World& w) {
     const int levels = std::clamp(w.prefs().getInt(keys::TotalLevels), 0, kPerPage);
 
     GameObject* canvas = w.createObject("Canvas");
-    label(w, *canvas, "Title", "CHOOSE A LEVEL", {0.5f, 0.0f}, {0.0f, 70.0f}, {900.0f, 90.0f},
+    // Above the grid and clear of the page's number in the corner, with a page of four rows on
+    // the shortest canvas (720 high).
+    label(w, *canvas, "Title", "CHOOSE A LEVEL", {0.5f, 0.0f}, {0.0f, 46.0f}, {600.0f, 90.0f},
           64.0f, engine::TextAlignment::MiddleCenter, kGold);
 
     GameObject* controller = w.createObject("LevelSelection");
@@ -87,7 +89,7 @@ void buildLevelSelectionScene(World& w) {
 
     // Five to a row, centred whatever the count.
     constexpr int kPerRow = 5;
-    constexpr glm::vec2 kCell{170.0f, 100.0f};
+    constexpr glm::vec2 kCell{170.0f, 94.0f};
     const int rows = std::max((levels + kPerRow - 1) / kPerRow, 1);
     GameObject* layout = centredElement(w, canvas, "LevelButtons", {0.5f, 0.47f},
                                         {kCell.x * kPerRow, kCell.y * static_cast<float>(rows)});
@@ -120,7 +122,7 @@ void buildLevelSelectionScene(World& w) {
     selection->PageLabel = label(w, *canvas, "LevelsPage", "", {0.0f, 0.0f}, {40.0f, 40.0f},
                                  {300.0f, 50.0f}, 30.0f, engine::TextAlignment::MiddleLeft, kInk);
 
-    auto* goal = label(w, *canvas, "Goal", "", {0.5f, 1.0f}, {0.0f, -150.0f}, {1000.0f, 44.0f},
+    auto* goal = label(w, *canvas, "Goal", "", {0.5f, 1.0f}, {0.0f, -138.0f}, {1000.0f, 44.0f},
                        28.0f, engine::TextAlignment::MiddleCenter, kInk);
     engine::Button* play = button(w, *canvas, "PlayLevel", "PLAY", {0.5f, 1.0f}, {0.0f, -40.0f},
                                   {260.0f, 84.0f}, *controller, "NextButtonPressed");

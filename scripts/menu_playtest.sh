@@ -40,11 +40,13 @@ else
 fi
 session_open menu_playtest "$out/program.log" --size "$size" --data-dir "$work/data"
 
-# Places are given on the 1280x720 layout and scaled to the window.
+# Places are given on the 1280x720 layout with their element's anchor (session_point).
 click() {
-    xdotool mousemove $(($1 * width / 1280)) $(($2 * height / 720)) click 1
+    xdotool mousemove $(session_point "$@") click 1
     sleep 0.8
 }
+middle() { click 0.5 0.5 "$@"; }  # a place of what lies about the centre: a question, the roads
+foot() { click 0.5 1 "$@"; }      # a place of what lies about the bottom's centre: PLAY, the cards
 press() {
     xdotool key "$1"
     sleep 0.6
@@ -57,19 +59,19 @@ card() { echo $((44 + 174 * $1 + 82)); }  # the middle of bike card N
 
 sleep 0.6; shot 00-loader
 sleep 2.5; shot 01-hub
-click 640 644; shot 02-garage                           # PLAY
+foot 640 644; shot 02-garage                           # PLAY
 press Right; press Right; shot 03-turned
-click "$(card 5)" 675; shot 04-too-dear                 # BUY on the SuperSport
-click "$(card 1)" 675; shot 05-buy-question            # BUY on the Street: its price asked
-click 490 504; shot 05-bought                           # the question's BUY
-click "$(card 1)" 631; shot 06-roads                    # the Street's card
-click 890 285; shot 07-city-locked                      # the city's card, locked
-click 890 411; shot 08-city-question                    # BUY on the city: its price asked
-click 490 504; shot 08-city-bought                      # the question's BUY
+foot "$(card 5)" 675; shot 04-too-dear                 # BUY on the SuperSport
+foot "$(card 1)" 675; shot 05-buy-question            # BUY on the Street: its price asked
+middle 490 504; shot 05-bought                           # the question's BUY
+foot "$(card 1)" 631; shot 06-roads                    # the Street's card
+middle 890 285; shot 07-city-locked                      # the city's card, locked
+middle 890 411; shot 08-city-question                    # BUY on the city: its price asked
+middle 490 504; shot 08-city-bought                      # the question's BUY
 press Escape; shot 09-back-to-bikes
 press Escape; shot 10-back-to-hub
-click 1140 644; shot 11-settings                        # SETTINGS
-click 210 650; shot 12-settings-closed                  # CLOSE
-click 640 644; click "$(card 1)" 631; click 890 285     # PLAY, the Street, the city
+click 1 1 1140 644; shot 11-settings                        # SETTINGS
+middle 210 650; shot 12-settings-closed                  # CLOSE
+foot 640 644; foot "$(card 1)" 631; middle 890 285     # PLAY, the Street, the city
 shot 13-loading
 sleep 3; shot 14-ride

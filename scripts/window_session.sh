@@ -6,6 +6,8 @@
 #                                    folder $work and cleans up on exit
 #   session_open NAME LOG ARGS...    starts Xvfb at width x height and build/tiltride ARGS in it
 #                                    (output to LOG); sets DISPLAY, game and window
+#   session_point AX AY X Y          prints the window pixel of a place given on the 1280x720
+#                                    layout, its element anchored at (AX, AY) of the window
 
 session_size() {
     [[ $2 =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "$1: --size takes WxH, as 1280x720" >&2; exit 2; }
@@ -49,4 +51,12 @@ session_open() {
     done
     [ -n "$window" ] || { echo "$name: no game window appeared (see $log)" >&2; exit 1; }
     xdotool windowmove "$window" 0 0 windowfocus "$window" 2>/dev/null || true
+}
+
+# The layout keeps an element's distance from its anchor (fractions of the window) and scales
+# it by the smaller of the width and height ratios.
+session_point() {
+    awk -v w="$width" -v h="$height" -v ax="$1" -v ay="$2" -v x="$3" -v y="$4" \
+        'BEGIN { s = w / 1280; if (h / 720 < s) s = h / 720
+                 printf "%d %d\n", ax * w + (x - ax * 1280) * s, ay * h + (y - ay * 720) * s }'
 }

@@ -93,8 +93,11 @@ void LayerStack::push(ModalLayer& layer) {
     auto at = layers_.end();
     while (at != layers_.begin() && (*(at - 1))->order_ > layer.order_) --at;
     const bool onTop = at == layers_.end();
-    // The focus it finds is the one to give back; its own default takes over.
-    if (onTop) layer.focusBelow_ = world_.ui().focusedButton();
+    // The focus it finds is the one to give back; its own default takes over. That is the
+    // button last focused, not what `focusedButton` says now: the layer is shown already, and
+    // its cover hides the button (the one just clicked to open it, say) from the focus. Closing
+    // gives it back only if it can take the focus then.
+    if (onTop) layer.focusBelow_ = world_.ui().focused_;
     layers_.insert(at, &layer);
     if (onTop) world_.ui().layerChanged(nullptr);
     apply();

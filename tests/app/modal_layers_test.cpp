@@ -253,8 +253,43 @@ const Order kOrders[] = {
     {"over the settings, Enter and Tab never reach the hidden store", "MainMenu",
      "tap SettingsBtn\nkey tab 7\nkey right 2\nkey enter", "SettingsPanel", 1.0f,
      [](ModalLayers& t) { EXPECT_FALSE(t.isShown("StorePanel")); }},
+    {"the hub's settings: Escape five times closes them, then asks and closes the question "
+     "twice",
+     "MainMenu", "tap SettingsBtn\nkey escape 5", "none", 1.0f},
+    {"the prompt over the hub's settings takes Back first, the settings are next", "MainMenu",
+     "tap SettingsBtn\nprompt\nwait 0.3\nkey escape", "SettingsPanel", 1.0f},
+    {"an ad over the hub's settings takes the keys; closed, the settings are back", "MainMenu",
+     "tap SettingsBtn\nad\nkey escape 5\nkey tab\nkey enter\nkey p\nclosead", "SettingsPanel",
+     1.0f},
 
     // [The ride]
+    {"the pause panel's settings: P and Tab stay in them, Escape gives the panel back", "GamePlay",
+     "key p\ntap PauseSettings\nkey p 2\nkey tab 3\nkey escape", "PauseController", 0.0f,
+     [](ModalLayers& t) {
+         EXPECT_TRUE(t.hud()->isPaused());
+         engine::Button* focus = t.world.ui().focusedButton();
+         ASSERT_NE(focus, nullptr);
+         EXPECT_EQ(focus->gameObject().name, "PauseSettings") << "back on what opened them";
+     }},
+    {"the pause panel's settings: Enter presses their own focus, never RESUME", "GamePlay",
+     "key p\ntap PauseSettings\nkey enter 2\nkey tab 2\nkey enter", "PauseSettingsScreen", 0.0f,
+     [](ModalLayers& t) { EXPECT_TRUE(t.hud()->isPaused()); }},
+    {"the pause panel's settings: Escape five times, then Tab, Enter and P", "GamePlay",
+     "key p\ntap PauseSettings\nkey escape 5\nkey tab\nkey enter\nkey p", "none", 1.0f,
+     [](ModalLayers& t) {
+         // The settings, the panel (RESUME), the exit dialogue twice over and once more: the
+         // last one open with its LEAVE chosen by Tab and pressed, P left to the next scene.
+         EXPECT_EQ(t.world.prefs().getString("VEXASceneToLoadName"), "MainMenu");
+         EXPECT_NE(t.world.sceneName(), "GamePlay");
+     }},
+    {"the prompt over the pause panel's settings takes Back first", "GamePlay",
+     "key p\ntap PauseSettings\nprompt\nwait 0.3\nkey escape", "PauseSettingsScreen", 0.0f},
+    {"an ad over the pause panel's settings takes the keys; closed, the settings are back",
+     "GamePlay", "key p\ntap PauseSettings\nad\nkey escape 3\nkey enter\nkey p\nclosead",
+     "PauseSettingsScreen", 0.0f},
+    {"the pause panel's settings: bursts of Escape, P and Tab leave nothing held", "GamePlay",
+     "key p\ntap PauseSettings\nkey escape 3\nkey p 3\nkey tab 2\ndrain", "none", 1.0f,
+     [](ModalLayers& t) { EXPECT_FALSE(t.hud()->isPaused()); }},
     {"P under the ride's exit dialogue does nothing, Escape closes it", "GamePlay",
      "key escape\nkey p\nkey escape", "none", 1.0f,
      [](ModalLayers& t) { EXPECT_FALSE(t.hud()->isPaused()); }},

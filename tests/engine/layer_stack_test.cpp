@@ -187,6 +187,38 @@ TEST_F(Stack, OnlyTheTopLayerTakesThePointerTheKeysAndTheFocus) {
     EXPECT_EQ(focus(), "PanelButton") << "the focus back where it was";
 }
 
+// A panel opened by a button of the screen under it, over which its shade lies from the moment
+// it opens: closed, it gives the focus back to that button, whether a click or Enter opened it.
+TEST_F(Stack, ALayerClosedGivesTheFocusBackToTheButtonThatOpenedIt) {
+    int hub = 0, panel = 0;
+    GameObject* hubRoot = screen("Hub", 0, std::nullopt, &hub);
+    GameObject* other = world.createObject("Opener", &hubRoot->transform());
+    auto* rt = other->addComponent<engine::RectTransform>();
+    rt->setAnchor({0.5f, 0.8f});
+    rt->size = {200, 80};
+    auto* opener = other->addComponent<Button>();
+    GameObject* panelRoot = screen("Panel", 10, 0.5f, &panel, false);
+    subs.push_back(opener->onClick.subscribe([panelRoot] { panelRoot->setActive(true); }));
+    frames({{}});
+    ASSERT_EQ(focus(), "HubButton");
+
+    frames({{"@640,576"}});  // a click on the opener
+    ASSERT_EQ(top(), "Panel");
+    EXPECT_EQ(focus(), "PanelButton");
+    panelRoot->setActive(false);
+    frames({{}});
+    EXPECT_EQ(focus(), "Opener") << "a click opened it";
+
+    world.ui().setFocus(world.find("HubButton")->getComponent<Button>());
+    frames({{"tab"}, {"enter"}});
+    ASSERT_EQ(top(), "Panel");
+    frames({{"escape"}});  // no cancel of its own: Back does nothing, the panel stays
+    panelRoot->setActive(false);
+    frames({{}});
+    EXPECT_EQ(focus(), "Opener") << "Enter opened it";
+    EXPECT_EQ(hub, 0);
+}
+
 TEST_F(Stack, BackGoesToTheTopLayerOnlyAndNeverToTheSceneUnderIt) {
     int clicks = 0, sceneBack = 0, actions = 0;
     subs.push_back(world.ui().onBack.subscribe([&] { ++sceneBack; }));

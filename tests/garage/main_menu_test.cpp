@@ -151,6 +151,18 @@ TEST_F(MainMenuTest, BuyingABikeChargesItsPriceOnceOrSaysTheCoinsAreShort) {
     }
 }
 
+// A bike too dear, then one the balance allows: its question comes up without the word that the
+// first one costs too much.
+TEST_F(MainMenuTest, TheQuestionOfABikeTheBalanceAllowsTakesDownTheWordAboutAnother) {
+    enter(2500);
+    play("0.1 tap PlayBtn\n0.5 tap BuyVehicle5\n", 0.8);
+    ASSERT_TRUE(shown("BusLowCoins"));
+    EXPECT_EQ(textOf("BusLowCoins"), "NOT ENOUGH COINS: THE SUPERSPORT COSTS 5000");
+    play("0.1 tap BuyVehicle1\n", 0.3);
+    EXPECT_TRUE(shown("BuyVehicleDialog"));
+    EXPECT_FALSE(shown("BusLowCoins"));
+}
+
 TEST_F(MainMenuTest, TheLocksFollowTheStoreAndOnlyAnOpenBikeGoesOn) {
     world.prefs().setInt("LockBus3", 7);  // any value but 0 is bought
     enter(0);

@@ -4,6 +4,7 @@
 // of frames the way devices feed them. Controls are reached where a player would press them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,15 @@ public:
 private:
     std::vector<std::function<void(engine::Input&)>> queue_;
 };
+
+// The window shapes a layout is checked at: 16:9, 4:3, 16:9 at 1080 and 21:9.
+inline const std::array<glm::vec2, 4> kWindowShapes{
+    glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f), glm::vec2(1920.0f, 1080.0f),
+    glm::vec2(2560.0f, 1080.0f)};
+inline std::string shapeName(glm::vec2 shape) {
+    return std::to_string(static_cast<int>(shape.x)) + "x" +
+           std::to_string(static_cast<int>(shape.y));
+}
 
 // [Screen geometry] Rects of reference pixels, and the same in a window's own pixels, where
 // overlaps and roundness show.

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/mesh_renderer.h"
 #include "engine/rect_transform.h"
 #include "engine/screen_text.h"
+#include "engine/text_mesh.h"
 #include "run_ui/hud_fixture.h"
 
 namespace {
@@ -62,18 +64,20 @@ protected:
         return o ? inWindowPixels(engine::RectTransform::screenRectOf(*o), window)
                  : engine::ScreenRect{};
     }
+    // The ride in a window of this shape; the layout's scale there.
+    float loadAt(glm::vec2 shape) {
+        window = shape;
+        world.cameras().setScreenSize(window);
+        load();
+        return engine::ScreenLayout{window}.scale();
+    }
     glm::vec2 window{1280.0f, 720.0f};
 };
 
 TEST_F(HudLayout, ReadOutsSitOnPlatesOnTheScreenClearOfTheOtherControls) {
-    for (glm::vec2 shape : {glm::vec2(1280.0f, 720.0f), glm::vec2(800.0f, 600.0f),
-                            glm::vec2(1920.0f, 1080.0f), glm::vec2(2560.0f, 1080.0f)}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" +
-                     std::to_string(static_cast<int>(shape.y)));
-        window = shape;
-        world.cameras().setScreenSize(window);
-        const float scale = engine::ScreenLayout{window}.scale();
-        load();
+    for (glm::vec2 shape : hudtest::kWindowShapes) {
+        SCOPED_TRACE(hudtest::shapeName(shape));
+        const float scale = loadAt(shape);
         const struct {
             const char* readOut;
             const char* plate;
@@ -167,6 +171,70 @@ TEST_F(HudLayout, ReadOutsSitOnPlatesOnTheScreenClearOfTheOtherControls) {
                 EXPECT_FALSE(reaches(p, round.centre, round.radius))
                     << round.name << " vs " << describe(p);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether anything of an object draws: an enabled picture or caption of it, while it is shown.
+bool draws(engine::GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    for (engine::MeshRenderer* r : o.getComponentsInChildren<engine::MeshRenderer>())
+        if (r->enabled()) return true;
+    for (engine::TextMesh* t : o.getComponentsInChildren<engine::TextMesh>())
+        if (t->enabled()) return true;
+    return false;
+}
+
+// On a wide window the pause panel's settings and keys come down to the brake and the
+// speedometer, which are no screen elements: the panel's shade dims them but their captions
+// would still read through it. Whatever of theirs lies under the panel draws nothing while it is
+// up, and is back when the ride resumes.
+TEST_F(HudLayout, NoInRunControlShowsUnderThePausePanelsSettingsAndKeys) {
+    for (glm::vec2 shape : hudtest::kWindowShapes) {
+        SCOPED_TRACE(hudtest::shapeName(shape));
+        const float scale = loadAt(shape);
+        seconds(0.5);
+        key("p");
+        ASSERT_TRUE(hud()->isPaused());
+        step();
+        std::vector<std::pair<std::string, engine::ScreenRect>> panel;
+        for (const char* name : {"Settings", "Keys"}) {
+            engine::GameObject* o = descendant(hud()->pauseController->transform(), name);
+            ASSERT_NE(o, nullptr) << name;
+            panel.emplace_back(name,
+                               inWindowPixels(engine::RectTransform::screenRectOf(*o), window));
+        }
+        // The brake, 140x190 reference pixels, and the dial, 130 across, where the interface
+        // camera shows them.
+        const struct {
+            const char* name;
+            glm::vec2 halfSize;
+        } controls[] = {{"BrakeButton", {70.0f, 95.0f}}, {"Speedometer", {65.0f, 65.0f}}};
+        std::vector<engine::GameObject*> underThePanel;
+        for (const auto& c : controls) {
+            engine::GameObject* o = world.find(c.name);
+            ASSERT_NE(o, nullptr) << c.name;
+            const glm::vec3 v = hud()->UICamera->worldToViewportPoint(o->transform().position());
+            const glm::vec2 centre{v.x * window.x, (1.0f - v.y) * window.y};
+            const glm::vec2 half = c.halfSize * scale;
+            const engine::ScreenRect place{centre.x - half.x, centre.y - half.y, 2.0f * half.x,
+                                           2.0f * half.y};
+            for (const auto& [name, rect] : panel)
+                if (overlap(place, rect)) {
+                    EXPECT_FALSE(draws(*o)) << c.name << " under the panel's " << name;
+                    underThePanel.push_back(o);
+                }
+        }
+        if (shape.x / shape.y > 1.7f) {
+            EXPECT_FALSE(underThePanel.empty()) << "the case this is about: a wide window";
+        }
+        key("p");
+        ASSERT_FALSE(hud()->isPaused());
+        step();
+        for (engine::GameObject* o : underThePanel) EXPECT_TRUE(draws(*o)) << o->name;
     }
 }
 

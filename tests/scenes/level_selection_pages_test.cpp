@@ -11,12 +11,14 @@
 #include "engine/button.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/rect_transform.h"
 #include "engine/screen_text.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "common/level_flow.h"
 #include "shell/selection_scene_buttons.h"
 #include "common/vexa_gameplay_settings.h"
+#include "run_ui/hud_fixture.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -140,6 +142,41 @@ TEST_F(LevelPages, NoLevelsLeaveNothingToPlayAndACountThatIsNoneTakesTheSettings
     EXPECT_TRUE(log.contains(
         "Level selection: \"TotalLevels\" -5 is no count of levels; using the gameplay "
         "settings' 10"));
+}
+
+}  // namespace
+
+namespace {
+
+// A full page (four rows of five) with its page buttons, under the title and over the chosen
+// level's goal and the buttons at the foot, each clear of the others and on the screen, on every
+// window shape: the shortest canvas (720 high, at 16:9 and wider) leaves the least room.
+TEST_F(LevelPages, AFullPageLeavesTheTitleTheGoalAndTheButtonsClear) {
+    for (glm::vec2 shape : hudtest::kWindowShapes) {
+        SCOPED_TRACE(hudtest::shapeName(shape));
+        world.cameras().setScreenSize(shape);
+        open(45, 1);
+        std::vector<std::string> names{
+            "Title",     "LevelsPage", "LevelsNextPage", "LevelsPreviousPage", "Goal",
+            "PlayLevel", "LevelsBack", "LevelsStore",    "LevelsProducts"};
+        for (int i = 0; i < 20; ++i) names.push_back("Level" + std::to_string(i));
+        std::vector<engine::ScreenRect> rects;
+        for (const std::string& name : names) {
+            engine::GameObject* o = world.find(name);
+            ASSERT_NE(o, nullptr) << name;
+            const engine::ScreenRect r =
+                hudtest::inWindowPixels(engine::RectTransform::screenRectOf(*o), shape);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= shape.x &&
+                        r.y + r.height <= shape.y)
+                << name << " " << hudtest::describe(r);
+            rects.push_back(r);
+        }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                EXPECT_FALSE(hudtest::overlap(rects[i], rects[j]))
+                    << names[i] << " " << hudtest::describe(rects[i]) << " vs " << names[j] << " "
+                    << hudtest::describe(rects[j]);
+    }
 }
 
 }  // namespace
